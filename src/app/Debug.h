@@ -1,0 +1,35 @@
+// Trace output and the program's debug hooks. debug_out takes printf arguments and prints nothing in this build;
+// the few messages a player may need go to standard error directly.
+#pragma once
+
+#if defined(__GNUC__)
+#define Z5_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define Z5_PRINTF(fmt, args)
+#endif
+
+void debug_out(const char* format, ...) Z5_PRINTF(1, 2);
+void LOGDEBUG(const char* format, ...) Z5_PRINTF(1, 2);
+void FS_Print(const char* format, ...) Z5_PRINTF(1, 2);  // appends a line to "zentrix3.dbg"
+void S_Print(const char* format, ...) Z5_PRINTF(1, 2);   // a line on standard error
+void CheckHeap();
+void CheckTestBytes();
+void DbgFreeMem();
+void PrintMemoryStats();
+void DestroyScreen();
+void OnWinSizeUpdate();
+int GetCrtAllocatedMemory();
+int dbg_gx_error();
+
+// Analytics hooks; nothing listens. The race loader's first step calls startGame(1) and
+// startCheckpoint(scene id, −1); a car that starts a crash calls fail().
+void startGame(int mode);
+void startCheckpoint(int sceneId, int checkpoint);
+void fail();
+
+// Notification stubs: a text of up to 255 characters and an address of up to 63.
+void push_setParams(const char* text, const char* address);
+bool push_received();
+const char* push_getText();
+const char* push_getIP();
+void push_reset();

@@ -1,0 +1,294 @@
+// Game: construction, the start-up load, the start, pause and resume, and the release of everything it holds.
+#include "app/Game.h"
+
+#include <cstring>
+
+#include "app/Debug.h"
+#include "app/GameStates.h"
+#include "app/Random.h"
+#include "app/Shell.h"
+#include "app/Singleton.h"
+#include "app/StartUp_States.h"
+#include "audio/SoundManager.h"
+#include "config/CProperty.h"
+#include "config/CfgFile.h"
+#include "ids/StateKinds.h"
+#include "input/GamePad.h"
+#include "io/GamePackageMgr.h"
+#include "profile/CGameSettings.h"
+
+Game* g_pMainGameClass = nullptr;
+
+int32_t Game::s_bufferGLSize = 0;
+int32_t Game::s_bufferGLVertsNb = 0;
+int32_t Game::s_bufferGLIndexSize = 0;
+std::array<int32_t, 30> Game::s_used_shaders = {};
+int32_t Game::s_draw_elemenst_call = 0;
+
+namespace {
+
+// The device strings the game tells apart; anything else is DEVICE_UNKNOWN.
+struct DeviceName {
+    const char* name;
+    eDEVICE_TYPE type;
+};
+constexpr DeviceName k_DeviceNames[] = {
+    {"iPhone1,1", DEVICE_IPHONE_1_1}, {"iPhone1,2", DEVICE_IPHONE_1_2}, {"iPhone2,1", DEVICE_IPHONE_2_1},
+    {"iPod1,1", DEVICE_IPOD_1_1},     {"iPod2,1", DEVICE_IPOD_2_1},
+};
+
+// Codes of InitAppData: the renderer and library steps are allocations; the package step is the main data
+// package, whose loader has named the file on standard error.
+constexpr int k_ErrRenderer = -1;
+constexpr int k_ErrTextureLibrary = -2;
+constexpr int k_ErrObjectLibrary = -3;
+constexpr int k_ErrTrailManager = -7;
+constexpr int k_ErrSoundManager = -10;
+constexpr int k_ErrMainPackage = -11;
+
+// Codes of the start-up load: a required step failed and the game cannot run.
+constexpr int k_StartupAppDataFailed = -1;
+constexpr int k_StartupStringsFailed = -2;
+constexpr int k_StartupEnginesFailed = -3;
+
+constexpr int k_RecorderFrames = 30000;  // frames the race recorder holds
+
+// Focus changes of the shell: the application's own paused mark and the re-entry guards.
+uint8_t s_bAppPaused = 0;
+uint8_t s_bPauseExecuting = 0;
+uint8_t s_bResumeExecuting = 0;
+
+}  // namespace
+
+// --- Construction and release ---------------------------------------------------------------------------------
+
+Game::Game(const char* device) {
+    m_math.Init();
+    CMath::g_mathObject = &m_math;
+    SetDeviceTypeString(device);
+    const int32_t now = static_cast<int32_t>(GetTimeMS());
+    m_clock.gameTime = now;
+    m_clock.frameStart = now;
+}
+
+Game::~Game() {
+    FreeAppData();
+    CProperty::ReleaseMemory();
+    if (CMath::g_mathObject == &m_math) {
+        CMath::g_mathObject = nullptr;
+    }
+    m_math.Cleanup();
+    // TODO: release the embedded race recorder and vertex buffer once they exist
+}
+
+void Game::SetDeviceTypeString(const char* device) {
+    m_nDeviceType = DEVICE_UNKNOWN;
+    if (device == nullptr) {
+        return;
+    }
+    for (const DeviceName& d : k_DeviceNames) {
+        if (std::strcmp(device, d.name) == 0) {
+            m_nDeviceType = d.type;
+            return;
+        }
+    }
+}
+
+
+// --- Start-up -----------------------------------------------------------------------------------------------
+
+namespace {
+
+// Seeds the general and the in-race generators from the clock, so every start plays differently.
+void SeedRandomGenerators() {
+    const uint32_t now = GetTimeMS();
+    setRand(now);
+    setRandInGame(now);
+}
+
+int CreateLibraries(Game&) {
+    // TODO: the renderer fallback (only when main made none; k_ErrRenderer), TexturesLibrary into g_pTexLib
+    // (k_ErrTextureLibrary), ObjectsLibrary into g_pObjLib (k_ErrObjectLibrary) and the one-entry trail manager
+    // array into g_pTrailManager (k_ErrTrailManager), once those subsystems exist
+    return 0;
+}
+
+void InitPadManager(Game& game) {
+    game.m_pGamePadManager = GamePadManager::GetInstance();
+    game.m_pGamePadManager->Init();
+}
+
+// The one error state, owned by the game; the stack starts empty at the normal pace.
+void InitStateStack(Game& game) {
+    if (game.m_stack.errorState == nullptr) {
+        game.m_stack.errorState = new GS_Error();
+    }
+    game.m_stack.errorState->SetGame(&game);
+    game.m_stack.top = -1;
+    game.m_clock.frameInterval = k_FrameIntervalMs;
+}
+
+int InitSoundAndRecorder(Game& game) {
+    if (game.m_pSoundManager == nullptr) {
+        game.m_pSoundManager = new SoundManager();  // opens the audio device
+    }
+    if (game.m_pSoundManager == nullptr) {
+        return k_ErrSoundManager;
+    }
+    game.m_services.recording = 0;
+    game.m_services.replaying = 0;
+    // TODO: RaceRecorder::Init(k_RecorderFrames, false, nullptr) on the embedded recorder
+    return 0;
+}
+
+void InitOrientation(Game& game) {
+    int orientation = k_StartOrientation;
+    UpdatePhoneOrientation(nullptr, &orientation);
+    game.m_nStartOrientation = orientation;
+    game.m_nStartTicks = static_cast<int32_t>(GetTimeMS());
+    game.SetOrientation(orientation);
+}
+
+void InitStartFlags(Game& game) {
+    game.m_nVisualOption = 2;
+    game.m_bWasSuspended = 0;
+    game.m_bPauseOnResume = 0;
+    game.m_bStartupFinished = 0;
+    // TODO: Sprite::InitFrCharMaps() (bitmap fonts)
+}
+
+int InitPackages() {
+    // TODO: create the SpriteManager singleton beside the package registry
+    if (CSingleton<GamePackageMgr>::GetInstance()->Init() < 0) {
+        return k_ErrMainPackage;
+    }
+    return 0;
+}
+
+// Each step is traced when it fails; a step whose failure leaves the game without text or tables ends the
+// start-up with a negative code, so that main can stop with status 1.
+int RunStartupSteps(Game& game) {
+    // TODO: create the StringManager into m_pStringManager; null → debug_out("Failed to init game strings!\n")
+    if (game.InitAppData(nullptr) < 0) {
+        debug_out("InitAppData() failed\n");
+        return k_StartupAppDataFailed;
+    }
+    if (game.InitStrings() < 0) {
+        debug_out("Error InitStrings()!!!!!!\n");
+        return k_StartupStringsFailed;
+    }
+    // TODO: SetSpriteNeeded(28, true, 0) and (59, true, 0), then Refresh_GeneralPackage(true) (sprites)
+    if (game.InitGame() < 0) {
+        debug_out("Failed to init game engines!\n");
+        return k_StartupEnginesFailed;
+    }
+    // TODO: fonts GetLanguageFontIndex(65) and GetLanguageFontIndex(41) needed, Refresh_GeneralPackage(true)
+    game.m_bStartupFinished = 1;
+    return 0;
+}
+
+}  // namespace
+
+int StartupLoadRoutine(void*) {
+    if (g_pMainGameClass == nullptr) {
+        return k_StartupAppDataFailed;
+    }
+    return RunStartupSteps(*g_pMainGameClass);
+}
+
+int Game::InitAppData(char*) {
+    // TODO: CBigBuffer::Init() (static world batching)
+    SeedRandomGenerators();
+    CFG::Parse();
+    m_nRenderResX = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_X));
+    m_nRenderResY = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_Y));
+    if (const int r = CreateLibraries(*this); r < 0) {
+        return r;
+    }
+    InitPadManager(*this);
+    InitStateStack(*this);
+    if (const int r = InitSoundAndRecorder(*this); r < 0) {
+        return r;
+    }
+    InitOrientation(*this);
+    InitStartFlags(*this);
+    return InitPackages();
+}
+
+int Game::InitStrings() {
+    // TODO: SetPackNeeded for string packs 0 to 3 on m_pStringManager and RefreshPacks(); −1 when that fails
+    return 0;
+}
+
+int Game::StartGame() {
+    m_stack.top = -1;  // nothing is on the stack yet
+    PushState(new GS_TrailerMovie());
+    return 0;
+}
+
+// --- Pause and resume -------------------------------------------------------------------------------------
+
+void Game::Suspend() { m_bWasSuspended = 1; }
+
+// In a running race the race state's next logic step opens the pause menu.
+void Game::Resume() {
+    gxGameState* top = CurrentState();
+    if (top == nullptr || !top->isKindOf(STATE_KIND_RUN)) {
+        return;
+    }
+    const bool racing = false;  // TODO: the scene's race end state is 0 (racing), once the scene exists
+    if (racing) {
+        m_bPauseOnResume = 1;
+    }
+}
+
+void GamePause() {
+    if (g_pMainGameClass == nullptr || s_bPauseExecuting) {
+        return;
+    }
+    s_bPauseExecuting = 1;
+    if (!s_bAppPaused) {
+        s_bAppPaused = 1;
+        g_pMainGameClass->Suspend();
+    }
+    s_bPauseExecuting = 0;
+}
+
+void GameResume() {
+    if (g_pMainGameClass == nullptr || s_bResumeExecuting) {
+        return;
+    }
+    s_bResumeExecuting = 1;
+    if (s_bAppPaused) {
+        g_pMainGameClass->Resume();
+        s_bAppPaused = 0;
+    }
+    s_bResumeExecuting = 0;
+}
+
+// --- Release --------------------------------------------------------------------------------------------
+
+// Release in the order the owners depend on each other: sounds before the cars that hold channels, the states
+// before the objects they draw, the libraries before the renderer, the profile and the registries last. Every
+// pointer is nulled, so a second call releases nothing twice.
+void Game::FreeAppData() {
+    delete m_pSoundManager;
+    m_pSoundManager = nullptr;
+    CleanLoadedCar();
+    // TODO: CarSounds::Clean() (engine sound glue)
+    // TODO: CBigBuffer::Clean() (static world batching)
+    ClearStateStack(true);
+    delete m_stack.errorState;
+    m_stack.errorState = nullptr;
+    // TODO: delete m_pScene once the race scene exists
+    m_gameCfg.completionTree.clear();
+    m_gameCfg.eventsWonTree.clear();
+    // TODO: delete the object library g_pObjLib, the trail manager array g_pTrailManager, the texture library
+    // g_pTexLib and the renderer g_pLib3D once they exist
+    delete m_pGamePadManager;
+    m_pGamePadManager = nullptr;
+    // TODO: delete m_pStringManager and m_pPointSystem once they exist
+    CSingleton<CGameSettings>::GetInstance()->Release();
+    CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
+    // TODO: SpriteManager::FreeAllData()
+}

@@ -1,0 +1,195 @@
+// Game: "data.sav" and the per-package record files in the save folder.
+//
+// A save never touches the old file until the new one is complete on disk: it is written beside it, flushed,
+// synced and renamed over it. A file that cannot be loaded (wrong magic, too short) is reported with one line on
+// standard error and renamed aside, so that the next save cannot cover it; the game then goes on as new.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/Debug.h"
+#include "app/Game.h"
+#include "app/Shell.h"
+#include "app/Singleton.h"
+#include "ids/PackageLibs.h"
+#include "io/GamePackageMgr.h"
+#include "profile/CGameSettings.h"
+#include "profile/SaveFile.h"
+
+namespace {
+
+constexpr int32_t k_ProfileMagic = 0x77770058;
+constexpr int32_t k_ErasedMagic = 0;     // what ResetData leaves: a file no load accepts
+constexpr long k_ProfileFileSize = 14778;  // the magic and every profile field
+constexpr const char* k_RecordFileFormat = "%s.sav";  // after the package's file name
+constexpr long k_RecordHeaderSize = 4;   // int32 count
+constexpr long k_RecordSize = 22;        // variant index, best time, best score, 10 shortcut flags
+
+CGameSettings& Profile() { return *CSingleton<CGameSettings>::GetInstance(); }
+
+// One scene's line of a package record file.
+struct SceneRecord {
+    int32_t variantIndex = 0;
+    int32_t bestTime = k_NoBestTime;
+    int32_t bestScore = 0;
+    std::array<uint8_t, k_SceneShortcutFlags> shortcutFlags{};
+};
+
+template <typename IO, typename Record>
+void VisitRecord(IO& io, Record& r) {
+    io.I32(r.variantIndex);
+    io.I32(r.bestTime);
+    io.I32(r.bestScore);
+    io.U8s(r.shortcutFlags);
+}
+
+// The record file of a package: its file name without folders, with ".sav", in the save folder.
+bool RecordPath(int package, char* path) {
+    const CGamePackage* pkg = CSingleton<GamePackageMgr>::GetInstance()->GetPackage(package);
+    if (pkg == nullptr) return false;
+    const char* name = pkg->GetName();
+    const char* slash = std::strrchr(name, '/');
+    char fileName[k_MaxPath] = {};
+    std::snprintf(fileName, sizeof(fileName), k_RecordFileFormat, slash != nullptr ? slash + 1 : name);
+    GetSaveFilePath(path, fileName);
+    return true;
+}
+
+// The one line a player sees about a file the game could not use.
+void RejectFile(const char* path, const char* fault, const char* consequence) {
+    const std::string aside = savefile::KeepAside(path);
+    if (aside.empty()) {
+        std::fprintf(stderr, "%s: %s; %s\n", path, fault, consequence);
+    } else {
+        std::fprintf(stderr, "%s: %s; %s, the file is kept as %s\n", path, fault, consequence, aside.c_str());
+    }
+}
+
+// Null when the open profile file can be loaded, positioned after its magic; else what is wrong with it.
+const char* ProfileFault(FILE* file) {
+    if (savefile::FileSize(file) < k_ProfileFileSize) return "too short";
+    int32_t magic = 0;
+    savefile::Reader in(file);
+    in.I32(magic);
+    return magic == k_ProfileMagic ? nullptr : "not a profile";
+}
+
+// Writes the magic and the profile; 0 or −1.
+int WriteProfile(FILE* file) {
+    savefile::Writer out(file);
+    out.I32(k_ProfileMagic);
+    if (!out.Ok()) return -1;
+    return Profile().Save(file) < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+// --- The profile ----------------------------------------------------------------------------------------------
+
+int Game::SaveData(bool profileOnly) {
+    if (m_save.loadAttempted == 0) return 0;
+    m_save.savePending = 0;
+    char path[k_MaxPath] = {};
+    GetSaveFilePath(path, k_ProfileFile);
+    savefile::AtomicFile out(path);
+    if (out.File() == nullptr || WriteProfile(out.File()) != 0 || out.Commit() != 0) {
+        debug_out("SaveData: %s not written\n", path);
+        return -1;  // the old file, if any, is as it was
+    }
+    return profileOnly ? 0 : SavePackages();
+}
+
+int Game::LoadData(bool, bool languageOnly) {
+    m_save.loadAttempted = 1;
+    char path[k_MaxPath] = {};
+    GetSaveFilePath(path, k_ProfileFile);
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return -1;  // no profile yet: a first start
+    if (const char* fault = ProfileFault(file)) {
+        std::fclose(file);
+        RejectFile(path, fault, "a new profile starts");
+        return -1;
+    }
+    Profile().Load(file, languageOnly);
+    std::fclose(file);
+    // TODO: the string manager's language = the profile's (0 when −1) and StringManager::RefreshPacks(1) once
+    // the string manager exists.
+    LoadPackages();
+    return 0;
+}
+
+int Game::LoadTheLanguage() { return LoadData(true, true); }
+
+int Game::ResetData() {
+    char path[k_MaxPath] = {};
+    GetSaveFilePath(path, k_ProfileFile);
+    savefile::AtomicFile out(path);
+    savefile::Writer erased(out.File());
+    erased.I32(k_ErasedMagic);
+    if (out.File() == nullptr || !erased.Ok() || out.Commit() != 0) return -1;
+    Profile().Reset();
+    return 0;
+}
+
+// --- Package record files -------------------------------------------------------------------------------------
+
+int Game::SavePackage(int package) {
+    char path[k_MaxPath] = {};
+    if (!RecordPath(package, path)) return -1;
+    int32_t count = 0;
+    for (const SceneInfo& scene : m_tables.scenes) {
+        if (scene.packageId == package) ++count;
+    }
+    savefile::AtomicFile file(path);
+    savefile::Writer out(file.File());
+    out.I32(count);
+    for (SceneInfo& scene : m_tables.scenes) {
+        if (scene.packageId == package) VisitRecord(out, scene);
+    }
+    if (!out.Ok()) return -1;
+    return file.Commit();
+}
+
+int Game::LoadPackage(int package) {
+    char path[k_MaxPath] = {};
+    if (!RecordPath(package, path)) return -1;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return -1;
+    savefile::Reader in(file);
+    int32_t count = -1;
+    in.I32(count);
+    const long size = savefile::FileSize(file);
+    if (!in.Ok() || count < 0 || size < k_RecordHeaderSize + k_RecordSize * static_cast<long>(count)) {
+        std::fclose(file);
+        RejectFile(path, "too short", "its best times are not loaded");
+        return -1;
+    }
+    std::vector<SceneRecord> records(static_cast<size_t>(count));
+    for (SceneRecord& record : records) VisitRecord(in, record);
+    std::fclose(file);
+    for (const SceneRecord& record : records) {
+        for (SceneInfo& scene : m_tables.scenes) {
+            if (scene.packageId != package || scene.variantIndex != record.variantIndex) continue;
+            scene.bestTime = record.bestTime;
+            scene.bestScore = record.bestScore;
+            scene.shortcutFlags = record.shortcutFlags;
+        }
+    }
+    return 0;
+}
+
+int Game::SavePackages() {
+    const int count = CSingleton<GamePackageMgr>::GetInstance()->GetPackageCount();
+    for (int package = 0; package < count; ++package) {
+        if (SavePackage(package) != 0) return -1;
+    }
+    return 0;
+}
+
+int Game::LoadPackages() {
+    const int count = CSingleton<GamePackageMgr>::GetInstance()->GetPackageCount();
+    for (int package = 0; package < count; ++package) {
+        if (LoadPackage(package) != 0) return -1;
+    }
+    return 0;
+}

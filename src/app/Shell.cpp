@@ -1,0 +1,446 @@
+// The platform shell: start-up, the paced main loop, presenting and events, movies, the application folder, the
+// clock and the accelerometer sample. Every call to the phone's system goes through src/platform.
+#include "app/Shell.h"
+
+#include <GLES/gl.h>
+#include <EGL/egl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "app/Game.h"
+#include "app/GameStates.h"
+#include "ids/Movies.h"
+#include "ids/StateKinds.h"
+#include "Lib3D/render/Lib3D.h"
+#include "input/GamePad.h"
+#include "input/TouchScreen.h"
+#include "platform/Cinema.h"
+#include "platform/Pdl.h"
+#include "platform/Platform.h"
+
+Lib3D* g_pLib3D = nullptr;
+char* _thePath = nullptr;
+int g_nSysTickLast = 0;
+uint8_t isPause = 0;
+uint8_t quit = 0;
+float a_x = 0.0f;
+float a_y = 0.0f;
+float a_z = 0.0f;
+uint8_t isMoviePlaying = 0;
+uint8_t isMoviePaused = 0;
+const char* g_aMovies[k_MovieCount] = {k_MovieFiles[0], k_MovieFiles[1], k_MovieFiles[2],
+                                       k_MovieFiles[3], k_MovieFiles[4], k_MovieFiles[5]};
+int g_nCrtMovie = MOVIE_INTRO;
+
+namespace {
+
+constexpr const char* k_DeviceString = "iPhone1,1";
+constexpr const char* k_WindowCaption = "SDL Device Emulator";
+constexpr int k_PhoneOrientation = 3;       // the phone held sideways, as the game draws
+constexpr float k_AxisScale = 32768.0f;     // joystick axis units per g
+constexpr int k_MovieUrlBytes = k_MaxPath + 64;  // "file://", the folder, '/' and the longest movie name
+
+// The desktop keys: the arrows and Enter are pad keys held while the key is held; Escape is the menus' back.
+struct KeyBinding {
+    platform::Key key;
+    int32_t padKeys;  // 0: not a pad key
+    bool back;
+};
+constexpr KeyBinding k_KeyBindings[] = {
+    {platform::KEY_UP, PAD_KEY_UP, false},       {platform::KEY_DOWN, PAD_KEY_DOWN, false},
+    {platform::KEY_LEFT, PAD_KEY_LEFT, false},   {platform::KEY_RIGHT, PAD_KEY_RIGHT, false},
+    {platform::KEY_SELECT, PAD_KEY_SELECT, false}, {platform::KEY_BACK, 0, true},
+};
+
+int s_nMouseDist = 0;  // nothing measures it
+
+const KeyBinding* FindKeyBinding(platform::Key key) {
+    for (const KeyBinding& b : k_KeyBindings) {
+        if (b.key == key) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+// --- Start-up steps ---------------------------------------------------------------------------------------
+
+void InitPhoneServices() {
+    PDL_ScreenTimeoutEnable(0);
+    PDL_SetOrientation(k_PhoneOrientation);
+    PDL_NotifyMusicPlaying(1);
+}
+
+// The application folder is the executable's own, so the program may be started by any path.
+void SetApplicationFolder() {
+    const char* folder = platform::ExecutableFolder();
+    if (folder == nullptr) {
+        folder = "";
+    }
+    const size_t length = std::strlen(folder);
+    _thePath = new char[length + 1];
+    std::memcpy(_thePath, folder, length + 1);
+}
+
+void FreeApplicationFolder() {
+    delete[] _thePath;
+    _thePath = nullptr;
+}
+
+// Deletes the game and with it everything it holds, the renderer included. Nothing is saved here.
+void ReleaseGame() {
+    delete g_pMainGameClass;
+    g_pMainGameClass = nullptr;
+}
+
+// Leaves the phone's services as the program found them.
+void ShutDownPlatform() {
+    FreeApplicationFolder();
+    PDL_BannerMessagesEnable(1);
+    PDL_Quit();
+    platform::Shutdown();
+}
+
+// The renderer and its shaders; false ends start-up with status 1. A failed Init3D says nothing; a missing
+// "shaderSettings.bar" is named by its loader.
+bool InitRenderer() {
+    g_pLib3D = new Lib3D;
+    if (g_pLib3D->Init3D() < 0) {
+        return false;
+    }
+    if (g_pLib3D->Init3DShaders() < 0) {
+        std::fprintf(stderr, "Failed to initialize 3D shaders!\n");
+        return false;
+    }
+    return true;
+}
+
+// --- The main loop --------------------------------------------------------------------------------------
+
+void SampleAccelerometer() {
+    a_x = static_cast<float>(platform::JoystickAxis(0)) / k_AxisScale;
+    a_y = -static_cast<float>(platform::JoystickAxis(1)) / k_AxisScale;
+    a_z = static_cast<float>(platform::JoystickAxis(2)) / k_AxisScale;
+}
+
+bool MovieStateOnTop() {
+    gxGameState* top = g_pMainGameClass != nullptr ? g_pMainGameClass->CurrentState() : nullptr;
+    return top != nullptr && top->isKindOf(STATE_KIND_TRAILER_MOVIE);
+}
+
+// The surface is cleared opaque and alpha writes are masked off, so it hides the movie layer; over the movie
+// state nothing is cleared, and frame_done clears to transparent while the movie plays.
+void PrepareFrameSurface() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (MovieStateOnTop()) {
+        return;
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
+void RunMainLoop() {
+    while (!quit) {
+        SampleAccelerometer();
+        if (isPause) {
+            platform::Delay(1);
+        } else {
+            PrepareFrameSurface();
+            MainUpdate();
+        }
+        frame_done();
+    }
+}
+
+// --- Presenting and events ------------------------------------------------------------------------------
+
+void PresentFrame() {
+    if (isPause) {
+        platform::EndFrame(false);
+        return;
+    }
+    if (isMoviePlaying) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    Game* game = g_pMainGameClass;
+    if (game != nullptr && game->m_stack.skipSwap) {
+        game->m_stack.skipSwap = 0;  // the frame in which the stack changed is never shown
+        platform::EndFrame(false);
+        return;
+    }
+    platform::EndFrame(true);
+}
+
+void OnActiveEvent(const platform::Event& e) {
+    PDL_NotifyMusicPlaying(1);
+    if (g_pMainGameClass == nullptr) {
+        return;
+    }
+    if (e.gain != 0) {
+        GameResume();
+        isPause = 0;
+    } else {
+        GamePause();
+        isPause = 1;
+    }
+}
+
+bool AcceptsInput() { return g_pMainGameClass != nullptr && !isPause; }
+
+void OnMouseEvent(int type, const platform::Event& e) {
+    if (AcceptsInput()) {
+        CTouchScreen::AddMouseEventToQueue(type, e.x, e.y, e.finger);
+    }
+}
+
+void OnBackKey() {
+    gxMenu* menu = dynamic_cast<gxMenu*>(g_pMainGameClass->CurrentState());
+    if (menu != nullptr) {
+        menu->OnBack();
+    }
+}
+
+void OnKeyEvent(const platform::Event& e) {
+    const KeyBinding* binding = FindKeyBinding(e.key);
+    if (binding == nullptr || !AcceptsInput()) {
+        return;
+    }
+    const bool down = e.type == platform::EVENT_KEY_DOWN;
+    if (binding->back) {
+        if (down) {
+            OnBackKey();
+        }
+        return;
+    }
+    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager;
+    GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
+    if (pad == nullptr) {
+        return;
+    }
+    if (down) {
+        pad->KeyboardKeyPressed(binding->padKeys);
+    } else {
+        pad->KeyboardKeyReleased(binding->padKeys);
+    }
+}
+
+void OnUserEvent(const platform::Event& e) {
+    if (e.code != k_CinemaEndEvent) {
+        return;
+    }
+    CIN_Stop();
+    CIN_DeInit();
+    isMoviePlaying = 0;
+    isMoviePaused = 0;
+}
+
+void HandleEvent(const platform::Event& e) {
+    switch (e.type) {
+        case platform::EVENT_ACTIVE: OnActiveEvent(e); break;
+        case platform::EVENT_MOUSE_MOTION: OnMouseEvent(MOUSE_EVENT_MOVE, e); break;
+        case platform::EVENT_MOUSE_BUTTON_DOWN: OnMouseEvent(MOUSE_EVENT_DOWN, e); break;
+        case platform::EVENT_MOUSE_BUTTON_UP: OnMouseEvent(MOUSE_EVENT_UP, e); break;
+        case platform::EVENT_KEY_DOWN:
+        case platform::EVENT_KEY_UP: OnKeyEvent(e); break;
+        case platform::EVENT_QUIT: quit = 1; break;
+        case platform::EVENT_USER: OnUserEvent(e); break;
+        default: break;
+    }
+}
+
+// Start-up from the GL state to the intro, then the loop until quit. The exit status: 0 after a quit, 1 when
+// a start-up step failed (it has said why), −1 when the game could not start.
+int StartAndRun() {
+    if (InitGL() == 0) {
+        std::fprintf(stderr, "Error: InitGL()");
+        return 1;
+    }
+    if (!InitRenderer() || StartupLoadRoutine(nullptr) < 0) {
+        return 1;
+    }
+    if (g_pMainGameClass->StartGame() < 0) {
+        return -1;
+    }
+    g_nSysTickLast = static_cast<int>(GetTimeMS());
+    RunMainLoop();
+    return 0;
+}
+
+}  // namespace
+
+// --- The process ------------------------------------------------------------------------------------------
+
+int ShellMain(int argc, char** argv) {
+    if (!platform::Init(argc, argv)) {
+        std::fprintf(stderr, "SDL error: %s\n", platform::LastError());
+        return 1;
+    }
+    InitPhoneServices();
+    if (!platform::OpenSurface()) {
+        std::fprintf(stderr, "SDL error: %s\n", platform::LastError());
+        PDL_Quit();
+        platform::Shutdown();
+        return 1;
+    }
+    platform::SetCaption(k_WindowCaption);
+    SetApplicationFolder();
+    g_pMainGameClass = new Game(k_DeviceString);
+    platform::JoystickOpen();
+
+    const int status = StartAndRun();
+    ReleaseGame();
+    ShutDownPlatform();
+    return status;
+}
+
+int InitGL() {
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    return 1;
+}
+
+// Waits in 1-ms sleeps until the frame interval has passed since the last update began, then runs one frame.
+// The interval is read on every check, so a loader that drops it to 1 ms takes effect at once; a late frame
+// starts at once and is not caught up.
+void MainUpdate() {
+    Game* game = g_pMainGameClass;
+    if (game == nullptr) {
+        return;
+    }
+    int now = static_cast<int>(GetTimeMS());
+    while (g_nSysTickLast + game->m_clock.frameInterval - now > 0) {
+        platform::Delay(1);
+        now = static_cast<int>(GetTimeMS());
+    }
+    g_nSysTickLast = now;
+    game->TimerCallback();
+}
+
+void frame_done() {
+    PresentFrame();
+    platform::Event e;
+    while (platform::PollEvent(e)) {
+        HandleEvent(e);
+    }
+}
+
+// --- Time, paths and sensors ----------------------------------------------------------------------------
+
+unsigned GetTimeMS() { return platform::Ticks(); }
+
+void GetSaveFilePath(char* out, const char* name) {
+    if (_thePath == nullptr || _thePath[0] == '\0') {
+        std::snprintf(out, k_MaxPath, "%s", name);
+    } else {
+        std::snprintf(out, k_MaxPath, "%s/%s", _thePath, name);
+    }
+}
+
+void GetAccelerometerParams(float* x, float* y, float* z) {
+    *x = a_x;
+    *y = a_y;
+    *z = a_z;
+}
+
+int GetPhoneOrientationAngle() { return 0; }
+
+int UpdatePhoneOrientation(void*, int* out) {
+    if (out != nullptr && g_pMainGameClass != nullptr) {
+        *out = g_pMainGameClass->GetOrientation();
+    }
+    return 0;
+}
+
+// --- Movies -----------------------------------------------------------------------------------------------
+
+void LoadMovie(const char* url) {
+    CIN_Init();
+    CIN_LoadCIN(url);
+}
+
+void PlayMovie() {
+    CIN_Play();
+    isMoviePlaying = 1;
+    isMoviePaused = 0;
+}
+
+void PauseMovie() {
+    CIN_Pause();
+    isMoviePaused = 1;
+}
+
+void ResumeMovie() {
+    CIN_Play();
+    isMoviePaused = 0;
+}
+
+void StopMovie() {
+    if (!isMoviePlaying) {
+        return;
+    }
+    CIN_Stop();
+    CIN_DeInit();
+    isMoviePlaying = 0;
+    isMoviePaused = 0;
+}
+
+bool IsMoviePlaying() { return isMoviePlaying != 0; }
+bool IsMoviePaused() { return isMoviePaused != 0; }
+
+// Plays movie g_nCrtMovie from the application folder. Without a folder, with an index outside the movie table
+// or with a folder too long for the URL, no movie starts and the movie state moves on at its next update.
+void StartMovieOnMainThread() {
+    if (_thePath == nullptr || _thePath[0] == '\0' || g_nCrtMovie < 0 || g_nCrtMovie >= k_MovieCount) {
+        isMoviePlaying = 0;
+        return;
+    }
+    char url[k_MovieUrlBytes] = {};
+    const int length = std::snprintf(url, sizeof url, "file://%s/%s", _thePath, g_aMovies[g_nCrtMovie]);
+    if (length < 0 || length >= static_cast<int>(sizeof url)) {
+        std::fprintf(stderr, "Movie path too long: %s/%s\n", _thePath, g_aMovies[g_nCrtMovie]);
+        isMoviePlaying = 0;
+        return;
+    }
+    LoadMovie(url);
+    PlayMovie();
+}
+
+// --- Offered, no flow calls these -------------------------------------------------------------------------
+
+void GetDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    *year = local.tm_year + 1900;
+    *month = local.tm_mon;
+    *day = local.tm_mday;
+    *hour = local.tm_hour;
+    *minute = local.tm_min;
+    *second = local.tm_sec;
+}
+
+bool checkFile(const char* path) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool nonEmpty = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) > 0;
+    std::fclose(file);
+    return nonEmpty;
+}
+
+int GetPhoneRotLeftRight() { return 0; }
+int GetPhoneRotSpeedLeftRight() { return 0; }
+int GetPhoneRotFwdBack() { return 0; }
+int GetPhoneRotSpeedFwdBack() { return 0; }
+int GetMouseDist() { return s_nMouseDist; }
+
+void* proc_loader(void*, const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }

@@ -1,0 +1,53 @@
+// The platform shell: the process entry, frame pacing, SDL-style events, movies, the application folder, the
+// clock and the accelerometer sample. Shell.cpp holds these; main.cpp only calls ShellMain.
+#pragma once
+
+#include <cstdint>
+
+class Lib3D;
+
+extern Lib3D* g_pLib3D;              // the renderer; created by the shell, deleted by Game::FreeAppData
+extern char* _thePath;               // the application folder, no trailing slash
+extern int g_nSysTickLast;           // ms at which the last frame update began
+extern uint8_t isPause;              // in the background: no update, no drawing, no touch input
+extern uint8_t quit;                 // set by the quit event; ends the main loop
+extern float a_x, a_y, a_z;          // the last accelerometer sample, each −1..1 (y negated)
+extern uint8_t isMoviePlaying;
+extern uint8_t isMoviePaused;
+extern const char* g_aMovies[6];
+extern int g_nCrtMovie;              // the movie to play next (0 the intro)
+
+int ShellMain(int argc, char** argv);
+int InitGL();
+void MainUpdate();
+void frame_done();
+
+unsigned GetTimeMS();
+void GetSaveFilePath(char* out, const char* name);   // out holds at least k_MaxPath bytes
+void GetAccelerometerParams(float* x, float* y, float* z);
+int GetPhoneOrientationAngle();
+int UpdatePhoneOrientation(void* ignored, int* out);
+
+void LoadMovie(const char* url);
+void PlayMovie();
+void PauseMovie();
+void ResumeMovie();
+void StopMovie();
+bool IsMoviePlaying();
+bool IsMoviePaused();
+void StartMovieOnMainThread();
+
+void GetDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
+bool checkFile(const char* path);
+int GetPhoneRotLeftRight();
+int GetPhoneRotSpeedLeftRight();
+int GetPhoneRotFwdBack();
+int GetPhoneRotSpeedFwdBack();
+int GetMouseDist();
+void* proc_loader(void* ctx, const char* name);
+
+constexpr int k_MaxPath = 4100;  // an application-folder path with its terminating zero
+
+// TODO: CVideoPlayer, a frame-sequence video texture (a TexturesLibrary whose frames advance every 66 ms, looping
+// or stopping at the last frame, drawn as a textured quad in a content window); nothing creates one, and it waits
+// for the texture library and the renderer.

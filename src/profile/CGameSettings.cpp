@@ -1,0 +1,461 @@
+// The profile: its tables, the new game, the replay option word, the events won and tutorials seen, and its
+// fields in "data.sav" order. Some of the fields in the file are Game's (option bytes, city-event locks, two kept
+// ints, the achievements); they are written and read here, in their place, through g_pMainGameClass.
+#include "profile/CGameSettings.h"
+
+#include <algorithm>
+
+#include "app/Game.h"
+#include "config/CfgFile.h"
+#include "profile/SaveFile.h"
+
+namespace {
+
+constexpr int k_NewGameLevel = 0;
+constexpr uint8_t k_DefaultVisualOption = 2;  // the visual quality a new game starts with
+
+// The replay option word (SaveFlags).
+constexpr unsigned k_FlagsControlMask = 0x3;
+constexpr int k_FlagsOptionShift = 2;    // six bits, one an option byte
+constexpr int k_FlagsHandlingShift = 8;
+constexpr unsigned k_FlagsHandlingMask = 0x7;
+constexpr int k_FlagsSpeedShift = 11;
+constexpr unsigned k_FlagsSpeedMask = 0x7F;
+constexpr int k_FlagsPerformanceShift = 18;
+constexpr unsigned k_FlagsPerformanceMask = 0xF;
+constexpr int k_FlagsTiltShift = 22;
+constexpr unsigned k_FlagsTiltMask = 0x3F;
+constexpr int k_DrivingOptions = 6;
+
+// Events-won bits: two cities a byte, the even city in the high half.
+constexpr int k_CitiesPerByte = 2;
+constexpr int k_HighBit = 7;
+constexpr int k_HalfByteBits = 4;
+
+static_assert(k_ProfileCityEvents == k_CityEventLocks, "the profile and Game agree on the city events");
+static_assert(k_ProfileKitsPerCar == k_MaxTuningKits, "one kit mark pair a kit of the kit table");
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The six driving option bytes in file and option-word order.
+std::array<uint8_t*, k_DrivingOptions> DrivingOptions(CGameSettings& s) {
+    return {&s.m_bAutoAccel, &s.m_bOption2, &s.m_bGrip, &s.m_bStrongerBrakes, &s.m_bShortFirstGear,
+            &s.m_bBrakeDistance};
+}
+
+int ConfiguredMinimapStyle() {
+    const int style = static_cast<int>(CFG::Get(CFG_MINIMAP_STYLE));
+    return InRange(style, 0, k_MinimapStyleCount - 1) ? style : 0;
+}
+
+}  // namespace
+
+// --- Tables ---------------------------------------------------------------------------------------------------
+
+void CGameSettings::AllocateTables() {
+    m_ownedCars.assign(k_ProfileCarModels, 0);
+    m_tuningKits.assign(k_ProfileCarModels, CarKitMarks{});
+    m_newCarMarks.assign(k_ProfileCarModels, NEW_CAR_NONE);
+}
+
+int CGameSettings::Init() {
+    AllocateTables();
+    return Reset();
+}
+
+void CGameSettings::Release() {
+    m_ownedCars = {};
+    m_tuningKits = {};
+    m_newCarMarks = {};
+}
+
+bool CGameSettings::IsCarOwned(int model) const {
+    return InRange(model, 0, static_cast<int>(m_ownedCars.size()) - 1) && m_ownedCars[model] != 0;
+}
+
+void CGameSettings::SetCarOwned(int model, bool owned) {
+    if (InRange(model, 0, static_cast<int>(m_ownedCars.size()) - 1)) m_ownedCars[model] = owned ? 1 : 0;
+}
+
+uint8_t CGameSettings::GetNewCarMark(int model) const {
+    if (!InRange(model, 0, static_cast<int>(m_newCarMarks.size()) - 1)) return NEW_CAR_NONE;
+    return m_newCarMarks[model];
+}
+
+void CGameSettings::SetNewCarMark(int model, uint8_t mark) {
+    if (InRange(model, 0, static_cast<int>(m_newCarMarks.size()) - 1)) m_newCarMarks[model] = mark;
+}
+
+KitMark* CGameSettings::GetKitMark(int model, int kit) {
+    if (!InRange(model, 0, static_cast<int>(m_tuningKits.size()) - 1) || !InRange(kit, 0, k_ProfileKitsPerCar - 1))
+        return nullptr;
+    return &m_tuningKits[model][kit];
+}
+
+const KitMark* CGameSettings::GetKitMark(int model, int kit) const {
+    return const_cast<CGameSettings*>(this)->GetKitMark(model, kit);
+}
+
+// --- A new game -----------------------------------------------------------------------------------------------
+
+namespace {
+
+void ResetOptions(CGameSettings& s, Game* game) {
+    s.m_nControlMode = CONTROL_MODE_1;
+    s.m_bAutoAccel = 1;
+    s.m_bOption2 = 1;
+    s.m_bGrip = 1;
+    s.m_bStrongerBrakes = 0;
+    s.m_bShortFirstGear = 0;
+    s.m_bBrakeDistance = 0;
+    s.m_nHandling = k_DefaultHandling;
+    s.m_nTiltSensitivity = k_DefaultTilt;
+    s.m_menuOptions = {};
+    if (game != nullptr) game->m_nVisualOption = k_DefaultVisualOption;
+    s.m_menuBytes = {};
+    s.m_keptInts = {-1, 0};
+}
+
+void ResetSceneRecords(Game* game) {
+    if (game == nullptr) return;
+    for (SceneInfo& scene : game->m_tables.scenes) {
+        scene.bestTime = k_NoBestTime;
+        scene.bestScore = 0;
+        scene.shortcutFlags = {};
+    }
+}
+
+// The starting cars, the open city events and the kits a new game has come from the unlock trees.
+void ApplyNewGameUnlocks(Game* game) {
+    if (game == nullptr) return;
+    game->UnlockItemsForCompletionLevel(k_NewGameLevel, false);  // also marks the starting cars owned
+    game->UnlockItemsForEventsWon();
+}
+
+void ResetGarage(Game* game) {
+    if (game == nullptr) return;
+    // TODO: mark the garage aspect empty (first float negative, decal none), and when the garage's display car
+    // shows the first car of the car table reset both garage aspects and apply them to it
+    // (CarSceneObject::SetAspect), once the garage keeps its looks.
+    game->m_garage.carSlot = 0;
+    game->m_garage.resetAspects = 1;  // the next garage car refresh resets both looks
+}
+
+}  // namespace
+
+int CGameSettings::Reset() {
+    Game* game = g_pMainGameClass;
+    ResetOptions(*this, game);
+    m_nEventsWon = 0;
+    m_nCarSlot = 0;
+    ResetSceneRecords(game);
+    m_nSpeedUnit = SPEED_UNIT_KMH;
+    m_flags[PROFILE_FLAG_RACE_BUTTONS] = 0;
+    ApplyPerformanceSettings();
+    m_nBestLevel = 0;
+    m_nCompletionLevel = 0;
+    m_nPoints = 0;
+    m_nMoney = 0;
+    m_bShowCarRanks = 1;
+    m_nSelectedGirl = k_NoGirl;
+    std::fill(m_ownedCars.begin(), m_ownedCars.end(), 0);
+    m_nReserved = 0;
+    m_bestScores = {};
+    m_bestRanks.fill(k_NoBestRank);
+    m_timesPlayed = {};
+    std::fill(m_tuningKits.begin(), m_tuningKits.end(), CarKitMarks{});
+    if (game != nullptr) game->ResetAchievements();
+    if (game != nullptr) game->ResetCityEventLocks();  // slot 0 of cities 0 and 1 open
+    std::fill(m_newCarMarks.begin(), m_newCarMarks.end(), NEW_CAR_NONE);
+    SetNewCarMark(k_FirstNewCarModel, NEW_CAR_NEW);
+    m_eventsWonBits = {};
+    for (CarAspectRecord& slot : m_carAspects) slot.MakeEmpty();
+    m_nTutorialsSeen = 0;
+    m_tutorialsSeen = {};
+    m_nMinimapStyle = ConfiguredMinimapStyle();
+    ApplyNewGameUnlocks(game);
+    m_nCarSlot = 0;
+    ResetGarage(game);
+    return 0;
+}
+
+void CGameSettings::ApplyPerformanceSettings() {
+    m_bOption2 = 0;
+    m_bGrip = 0;
+    m_bStrongerBrakes = 0;
+    m_bShortFirstGear = 0;
+    m_nMaxSpeedPercent = k_FullSpeedPercent;
+    m_nPerformance = 0;
+    m_nHandling = k_RaceHandling;
+}
+
+// --- The replay option word -----------------------------------------------------------------------------------
+
+void CGameSettings::SaveFlags(unsigned& word) const {
+    const auto options = DrivingOptions(const_cast<CGameSettings&>(*this));
+    word = m_nControlMode & k_FlagsControlMask;
+    for (int i = 0; i < k_DrivingOptions; ++i) {
+        if (*options[i] != 0) word |= 1u << (k_FlagsOptionShift + i);
+    }
+    word |= (static_cast<unsigned>(m_nHandling) & k_FlagsHandlingMask) << k_FlagsHandlingShift;
+    word |= (m_nMaxSpeedPercent & k_FlagsSpeedMask) << k_FlagsSpeedShift;
+    word |= (m_nPerformance & k_FlagsPerformanceMask) << k_FlagsPerformanceShift;
+    word |= (static_cast<unsigned>(m_nTiltSensitivity - k_TiltFlagsBase) & k_FlagsTiltMask) << k_FlagsTiltShift;
+}
+
+void CGameSettings::LoadFlags(unsigned word) {
+    const unsigned control = word & k_FlagsControlMask;  // 3 names no scheme
+    m_nControlMode = control < k_ControlModeCount ? static_cast<uint8_t>(control) : uint8_t{CONTROL_MODE_1};
+    const auto options = DrivingOptions(*this);
+    for (int i = 0; i < k_DrivingOptions; ++i) {
+        *options[i] = static_cast<uint8_t>((word >> (k_FlagsOptionShift + i)) & 1u);
+    }
+    m_nHandling = static_cast<int16_t>((word >> k_FlagsHandlingShift) & k_FlagsHandlingMask);
+    m_nMaxSpeedPercent = static_cast<uint8_t>((word >> k_FlagsSpeedShift) & k_FlagsSpeedMask);
+    m_nPerformance = static_cast<uint8_t>((word >> k_FlagsPerformanceShift) & k_FlagsPerformanceMask);
+    m_nTiltSensitivity = static_cast<int32_t>((word >> k_FlagsTiltShift) & k_FlagsTiltMask) + k_TiltFlagsBase;
+}
+
+// --- Events won and tutorials ---------------------------------------------------------------------------------
+
+namespace {
+
+bool EventBit(int city, int slot, int& byte, uint8_t& mask) {
+    if (!InRange(city, 0, k_ProfileEventsWonBytes * k_CitiesPerByte - 1) || !InRange(slot, 0, k_SceneEventSlots - 1))
+        return false;
+    byte = city / k_CitiesPerByte;
+    mask = static_cast<uint8_t>(1u << (k_HighBit - k_HalfByteBits * (city % k_CitiesPerByte) - slot));
+    return true;
+}
+
+}  // namespace
+
+void CGameSettings::SetEventWon(int city, int slot) {
+    int byte = 0;
+    uint8_t mask = 0;
+    if (EventBit(city, slot, byte, mask)) m_eventsWonBits[byte] |= mask;
+}
+
+bool CGameSettings::IsEventWon(int city, int slot) const {
+    int byte = 0;
+    uint8_t mask = 0;
+    return EventBit(city, slot, byte, mask) && (m_eventsWonBits[byte] & mask) != 0;
+}
+
+bool CGameSettings::wasTutorialSeen(int id) const {
+    const int count = std::clamp(m_nTutorialsSeen, 0, k_MaxTutorialsSeen);
+    return std::find(m_tutorialsSeen.begin(), m_tutorialsSeen.begin() + count, id) != m_tutorialsSeen.begin() + count;
+}
+
+void CGameSettings::markTutorialAsSeen(int id) {
+    if (!InRange(m_nTutorialsSeen, 0, k_MaxTutorialsSeen - 1)) return;
+    m_tutorialsSeen[m_nTutorialsSeen++] = id;
+}
+
+// --- "data.sav" -----------------------------------------------------------------------------------------------
+// The fields after the magic, in file order. Each Visit step serves the save (IO = savefile::Writer) and the load
+// (savefile::Reader), so the two cannot drift apart; the load's own work between the steps is in Load.
+
+namespace {
+
+// Game's fields in the file; without a Game (a profile handled on its own) scratch copies with a new game's
+// values stand in.
+struct GameFields {
+    uint8_t& visualOption;
+    std::array<uint8_t, k_GameOptionBytes>& optionBytes;
+    std::array<uint8_t, k_CityEventLocks>& cityEventLocks;
+    std::array<int32_t, k_GameKeptInts>& keptInts;
+    AchievementTable& achievements;
+};
+
+struct ScratchGameFields {
+    uint8_t visualOption = k_DefaultVisualOption;
+    SaveState save;
+    std::array<uint8_t, k_CityEventLocks> cityEventLocks{};
+    AchievementTable achievements{};
+};
+
+GameFields FieldsOf(Game* game) {
+    if (game != nullptr) {
+        return {game->m_nVisualOption, game->m_save.optionBytes, game->m_progress.cityEventLocks, game->m_save.keptInts,
+                game->m_achievements};
+    }
+    static ScratchGameFields s_scratch;
+    s_scratch = ScratchGameFields{};
+    return {s_scratch.visualOption, s_scratch.save.optionBytes, s_scratch.cityEventLocks, s_scratch.save.keptInts,
+            s_scratch.achievements};
+}
+
+template <typename IO>
+void VisitVolumes(IO& io, CGameSettings& s) {
+    io.I32(s.m_nSfxVolume);
+    io.I32(s.m_nMusicVolume);
+    io.I32(s.m_nMasterVolume);
+    io.I32(s.m_nEngineVolume);
+}
+
+template <typename IO>
+void VisitOptions(IO& io, CGameSettings& s) {
+    io.U8(s.m_nControlMode);
+    for (uint8_t* option : DrivingOptions(s)) io.U8(*option);
+    io.U8s(s.m_menuOptions);
+    io.I16(s.m_nHandling);
+    io.I32(s.m_nTiltSensitivity);
+    io.I32(s.m_nSpeedUnit);
+    io.U8s(s.m_flags);
+    io.U8s(s.m_menuBytes);
+    io.I32(s.m_nCameraView);
+    io.U8(s.m_bShowCarRanks);
+}
+
+template <typename IO>
+void VisitGameOptions(IO& io, GameFields& g) {
+    io.U8(g.visualOption);
+    io.U8s(g.optionBytes);
+}
+
+template <typename IO>
+void VisitCarsAndEvents(IO& io, CGameSettings& s) {
+    io.U8s(s.m_ownedCars);
+    io.I32(s.m_nReserved);
+    io.I32(s.m_nPoints);
+    io.I32(s.m_nMoney);
+    io.I32(s.m_nEventsWon);
+    io.U8s(s.m_eventsWonBits);
+    io.I32(s.m_nCarSlot);
+}
+
+template <typename IO>
+void VisitLevels(IO& io, CGameSettings& s) {
+    io.I32s(s.m_keptInts);
+    io.I32(s.m_nSelectedGirl);
+    io.I32(s.m_nBestLevel);
+}
+
+template <typename IO>
+void VisitAspects(IO& io, std::array<CarAspectRecord, k_CarAspectSlots>& slots) {
+    for (CarAspectRecord& look : slots) {
+        for (CarColourGroup& group : look.colours) {
+            io.F32(group.hue);
+            io.F32(group.saturation);
+            io.F32(group.value);
+        }
+        io.I8(look.decal);
+    }
+}
+
+template <typename IO>
+void VisitRecordsAndLooks(IO& io, CGameSettings& s, GameFields& g) {
+    io.I32s(s.m_bestScores);
+    io.U8s(s.m_bestRanks);
+    io.U8s(s.m_timesPlayed);
+    for (CarKitMarks& car : s.m_tuningKits) {
+        for (KitMark& mark : car) {
+            io.U8(mark.owned);
+            io.U8(mark.equipped);
+        }
+    }
+    VisitAspects(io, s.m_carAspects);
+    VisitAspects(io, s.m_secondCarAspects);
+    io.U8s(g.cityEventLocks);
+    io.U8s(s.m_newCarMarks);
+    io.I32s(g.keptInts);
+}
+
+template <typename IO>
+void VisitTutorials(IO& io, CGameSettings& s) {
+    io.I32(s.m_nTutorialsSeen);
+    io.I32s(s.m_tutorialsSeen);
+}
+
+// --- The load's own steps ---
+
+void ApplyLoadedVolumes(const CGameSettings& s, Game* game) {
+    if (game == nullptr) return;
+    game->SetMusicVolume(s.m_nMusicVolume);
+    game->SetSfxVolume(s.m_nSfxVolume);
+}
+
+// The second to sixth flag bytes always read back as set.
+void MarkFlagsAnswered(CGameSettings& s) {
+    for (int i = PROFILE_FLAG_SOUND_ASKED; i < k_ProfileFlagBytes; ++i) s.m_flags[i] = 1;
+}
+
+void RecomputeCompletionLevel(CGameSettings& s, Game* game) {
+    if (game != nullptr) s.m_nCompletionLevel = game->GetCompletionPercent();
+}
+
+// The city-event locks and kit unlock levels follow the loaded progress.
+void ApplyLoadedUnlocks(const CGameSettings& s, Game* game) {
+    if (game == nullptr) return;
+    game->UnlockItemsForCompletionLevel(s.m_nCompletionLevel, false);
+    game->UnlockItemsForEventsWon();
+}
+
+// Values that later code uses as indices: one out of range takes its new-game value. The car slot is an index
+// into the car table; without a Game there is no table to check it against and it is kept.
+void ValidateCarSlot(CGameSettings& s, const Game* game) {
+    if (game != nullptr && !InRange(s.m_nCarSlot, 0, game->GetCarCount() - 1)) s.m_nCarSlot = 0;
+}
+
+void ValidateIndices(CGameSettings& s) {
+    if (!InRange(s.m_nLanguage, k_NoLanguage, k_LanguageCount - 1)) s.m_nLanguage = k_NoLanguage;
+    if (!InRange(s.m_nControlMode, 0, k_ControlModeCount - 1)) s.m_nControlMode = CONTROL_MODE_1;
+    if (!InRange(s.m_nSelectedGirl, k_NoGirl, k_GirlCount - 1)) s.m_nSelectedGirl = k_NoGirl;
+    if (!InRange(s.m_nCameraView, k_FirstPlayerCameraView, k_LastPlayerCameraView))
+        s.m_nCameraView = k_DefaultCameraView;
+    if (!InRange(s.m_nMinimapStyle, 0, k_MinimapStyleCount - 1)) s.m_nMinimapStyle = ConfiguredMinimapStyle();
+    if (!InRange(s.m_nSpeedUnit, SPEED_UNIT_KMH, SPEED_UNIT_MPH)) s.m_nSpeedUnit = SPEED_UNIT_KMH;
+    if (!InRange(s.m_nTutorialsSeen, 0, k_MaxTutorialsSeen)) s.m_nTutorialsSeen = 0;
+}
+
+}  // namespace
+
+int CGameSettings::Save(FILE* file) {
+    if (file == nullptr) return -1;
+    if (!TablesAllocated()) AllocateTables();  // a new game's tables: zeros
+    GameFields game = FieldsOf(g_pMainGameClass);
+    savefile::Writer out(file);
+    out.I32(m_nLanguage);
+    VisitVolumes(out, *this);
+    VisitOptions(out, *this);
+    VisitGameOptions(out, game);
+    VisitCarsAndEvents(out, *this);
+    VisitLevels(out, *this);
+    VisitRecordsAndLooks(out, *this, game);
+    VisitSavedAchievements(out, game.achievements);
+    VisitTutorials(out, *this);
+    out.I32(m_nMinimapStyle);
+    return out.Result();
+}
+
+int CGameSettings::Load(FILE* file, bool languageOnly) {
+    if (file == nullptr) return -1;
+    savefile::Reader in(file);
+    in.I32(m_nLanguage);
+    if (languageOnly) {
+        ValidateIndices(*this);
+        return 0;
+    }
+    if (!TablesAllocated()) AllocateTables();
+    Game* owner = g_pMainGameClass;
+    GameFields game = FieldsOf(owner);
+    VisitVolumes(in, *this);
+    ApplyLoadedVolumes(*this, owner);
+    VisitOptions(in, *this);
+    MarkFlagsAnswered(*this);
+    VisitGameOptions(in, game);
+    VisitCarsAndEvents(in, *this);
+    ValidateCarSlot(*this, owner);
+    if (owner != nullptr) owner->m_garage.carSlot = static_cast<uint8_t>(m_nCarSlot);
+    VisitLevels(in, *this);
+    RecomputeCompletionLevel(*this, owner);
+    VisitRecordsAndLooks(in, *this, game);
+    if (owner != nullptr) owner->ResetAchievements();  // targets from code, flags and values from the file
+    VisitSavedAchievements(in, game.achievements);
+    VisitTutorials(in, *this);
+    ApplyLoadedUnlocks(*this, owner);
+    in.I32(m_nMinimapStyle);
+    ValidateIndices(*this);
+    return in.Bytes();
+}

@@ -1,0 +1,151 @@
+// Little-endian fields, the write-then-rename save and the bad files kept aside.
+#include "profile/SaveFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstring>
+
+namespace savefile {
+
+namespace {
+
+constexpr int k_ByteBits = 8;
+constexpr uint32_t k_ByteMask = 0xFF;
+constexpr int k_MaxBadCopies = 100;  // after that many bad files the next one is left where it is
+constexpr const char* k_TempSuffix = ".tmp";
+constexpr const char* k_BadSuffix = ".bad";
+
+template <typename U>
+void StoreLittleEndian(U v, uint8_t* out) {
+    for (size_t i = 0; i < sizeof(U); ++i) {
+        out[i] = static_cast<uint8_t>((v >> (k_ByteBits * i)) & k_ByteMask);
+    }
+}
+
+template <typename U>
+U LoadLittleEndian(const uint8_t* in) {
+    U v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) {
+        v = static_cast<U>(v | (static_cast<U>(in[i]) << (k_ByteBits * i)));
+    }
+    return v;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info = {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+// --- Writer ---------------------------------------------------------------------------------------------------
+
+void Writer::Raw(const uint8_t* bytes, int n) {
+    if (!m_ok) return;
+    if (m_file == nullptr || std::fwrite(bytes, 1, static_cast<size_t>(n), m_file) != static_cast<size_t>(n)) {
+        m_ok = false;
+        return;
+    }
+    m_bytes += n;
+}
+
+void Writer::I16(int16_t v) {
+    uint8_t bytes[sizeof(v)] = {};
+    StoreLittleEndian(static_cast<uint16_t>(v), bytes);
+    Raw(bytes, sizeof(bytes));
+}
+
+void Writer::I32(int32_t v) {
+    uint8_t bytes[sizeof(v)] = {};
+    StoreLittleEndian(static_cast<uint32_t>(v), bytes);
+    Raw(bytes, sizeof(bytes));
+}
+
+void Writer::F32(float v) { I32(std::bit_cast<int32_t>(v)); }
+
+// --- Reader ---------------------------------------------------------------------------------------------------
+
+bool Reader::Raw(uint8_t* bytes, int n) {
+    if (!m_ok) return false;
+    if (m_file == nullptr || std::fread(bytes, 1, static_cast<size_t>(n), m_file) != static_cast<size_t>(n)) {
+        m_ok = false;
+        return false;
+    }
+    m_bytes += n;
+    return true;
+}
+
+void Reader::U8(uint8_t& v) {
+    uint8_t b = 0;
+    if (Raw(&b, 1)) v = b;
+}
+
+void Reader::I8(int8_t& v) {
+    uint8_t b = 0;
+    if (Raw(&b, 1)) v = static_cast<int8_t>(b);
+}
+
+void Reader::I16(int16_t& v) {
+    uint8_t bytes[sizeof(v)] = {};
+    if (Raw(bytes, sizeof(bytes))) v = static_cast<int16_t>(LoadLittleEndian<uint16_t>(bytes));
+}
+
+void Reader::I32(int32_t& v) {
+    uint8_t bytes[sizeof(v)] = {};
+    if (Raw(bytes, sizeof(bytes))) v = static_cast<int32_t>(LoadLittleEndian<uint32_t>(bytes));
+}
+
+void Reader::F32(float& v) {
+    uint8_t bytes[sizeof(v)] = {};
+    if (Raw(bytes, sizeof(bytes))) v = std::bit_cast<float>(LoadLittleEndian<uint32_t>(bytes));
+}
+
+// --- AtomicFile -----------------------------------------------------------------------------------------------
+
+AtomicFile::AtomicFile(const char* path) : m_path(path), m_tempPath(std::string(path) + k_TempSuffix) {
+    m_file = std::fopen(m_tempPath.c_str(), "wb");
+}
+
+AtomicFile::~AtomicFile() { Abandon(); }
+
+int AtomicFile::Commit() {
+    if (m_file == nullptr) return -1;
+    // Every step can be the one that meets a full disk; the old file is replaced only after all of them.
+    const bool written = std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!written || !closed || std::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
+        std::remove(m_tempPath.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+void AtomicFile::Abandon() {
+    if (m_file == nullptr) return;
+    std::fclose(m_file);
+    m_file = nullptr;
+    std::remove(m_tempPath.c_str());
+}
+
+// --- Bad files ------------------------------------------------------------------------------------------------
+
+std::string KeepAside(const char* path) {
+    for (int n = 0; n < k_MaxBadCopies; ++n) {
+        std::string aside = std::string(path) + k_BadSuffix;
+        if (n > 0) aside += std::to_string(n);
+        if (Exists(aside)) continue;
+        return std::rename(path, aside.c_str()) == 0 ? aside : std::string();
+    }
+    return std::string();
+}
+
+long FileSize(FILE* file) {
+    struct stat info = {};
+    if (file == nullptr || fstat(fileno(file), &info) != 0) return -1;
+    return static_cast<long>(info.st_size);
+}
+
+}  // namespace savefile

@@ -1,0 +1,115 @@
+// The renderer on the headless platform's real OpenGL ES 1.1 context, in this process: a Game for the screen
+// orientation (3, as main makes it), a fresh Lib3D after Init3D for every test, frames bracketed as the shell
+// and the frame loop do, and the portrait surface read back with glReadPixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlSpy.h"
+#include "Lib3D/render/Lib3D.h"
+#include "app/Game.h"
+#include "platform/Platform.h"
+#include "platform/common/Picture.h"
+#include "platform/common/Png.h"
+
+// The portrait surface as glReadPixels gives it (bottom row first), read with top-left surface coordinates.
+struct Surface {
+    std::vector<uint8_t> bytes;
+
+    static Surface Read() {
+        Surface s;
+        s.bytes.resize(platform::k_SurfaceBytes);
+        glReadPixels(0, 0, platform::k_SurfaceWidth, platform::k_SurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     s.bytes.data());
+        return s;
+    }
+    const uint8_t* At(int sx, int sy) const {
+        return &bytes[((platform::k_SurfaceHeight - 1 - sy) * platform::k_SurfaceWidth + sx) * 4];
+    }
+    bool Is(int sx, int sy, uint8_t r, uint8_t g, uint8_t b) const {
+        const uint8_t* p = At(sx, sy);
+        return p[0] == r && p[1] == g && p[2] == b;
+    }
+    // The landscape picture pixel (px, py) is the surface pixel (319 − py, px).
+    const uint8_t* Picture(int px, int py) const { return At(platform::k_SurfaceWidth - 1 - py, px); }
+    // Saves the upright picture, as a player sees it, for looking at.
+    void SavePicture(const std::string& path) const {
+        std::vector<uint8_t> picture(platform::k_PictureBytes);
+        platform::ComposePicture(bytes.data(), nullptr, picture.data());
+        platform::WritePng(path.c_str(), platform::k_PictureWidth, platform::k_PictureHeight, picture.data());
+    }
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static char program[] = "Zentrix5-headless";
+        char* argv[] = {program, nullptr};
+        s_ready = platform::Init(1, argv) && platform::OpenSurface();
+    }
+    static void TearDownTestSuite() {
+        if (s_ready) platform::Shutdown();
+        s_ready = false;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_ready) << platform::LastError();
+        ResetContext();
+        game = std::make_unique<Game>("iPhone1,1");
+        g_pMainGameClass = game.get();
+        lib = std::make_unique<Lib3D>();
+        ASSERT_EQ(lib->Init3D(), 0);
+        g_pLib3D = lib.get();
+        glspy::Clear();
+    }
+    void TearDown() override {
+        g_pLib3D = nullptr;
+        lib.reset();
+        g_pMainGameClass = nullptr;
+        game.reset();
+    }
+
+    // The context outlives each test's renderer: back to OpenGL's defaults for what the renderer's caches
+    // assume at their start (arrays off, texturing off, unit 0, model-view).
+    static void ResetContext() {
+        for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+            glActiveTexture(unit);
+            glClientActiveTexture(unit);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisable(GL_TEXTURE_2D);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_FOG);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    // The shell clears the surface opaque and masks alpha off, then the frame loop opens the renderer's frame
+    // (white). Until the shader records exist, the state that the 2D shaders set is set here.
+    void BeginFrame() {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        lib->BeginRendering();
+        lib->SetBlending(GX_BLEND_ON, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        lib->SetAlphaTest(GL_ALWAYS, 0);
+        lib->SetCulling(0);
+        lib->EnableLighting(false);
+    }
+    Surface EndFrame() {
+        lib->EndRendering();
+        return Surface::Read();
+    }
+
+    static inline bool s_ready = false;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Lib3D> lib;
+};

@@ -1,0 +1,119 @@
+// The per-package record files: best time, best score and shortcut flags of each scene of a package, matched
+// back to the scenes by variant index.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "ProfileFixture.h"
+
+namespace {
+
+constexpr const char* k_PackageFile = "city.bar";
+constexpr const char* k_RecordFile = "city.bar.sav";
+
+SceneInfo SceneRecordOf(int package, int variant, int32_t bestTime, int32_t bestScore) {
+    SceneInfo s;
+    s.packageId = package;
+    s.variantIndex = variant;
+    s.bestTime = bestTime;
+    s.bestScore = bestScore;
+    return s;
+}
+
+}  // namespace
+
+// A registered package of sixteen empty libraries (id 0) and three scenes, two of them in it.
+class PackageRecordTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        folder.Write(k_PackageFile, Package({}));
+        g_pMainGameClass = nullptr;  // the package's own tables are not read
+        ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Package_Register(k_PackageFile), 0);
+        g_pMainGameClass = game.get();
+        game->m_tables.scenes = {SceneRecordOf(0, 1, 61000, 500), SceneRecordOf(7, 1, 1, 2),
+                                 SceneRecordOf(0, 2, k_NoBestTime, 0)};
+        game->m_tables.scenes[0].shortcutFlags[9] = 1;
+    }
+
+    void Forget() {
+        for (SceneInfo& s : game->m_tables.scenes) {
+            s.bestTime = 5;
+            s.bestScore = 6;
+            s.shortcutFlags = {};
+        }
+    }
+};
+
+TEST_F(PackageRecordTest, OneRecordASceneOfThePackageInSceneOrder) {
+    ASSERT_EQ(game->SavePackages(), 0);
+    const std::vector<uint8_t> want = Bytes()
+                                          .I32(2)
+                                          .I32s({1, 61000, 500})
+                                          .Fill(9, 0)
+                                          .U8(1)
+                                          .I32s({2, 0x3fffffff, 0})
+                                          .Fill(10, 0)
+                                          .data();
+    EXPECT_EQ(ReadFile(folder.PathOf(k_RecordFile)), want);
+
+    Forget();
+    ASSERT_EQ(game->LoadPackages(), 0);
+    EXPECT_EQ(game->m_tables.scenes[0].bestTime, 61000);
+    EXPECT_EQ(game->m_tables.scenes[0].bestScore, 500);
+    EXPECT_EQ(game->m_tables.scenes[0].shortcutFlags[9], 1);
+    EXPECT_EQ(game->m_tables.scenes[2].bestTime, 0x3fffffff);
+    EXPECT_EQ(game->m_tables.scenes[1].bestTime, 5) << "a scene of another package";
+}
+
+TEST_F(PackageRecordTest, RecordsOfNoSceneAndShortFilesChangeNothing) {
+    folder.Write(k_RecordFile, Bytes().I32(1).I32s({9, 100, 200}).Fill(10, 1).data());
+    Forget();
+    EXPECT_EQ(game->LoadPackage(0), 0);
+    EXPECT_EQ(game->m_tables.scenes[0].bestTime, 5);
+    EXPECT_EQ(game->m_tables.scenes[2].bestScore, 6);
+
+    // Two records promised, one and a half there: nothing is applied and the file is kept aside.
+    const std::vector<uint8_t> shortFile = Bytes().I32(2).I32s({1, 100, 200}).Fill(10, 1).I32(2).data();
+    folder.Write(k_RecordFile, shortFile);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game->LoadPackage(0), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(k_RecordFile), std::string::npos) << err;
+    EXPECT_EQ(game->m_tables.scenes[0].bestTime, 5);
+    EXPECT_EQ(ReadFile(folder.PathOf("city.bar.sav.bad")), shortFile);
+
+    EXPECT_EQ(game->LoadPackages(), -1) << "a missing record file";
+}
+
+TEST_F(PackageRecordTest, AFailedRecordSaveKeepsTheOldFile) {
+    ASSERT_EQ(game->SavePackages(), 0);
+    const std::vector<uint8_t> old = ReadFile(folder.PathOf(k_RecordFile));
+    game->m_tables.scenes[0].bestTime = 59000;
+    for (const rlim_t limit : {0, 4, 20, 47}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit size = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+            _exit(game->SavePackage(0) == -1 ? 3 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << limit;
+        EXPECT_EQ(ReadFile(folder.PathOf(k_RecordFile)), old) << limit;
+    }
+}
+
+TEST_F(PackageRecordTest, AFullSaveWritesTheProfileAndTheRecords) {
+    game->m_save.loadAttempted = 1;
+    ASSERT_EQ(game->SaveData(false), 0);
+    EXPECT_EQ(ReadFile(folder.PathOf(k_RecordFile)).size(), 4u + 2 * 22);
+    EXPECT_EQ(SavedBytes().size(), k_SavedProfileSize);
+    game->m_tables.scenes[0].bestScore = 1;
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(game->m_tables.scenes[0].bestScore, 500) << "the profile load reads the records too";
+}
