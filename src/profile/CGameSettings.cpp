@@ -100,22 +100,6 @@ const KitMark* CGameSettings::GetKitMark(int model, int kit) const {
 
 namespace {
 
-void ResetOptions(CGameSettings& s, Game* game) {
-    s.m_nControlMode = CONTROL_MODE_1;
-    s.m_bAutoAccel = 1;
-    s.m_bOption2 = 1;
-    s.m_bGrip = 1;
-    s.m_bStrongerBrakes = 0;
-    s.m_bShortFirstGear = 0;
-    s.m_bBrakeDistance = 0;
-    s.m_nHandling = k_DefaultHandling;
-    s.m_nTiltSensitivity = k_DefaultTilt;
-    s.m_menuOptions = {};
-    if (game != nullptr) game->m_nVisualOption = k_DefaultVisualOption;
-    s.m_menuBytes = {};
-    s.m_keptInts = {-1, 0};
-}
-
 void ResetSceneRecords(Game* game) {
     if (game == nullptr) return;
     for (SceneInfo& scene : game->m_tables.scenes) {
@@ -145,38 +129,66 @@ void ResetGarage(Game* game) {
 
 int CGameSettings::Reset() {
     Game* game = g_pMainGameClass;
-    ResetOptions(*this, game);
-    m_nEventsWon = 0;
-    m_nCarSlot = 0;
+    ResetOptions(game);
+    ResetProgress();
+    ResetCars();
     ResetSceneRecords(game);
-    m_nSpeedUnit = SPEED_UNIT_KMH;
-    m_flags[PROFILE_FLAG_RACE_BUTTONS] = 0;
-    ApplyPerformanceSettings();
-    m_nBestLevel = 0;
-    m_nCompletionLevel = 0;
-    m_nPoints = 0;
-    m_nMoney = 0;
-    m_bShowCarRanks = 1;
-    m_nSelectedGirl = k_NoGirl;
-    std::fill(m_ownedCars.begin(), m_ownedCars.end(), 0);
-    m_nReserved = 0;
-    m_bestScores = {};
-    m_bestRanks.fill(k_NoBestRank);
-    m_timesPlayed = {};
-    std::fill(m_tuningKits.begin(), m_tuningKits.end(), CarKitMarks{});
-    if (game != nullptr) game->ResetAchievements();
-    if (game != nullptr) game->ResetCityEventLocks();  // slot 0 of cities 0 and 1 open
-    std::fill(m_newCarMarks.begin(), m_newCarMarks.end(), NEW_CAR_NONE);
-    SetNewCarMark(k_FirstNewCarModel, NEW_CAR_NEW);
-    m_eventsWonBits = {};
-    for (CarAspectRecord& slot : m_carAspects) slot.MakeEmpty();
-    m_nTutorialsSeen = 0;
-    m_tutorialsSeen = {};
-    m_nMinimapStyle = ConfiguredMinimapStyle();
+    if (game != nullptr) {
+        game->ResetAchievements();
+        game->ResetCityEventLocks();  // slot 0 of cities 0 and 1 open
+    }
     ApplyNewGameUnlocks(game);
     m_nCarSlot = 0;
     ResetGarage(game);
     return 0;
+}
+
+// Options, the race aids and what the menus keep; sound, language and camera view stay as the player set them.
+void CGameSettings::ResetOptions(Game* game) {
+    m_nControlMode = CONTROL_MODE_1;
+    m_bAutoAccel = 1;
+    m_bOption2 = 1;
+    m_bGrip = 1;
+    m_bStrongerBrakes = 0;
+    m_bShortFirstGear = 0;
+    m_bBrakeDistance = 0;
+    m_nHandling = k_DefaultHandling;
+    m_nTiltSensitivity = k_DefaultTilt;
+    m_menuOptions = {};
+    if (game != nullptr) game->m_nVisualOption = k_DefaultVisualOption;
+    m_menuBytes = {};
+    m_keptInts = {-1, 0};
+    m_nSpeedUnit = SPEED_UNIT_KMH;
+    m_flags[PROFILE_FLAG_RACE_BUTTONS] = 0;
+    ApplyPerformanceSettings();
+    m_bShowCarRanks = 1;
+    m_nReserved = 0;
+    m_nMinimapStyle = ConfiguredMinimapStyle();
+}
+
+void CGameSettings::ResetProgress() {
+    m_nEventsWon = 0;
+    m_eventsWonBits = {};
+    m_nBestLevel = 0;
+    m_nCompletionLevel = 0;
+    m_nPoints = 0;
+    m_nMoney = 0;
+    m_nSelectedGirl = k_NoGirl;
+    m_bestScores = {};
+    m_bestRanks.fill(k_NoBestRank);
+    m_timesPlayed = {};
+    m_nTutorialsSeen = 0;
+    m_tutorialsSeen = {};
+}
+
+// No car owned, no kit, car 11 announced and every look slot empty; the second looks are kept.
+void CGameSettings::ResetCars() {
+    m_nCarSlot = 0;
+    std::fill(m_ownedCars.begin(), m_ownedCars.end(), 0);
+    std::fill(m_tuningKits.begin(), m_tuningKits.end(), CarKitMarks{});
+    std::fill(m_newCarMarks.begin(), m_newCarMarks.end(), NEW_CAR_NONE);
+    SetNewCarMark(k_FirstNewCarModel, NEW_CAR_NEW);
+    for (CarAspectRecord& slot : m_carAspects) slot.MakeEmpty();
 }
 
 void CGameSettings::ApplyPerformanceSettings() {

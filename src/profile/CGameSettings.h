@@ -13,6 +13,8 @@
 
 #include "profile/CCarAspect.h"
 
+class Game;
+
 constexpr int k_ProfileCarModels = 100;      // owned cars, new-car marks and kit tables, indexed by model id
 constexpr int k_ProfileKitsPerCar = 30;      // one mark pair per kit of the kit table
 constexpr int k_ProfileCities = 12;          // cities of the career grid
@@ -161,4 +163,7 @@ public:
 
 private:
     void AllocateTables();
+    void ResetOptions(Game* game);
+    void ResetProgress();
+    void ResetCars();
 };

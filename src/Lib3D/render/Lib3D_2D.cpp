@@ -25,6 +25,9 @@ constexpr int k_TrianglesPerQuad = 2;
 constexpr uint8_t k_Opaque = 255;
 constexpr int k_TransparencyShift = 16;  // bits 16-23 of the paint flags
 constexpr int k_FrameBits = 8;
+constexpr int k_AlphaShift = 24;  // 0xAARRGGBB
+constexpr int k_RedShift = 16;
+constexpr int k_GreenShift = 8;
 constexpr uint32_t k_ByteMask = 0xff;
 constexpr std::array<int, k_VertsPerQuad> k_QuadCorners = {0, 1, 2, 3, 0, 2};  // c0 c1 c2, c3 c0 c2
 constexpr std::array<float, k_Corners * k_Uv> k_NoUv{};
@@ -35,8 +38,8 @@ struct Rgba {
 };
 
 Rgba FromArgb(uint32_t argb) {
-    return Rgba{{static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
-                 static_cast<uint8_t>(argb >> 24)}};
+    return Rgba{{static_cast<uint8_t>(argb >> k_RedShift), static_cast<uint8_t>(argb >> k_GreenShift),
+                 static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> k_AlphaShift)}};
 }
 
 uint8_t AlphaOfFlags(int flags) {
@@ -189,7 +192,7 @@ void Lib3D::fillArc(int cx, int cy, int rx, int ry, float a0, float a1, int n) {
 
 void Lib3D::paint2DModule(int x, int y, int w, int h, int flags, const float* uv, int rgb) {
     const uint32_t bits = static_cast<uint32_t>(rgb);
-    const uint8_t rgba[k_Rgba] = {static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8),
+    const uint8_t rgba[k_Rgba] = {static_cast<uint8_t>(bits >> k_RedShift), static_cast<uint8_t>(bits >> k_GreenShift),
                                   static_cast<uint8_t>(bits), AlphaOfFlags(flags)};
     AppendQuad(RectCorners(x, y, w, h).data(), rgba, uv);
 }

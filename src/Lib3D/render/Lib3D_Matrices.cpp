@@ -22,6 +22,18 @@ const float* Strided(const float* base, int32_t stride, int32_t i) {
     return reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(base) + static_cast<ptrdiff_t>(step) * i);
 }
 
+void AddScaled(float* sum, const float* v, float w) {
+    for (int c = 0; c < k_Xyz; ++c) {
+        sum[c] += w * v[c];
+    }
+}
+
+void Copy3(float* out, const float* v) {
+    for (int c = 0; c < k_Xyz; ++c) {
+        out[c] = v[c];
+    }
+}
+
 }  // namespace
 
 // --- Palette -------------------------------------------------------------------------------------------------
@@ -48,31 +60,30 @@ void Lib3D::SendModelViewTop() { SetPaletteMtx(0, m_matrices.position[0].Top(), 
 // Each vertex is the weighted sum of its position taken through each of its palette matrices (normals through
 // their 3×3 parts); a slot beyond the palette adds nothing.
 void Lib3D::SkinVertices(const SkinJob& job) const {
+    const bool withNormals = job.normals != nullptr && job.outNormals != nullptr;
     for (int32_t i = 0; i < job.count; ++i) {
         const float* p = Strided(job.positions, job.positionStride, i);
-        const float* n = job.normals != nullptr ? Strided(job.normals, job.normalStride, i) : nullptr;
-        float* outP = job.outPositions + k_Xyz * i;
-        float* outN = job.outNormals != nullptr ? job.outNormals + k_Xyz * i : nullptr;
+        const float* n = withNormals ? Strided(job.normals, job.normalStride, i) : nullptr;
         float sumP[k_Xyz] = {0.0f, 0.0f, 0.0f};
         float sumN[k_Xyz] = {0.0f, 0.0f, 0.0f};
         for (int32_t k = 0; k < job.influences; ++k) {
             const int32_t slot = job.slots[i * job.influences + k];
-            const float w = job.weights[i * job.influences + k];
             if (slot >= k_PaletteMatrices) {
                 continue;
             }
+            const float w = job.weights[i * job.influences + k];
             const CMatrix& m = m_palette.matrices[slot];
             float t[k_Xyz];
             m.TransformVector(t, p);
-            for (int c = 0; c < k_Xyz; ++c) sumP[c] += w * t[c];
-            if (n != nullptr && outN != nullptr) {
+            AddScaled(sumP, t, w);
+            if (withNormals) {
                 m.RotateVector(t, n);
-                for (int c = 0; c < k_Xyz; ++c) sumN[c] += w * t[c];
+                AddScaled(sumN, t, w);
             }
         }
-        for (int c = 0; c < k_Xyz; ++c) outP[c] = sumP[c];
-        if (n != nullptr && outN != nullptr) {
-            for (int c = 0; c < k_Xyz; ++c) outN[c] = sumN[c];
+        Copy3(job.outPositions + k_Xyz * i, sumP);
+        if (withNormals) {
+            Copy3(job.outNormals + k_Xyz * i, sumN);
         }
     }
 }
