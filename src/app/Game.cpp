@@ -16,6 +16,7 @@
 #include "input/GamePad.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "Lib3D/render/Lib3D.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -283,8 +284,10 @@ void Game::FreeAppData() {
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
-    // TODO: delete the object library g_pObjLib, the trail manager array g_pTrailManager, the texture library
-    // g_pTexLib and the renderer g_pLib3D once they exist
+    // TODO: delete the object library g_pObjLib, the trail manager array g_pTrailManager and the texture library
+    // g_pTexLib once they exist
+    delete g_pLib3D;
+    g_pLib3D = nullptr;
     delete m_pGamePadManager;
     m_pGamePadManager = nullptr;
     // TODO: delete m_pStringManager and m_pPointSystem once they exist

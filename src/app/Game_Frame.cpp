@@ -11,6 +11,7 @@
 #include "app/Singleton.h"
 #include "audio/SoundManager.h"
 #include "Lib3D/math/Matrix.h"
+#include "Lib3D/render/Lib3D.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
 #include "input/KeyQueue.h"
@@ -185,8 +186,13 @@ bool RunSlowMotionFrame(Game& game, gxGameState* state) {
 }
 
 void DrawState(gxGameState* state) {
-    // TODO: g_pLib3D->BeginRendering() before and EndRendering() after, once the renderer exists
+    if (g_pLib3D != nullptr) {
+        g_pLib3D->BeginRendering();
+    }
     state->Render();
+    if (g_pLib3D != nullptr) {
+        g_pLib3D->EndRendering();
+    }
 }
 
 // The state is drawn only if it is still on top: a state pushed or changed during the update is first drawn on

@@ -2,6 +2,8 @@
 // renderer's palette call.
 #include "Lib3D/render/MtxStack.h"
 
+#include "Lib3D/render/Lib3D.h"
+
 #include <GLES/gl.h>
 
 #include <new>
@@ -146,7 +148,10 @@ uint8_t ProjMtxStack::Tag() const { return m_pTags ? m_pTags[m_nTagIndex] : 0; }
 
 // --- PosMtxStack -------------------------------------------------------------------------------------------------
 
+// The renderer loads the transposed top into the current OpenGL matrix for the model-view stack (identifier 0)
+// and keeps it for processor skinning for the others.
 void PosMtxStack::LoadCrtMtxInGPU() {
-    // TODO: g_pLib3D->SetPaletteMtx(m_nId, m_pTop, false) once the renderer exists; it loads the transposed top
-    // into the current OpenGL matrix for the model-view stack (identifier 0) and nothing for the others.
+    if (g_pLib3D != nullptr) {
+        g_pLib3D->SetPaletteMtx(m_nId, m_pTop, false);
+    }
 }
