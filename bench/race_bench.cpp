@@ -1,8 +1,13 @@
 // race_bench: measures the game by running the headless program, and prints one "name value" line a figure.
 //
-//   startup_ms     wall time from starting the headless program until it has played the start-up load, skipped
-//                  the intro with a tap and run the menu loader to its end (best of a few runs)
-//   peak_rss_mib   the largest resident size of that process
+//   startup_ms         wall time from starting the headless program until it has played the start-up load,
+//                      skipped the intro with a tap and run the menu loader to its end (best of a few runs)
+//   peak_rss_mib       the largest resident size of that process
+//   mix_us_per_buffer  one 1024-frame audio buffer with all eight channels busy, two of them shifted engine voices
+//   fixed_ops_ns       one operation of a mix of the fixed-point math
+//   batch2d_us         a full screen of 2D quads and text-sized modules through the 2D batcher, on the headless
+//                      OpenGL ES context, until the drawing is finished
+#include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +17,13 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "Lib3D/math/FixedOpsMix.h"
+#include "Lib3D/render/Batch2DWorkload.h"
+#include "Lib3D/render/Lib3D.h"
+#include "app/Game.h"
+#include "audio/MixBench.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -50,6 +62,56 @@ RunResult RunHeadless(const std::string& exe, const std::vector<std::string>& ar
     return result;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double ElapsedUs(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+constexpr int k_MixBuffers = 2000;
+constexpr int32_t k_FixedRounds = 2'000'000;
+constexpr int k_Batch2DFrames = 200;
+
+double MeasureFixedOpsNs() {
+    const Clock::time_point start = Clock::now();
+    const int32_t checksum = Lib3D_NameSpace::RunFixedOpsMix(12345u, k_FixedRounds);
+    const double us = ElapsedUs(start);
+    std::fprintf(stderr, "fixed-point mix checksum %d\n", checksum);  // keeps the work from being left out
+    return us * 1000.0 / (static_cast<double>(k_FixedRounds) * Lib3D_NameSpace::k_FixedOpsPerRound);
+}
+
+// The renderer on the headless context of this process, as the shell makes it.
+double MeasureBatch2DUs() {
+    static char program[] = "race_bench";
+    char* argv[] = {program, nullptr};
+    if (!platform::Init(1, argv) || !platform::OpenSurface()) {
+        std::fprintf(stderr, "race_bench: no headless surface: %s\n", platform::LastError());
+        return -1.0;
+    }
+    double bestUs = -1.0;
+    {
+        Game game("iPhone1,1");
+        g_pMainGameClass = &game;
+        Lib3D renderer;
+        if (renderer.Init3D() == 0) {
+            g_pLib3D = &renderer;
+            for (int i = 0; i < k_Batch2DFrames; ++i) {
+                const Clock::time_point start = Clock::now();
+                renderer.BeginRendering();
+                DrawBatch2DWorkload(renderer);
+                renderer.EndRendering();
+                glFinish();
+                const double us = ElapsedUs(start);
+                bestUs = (bestUs < 0.0) ? us : std::min(bestUs, us);
+            }
+            g_pLib3D = nullptr;
+        }
+        g_pMainGameClass = nullptr;
+    }
+    platform::Shutdown();
+    return bestUs;
+}
+
 }  // namespace
 
 int main() {
@@ -67,5 +129,8 @@ int main() {
     }
     std::printf("startup_ms %.1f\n", bestMs);
     std::printf("peak_rss_mib %.1f\n", peakMib);
+    std::printf("mix_us_per_buffer %.2f\n", MeasureMixMicrosPerBuffer(k_MixBuffers));
+    std::printf("fixed_ops_ns %.2f\n", MeasureFixedOpsNs());
+    std::printf("batch2d_us %.1f\n", MeasureBatch2DUs());
     return 0;
 }
