@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include <cstring>
+#include <new>
 
 #include "app/Debug.h"
 #include "app/GameStates.h"
@@ -12,11 +13,16 @@
 #include "audio/SoundManager.h"
 #include "config/CProperty.h"
 #include "config/CfgFile.h"
+#include "ids/SpriteIds.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/TexturesLibrary.h"
+#include "Lib3D/text/Sprite.h"
+#include "Lib3D/text/SpriteManager.h"
+#include "Lib3D/text/StringManager.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -25,6 +31,7 @@ int32_t Game::s_bufferGLVertsNb = 0;
 int32_t Game::s_bufferGLIndexSize = 0;
 std::array<int32_t, 30> Game::s_used_shaders = {};
 int32_t Game::s_draw_elemenst_call = 0;
+int32_t Game::s_texture_size = 0;
 
 namespace {
 
@@ -108,9 +115,15 @@ void SeedRandomGenerators() {
 }
 
 int CreateLibraries(Game&) {
-    // TODO: the renderer fallback (only when main made none; k_ErrRenderer), TexturesLibrary into g_pTexLib
-    // (k_ErrTextureLibrary), ObjectsLibrary into g_pObjLib (k_ErrObjectLibrary) and the one-entry trail manager
-    // array into g_pTrailManager (k_ErrTrailManager), once those subsystems exist
+    // TODO: the renderer fallback (only when main made none; k_ErrRenderer)
+    if (g_pTexLib == nullptr) {
+        g_pTexLib = new (std::nothrow) TexturesLibrary();
+        if (g_pTexLib == nullptr) {
+            return k_ErrTextureLibrary;
+        }
+    }
+    // TODO: ObjectsLibrary into g_pObjLib (k_ErrObjectLibrary) and the one-entry trail manager array into
+    // g_pTrailManager (k_ErrTrailManager), once those subsystems exist
     return 0;
 }
 
@@ -155,11 +168,11 @@ void InitStartFlags(Game& game) {
     game.m_bWasSuspended = 0;
     game.m_bPauseOnResume = 0;
     game.m_bStartupFinished = 0;
-    // TODO: Sprite::InitFrCharMaps() (bitmap fonts)
+    Sprite::InitFrCharMaps();
 }
 
 int InitPackages() {
-    // TODO: create the SpriteManager singleton beside the package registry
+    CSingleton<SpriteManager>::GetInstance();  // made before the packages, which register their sprite packs
     if (CSingleton<GamePackageMgr>::GetInstance()->Init() < 0) {
         return k_ErrMainPackage;
     }
@@ -169,7 +182,10 @@ int InitPackages() {
 // Each step is traced when it fails; a step whose failure leaves the game without text or tables ends the
 // start-up with a negative code, so that main can stop with status 1.
 int RunStartupSteps(Game& game) {
-    // TODO: create the StringManager into m_pStringManager; null → debug_out("Failed to init game strings!\n")
+    game.m_pStringManager = new StringManager(game.GetPhoneLanguage());
+    if (game.m_pStringManager == nullptr) {
+        debug_out("Failed to init game strings!\n");
+    }
     if (game.InitAppData(nullptr) < 0) {
         debug_out("InitAppData() failed\n");
         return k_StartupAppDataFailed;
@@ -178,12 +194,17 @@ int RunStartupSteps(Game& game) {
         debug_out("Error InitStrings()!!!!!!\n");
         return k_StartupStringsFailed;
     }
-    // TODO: SetSpriteNeeded(28, true, 0) and (59, true, 0), then Refresh_GeneralPackage(true) (sprites)
+    SpriteManager* sprites = CSingleton<SpriteManager>::GetInstance();
+    sprites->SetSpriteNeeded(k_SpriteStartupDecoration, true, 0);
+    sprites->SetSpriteNeeded(k_SpriteLoadingScreen, true, 0);
+    sprites->Refresh_GeneralPackage(true);
     if (game.InitGame() < 0) {
         debug_out("Failed to init game engines!\n");
         return k_StartupEnginesFailed;
     }
-    // TODO: fonts GetLanguageFontIndex(65) and GetLanguageFontIndex(41) needed, Refresh_GeneralPackage(true)
+    sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontSplash), true, 0);
+    sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontWideSmall), true, 0);
+    sprites->Refresh_GeneralPackage(true);
     game.m_bStartupFinished = 1;
     return 0;
 }
@@ -217,8 +238,13 @@ int Game::InitAppData(char*) {
 }
 
 int Game::InitStrings() {
-    // TODO: SetPackNeeded for string packs 0 to 3 on m_pStringManager and RefreshPacks(); −1 when that fails
-    return 0;
+    if (m_pStringManager == nullptr) {
+        return -1;
+    }
+    for (int pack = 0; pack < k_StringPackCount; ++pack) {
+        m_pStringManager->SetPackNeeded(pack, true);
+    }
+    return m_pStringManager->RefreshPacks(1) < 0 ? -1 : 0;
 }
 
 int Game::StartGame() {
@@ -284,14 +310,17 @@ void Game::FreeAppData() {
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
-    // TODO: delete the object library g_pObjLib, the trail manager array g_pTrailManager and the texture library
-    // g_pTexLib once they exist
+    // TODO: delete the object library g_pObjLib and the trail manager array g_pTrailManager once they exist
+    delete g_pTexLib;
+    g_pTexLib = nullptr;
     delete g_pLib3D;
     g_pLib3D = nullptr;
     delete m_pGamePadManager;
     m_pGamePadManager = nullptr;
-    // TODO: delete m_pStringManager and m_pPointSystem once they exist
+    delete m_pStringManager;
+    m_pStringManager = nullptr;
+    // TODO: delete m_pPointSystem once it exists
     CSingleton<CGameSettings>::GetInstance()->Release();
     CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-    // TODO: SpriteManager::FreeAllData()
+    CSingleton<SpriteManager>::GetInstance()->FreeAllData();
 }

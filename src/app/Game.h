@@ -391,6 +391,7 @@ public:
     // tables answer "locked", −1 or null.
     bool IsUnlockAll() const;  // the CHEAT_UNLOCK_ALL property: everything shows as open
     void ResetCityEventLocks();  // a new game's locks
+    void RelockTuningKits();     // every kit back to its locked level, before a new game applies the trees
     bool IsCityLocked(int city);  // false at or beyond package 0's scene count
     bool isCityEventLocked(int city, int slot);
     int GetUnlockedCitiesCount();
@@ -426,9 +427,10 @@ public:
     int GetUnlockedCarsCount();
     int GetOwnedCarsCount();
     int getCarModelPrice(int model, bool free);
-    bool CanBuyCarModel(int model, int package);
-    int BuyCarModel(int model, bool free);  // the save's answer; −2, nothing bought, when the money is short
-    int GetCarType(int index);              // 0 bike, 1 car
+    bool CanBuyCarModel(int model, int package);  // false for a model outside the profile's 100 owned flags
+    // The save's answer; −2, nothing bought, when the money is short or the model has no owned flag.
+    int BuyCarModel(int model, bool free);
+    int GetCarType(int index);  // 0 bike, 1 car
 
     int GetTuningCategoryKitsCount(eTUNING_CATEGORY category);
     int GetTuningCategoryTypesCount(eTUNING_CATEGORY category);
@@ -516,6 +518,7 @@ public:
     static int32_t s_bufferGLIndexSize;
     static std::array<int32_t, 30> s_used_shaders;
     static int32_t s_draw_elemenst_call;
+    static int32_t s_texture_size;  // bytes of the textures bound
 
     // Owned objects.
     StringManager* m_pStringManager = nullptr;

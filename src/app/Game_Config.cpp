@@ -58,7 +58,6 @@ constexpr float k_MapOffsetScale = 10.0f;
 
 // "gamecfg.bar".
 constexpr int k_GameCfgTableEntry = 6;  // {int32 offset, int16}
-constexpr int32_t k_KitLockedLevel = 100;
 constexpr int k_UnlockItemValues = 3;
 constexpr int k_UnlockRecordMinBytes = 8;  // threshold and item count
 
@@ -376,7 +375,7 @@ void ReadKits(TableReader& in, GameConfigTables& t) {
         }
         kit.price = in.I32();
         in.I32();  // the file's unlock level: every kit starts locked, the unlock trees open it
-        kit.unlockLevel = k_KitLockedLevel;
+        kit.unlockLevel = k_TuningKitLockedLevel;
         kit.value10 = in.I32();
     }));
 }

@@ -46,7 +46,8 @@ constexpr int k_NoString = -1;
 // The car that the last achievement (all the others) unlocks, by car-table index.
 constexpr int k_AchievementCarIndex = 28;
 
-// BuyCarModel's answer when the money does not cover the price; the save's own answers are 0 and −1.
+// BuyCarModel's answer when the money does not cover the price or the model has no owned flag; the save's own
+// answers are 0 and −1.
 constexpr int k_BuyRefused = -2;
 
 enum eUNLOCK_TREE : int { UNLOCK_TREE_COMPLETION = 0, UNLOCK_TREE_EVENTS_WON = 1 };
@@ -83,6 +84,7 @@ constexpr std::array<KitTypeName, k_TuningKitTypeCount> k_KitTypeNames = {{
 CGameSettings& Profile() { return *CSingleton<CGameSettings>::GetInstance(); }
 
 bool IsCareerCity(int city) { return city >= 0 && city < k_CareerCities; }
+bool IsProfileCarModel(int model) { return model >= 0 && model < k_ProfileCarModels; }  // has an owned flag
 bool IsEventSlot(int slot) { return slot >= 0 && slot < k_SceneEventSlots; }
 int LockIndex(int city, int slot) { return city * k_SceneEventSlots + slot; }
 
@@ -164,6 +166,13 @@ SceneInfo* SceneRecord(PackageTables& tables, int index) {
 bool Game::IsUnlockAll() const { return _CHEAT_UNLOCK_ALL != nullptr && *_CHEAT_UNLOCK_ALL != 0; }
 
 void Game::ResetCityEventLocks() { m_progress.cityEventLocks = NewGameCityEventLocks(); }
+
+// Kit unlock levels are not saved: they come from the trees, so a new game must not keep the old career's.
+void Game::RelockTuningKits() {
+    for (TUNING_KIT& kit : m_gameCfg.kits) {
+        kit.unlockLevel = k_TuningKitLockedLevel;
+    }
+}
 
 bool Game::IsCityLocked(int city) {
     if (city < 0 || city >= m_tables.package0SceneCount) return false;
@@ -297,7 +306,7 @@ void Game::UnlockItemsForCompletionLevel(int level, bool) {
             const UnlockItem& item = record.items[static_cast<size_t>(i)];
             switch (item.type) {
             case UNLOCK_ITEM_CAR:
-                if (startingCars && item.a >= 0 && item.a < k_ProfileCarModels) Profile().SetCarOwned(item.a, true);
+                if (startingCars && IsProfileCarModel(item.a)) Profile().SetCarOwned(item.a, true);
                 break;
             case UNLOCK_ITEM_CITY_EVENT:
                 OpenCityEvent(m_progress, item, m_tables.package0SceneCount, IsUnlockAll());
@@ -418,16 +427,17 @@ int Game::getCarModelPrice(int model, bool free) {
     return GetCarBuyPrice(GetCarIndex(model));
 }
 
+// A model without an owned flag in the profile cannot be bought: the money would buy nothing.
 bool Game::CanBuyCarModel(int model, int) {
     const CGameSettings& profile = Profile();
-    return !profile.IsCarOwned(model) && getCarModelPrice(model, false) <= profile.m_nMoney;
+    return IsProfileCarModel(model) && !profile.IsCarOwned(model) && getCarModelPrice(model, false) <= profile.m_nMoney;
 }
 
 int Game::BuyCarModel(int model, bool free) {
     if (free) return 0;
     CGameSettings& profile = Profile();
     const int price = getCarModelPrice(model, false);
-    if (price > profile.m_nMoney) return k_BuyRefused;
+    if (!IsProfileCarModel(model) || price > profile.m_nMoney) return k_BuyRefused;
     profile.SetCarOwned(model, true);
     profile.m_nMoney -= price;
     SetAchievementCrtStatus(ACHIEVEMENT_MONEY_SPENT, GetAchievementCrtStatus(ACHIEVEMENT_MONEY_SPENT) + price);

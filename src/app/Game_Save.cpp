@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Lib3D/text/StringManager.h"
 #include "app/Debug.h"
 #include "app/Game.h"
 #include "app/Shell.h"
@@ -112,8 +113,10 @@ int Game::LoadData(bool, bool languageOnly) {
     }
     Profile().Load(file, languageOnly);
     std::fclose(file);
-    // TODO: the string manager's language = the profile's (0 when −1) and StringManager::RefreshPacks(1) once
-    // the string manager exists.
+    if (m_pStringManager != nullptr) {
+        m_pStringManager->SetLanguage(Profile().m_nLanguage);  // −1, not chosen yet, reads as 0
+        m_pStringManager->RefreshPacks(1);
+    }
     LoadPackages();
     return 0;
 }

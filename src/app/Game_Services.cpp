@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Lib3D/text/Sprite.h"
+#include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/String16.h"
+#include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
 #include "app/GameServices.h"
 #include "app/GameStates.h"
@@ -62,10 +65,10 @@ const char* DEBUG_GetAIState(int state) {
     return "NOT KNOWN";
 }
 
-const unsigned short* GetStringFromGame(int, int& length) {
-    // TODO: GetStringShort(id, 0) and its str16::strlen once the string packs exist
-    length = 0;
-    return nullptr;
+const unsigned short* GetStringFromGame(int id, int& length) {
+    const unsigned short* text = GetStringShort(id, 0);
+    length = text != nullptr ? static_cast<int>(str16::strlen(text)) : 0;
+    return text;
 }
 
 const unsigned short* GetTwitterMessage(int i, int& length) {
@@ -314,24 +317,31 @@ void Game::ConvertToShortString(const char* in, unsigned short* out) {
     out[i] = 0;
 }
 
-void Game::ShrinkName(const unsigned short* in, unsigned short* out, Sprite*, int) {
+void Game::ShrinkName(const unsigned short* in, unsigned short* out, Sprite* font, int maxWidth) {
     // The callers' buffers hold the text, so the copy needs no capacity of its own.
-    str16::strcpy(out, str16::strlen(in) + 1, in);
-    // TODO: services::ShrinkText(in, out, capacity, maxWidth, ...) with the font's string width once fonts exist
+    const size_t capacity = str16::strlen(in) + 1;
+    if (font == nullptr) {
+        str16::strcpy(out, capacity, in);
+        return;
+    }
+    const auto width = [](const unsigned short* text, const void* context) {
+        int w = 0;
+        static_cast<const Sprite*>(context)->GetStringSize(text, &w, nullptr);
+        return w;
+    };
+    services::ShrinkText(in, out, capacity, maxWidth, width, font);
 }
 
 // --- Game: fonts and strings -----------------------------------------------------------------------------------
 
 int Game::GetLanguageFontIndex(int font) { return services::LanguageFontIndex(font, GetOwnerLanguage()); }
 
-Sprite* Game::getFontSpr(int) {
-    // TODO: the sprite GetLanguageFontIndex(font) of package 0 once the sprite packs exist
-    return nullptr;
+Sprite* Game::getFontSpr(int font) {
+    return CSingleton<SpriteManager>::GetInstance()->GetSprite(GetLanguageFontIndex(font), 0);
 }
 
 int Game::GetOwnerLanguage() {
-    // TODO: the string manager's language once it exists; language 0 until then
-    return 0;
+    return m_pStringManager != nullptr ? m_pStringManager->Language() : 0;
 }
 
 int Game::GetPhoneLanguage() { return -1; }

@@ -103,18 +103,14 @@ void ShutDownPlatform() {
     platform::Shutdown();
 }
 
-// The renderer and its shaders; false ends start-up with status 1. A failed Init3D says nothing; a missing
-// "shaderSettings.bar" is named by its loader.
+// The renderer and its shaders; false ends start-up with status 1. A failed Init3D says nothing; a missing or
+// damaged "shaderSettings.bar" is named by its loader, in the one line a missing required file gets.
 bool InitRenderer() {
     g_pLib3D = new Lib3D;
     if (g_pLib3D->Init3D() < 0) {
         return false;
     }
-    if (g_pLib3D->Init3DShaders() < 0) {
-        std::fprintf(stderr, "Failed to initialize 3D shaders!\n");
-        return false;
-    }
-    return true;
+    return g_pLib3D->Init3DShaders() >= 0;
 }
 
 // --- The main loop --------------------------------------------------------------------------------------

@@ -4,12 +4,16 @@
 
 #include <initializer_list>
 
+#include "Lib3D/render/TexturesLibrary.h"
+#include "Lib3D/text/SpriteManager.h"
+#include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "app/Singleton.h"
 #include "audio/SoundManager.h"
 #include "ids/Movies.h"
 #include "ids/SoundIds.h"
+#include "ids/SpriteIds.h"
 #include "ids/StateKinds.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
@@ -64,13 +68,22 @@ struct SpriteNeed {
 void NeedSprites(Game& game, std::initializer_list<SpriteNeed> needs) {
     for (const SpriteNeed& need : needs) {
         const int id = need.font ? game.GetLanguageFontIndex(need.id) : need.id;
-        (void)id;
-        // TODO: CSingleton<SpriteManager>::GetInstance()->SetSpriteNeeded(id, true, 0) once sprites exist
+        CSingleton<SpriteManager>::GetInstance()->SetSpriteNeeded(id, true, 0);
     }
 }
 
-void RefreshSprites() {
-    // TODO: Refresh_GeneralPackage(true) on the sprite manager once sprites exist
+void RefreshSprites() { CSingleton<SpriteManager>::GetInstance()->Refresh_GeneralPackage(true); }
+
+// Every menu sprite becomes not needed but the splash picture and the fonts the splash screen draws with.
+void ReleaseMenuSprites(Game& game) {
+    SpriteManager* sprites = CSingleton<SpriteManager>::GetInstance();
+    const int kept[] = {k_SpriteSplash, game.GetLanguageFontIndex(k_FontSecondary),
+                        game.GetLanguageFontIndex(k_FontSplash)};
+    for (int id = 0; id <= k_MenuSpriteLast; ++id) {
+        bool keep = false;
+        for (const int k : kept) keep = keep || k == id;
+        if (!keep) sprites->SetSpriteNeeded(id, false, 0);
+    }
 }
 
 }  // namespace
@@ -137,10 +150,15 @@ void GS_LoadMainMenu::Update() {
 // Keeps only what the loading screen draws: the background sprite and its fonts.
 void GS_LoadMainMenu::StepKeepLoadingScreen() {
     m_pGame->CleanGameSounds();
-    // TODO: every sprite 0 to 83 not needed except 1, font(67) and font(65)
+    ReleaseMenuSprites(*m_pGame);
     NeedSprites(*m_pGame, {{66, true}, {13, true}, {59, false}});
     RefreshSprites();
-    // TODO: TexturesLibrary::KeepTextureLoaded(id, 0, true) for 59, font(13) and font(66)
+    // The loading screen's atlases stay through every clean (pack index = sprite id).
+    if (g_pTexLib != nullptr) {
+        for (const int sprite : {59, m_pGame->GetLanguageFontIndex(13), m_pGame->GetLanguageFontIndex(66)}) {
+            g_pTexLib->KeepTextureLoaded(sprite, 0, true);
+        }
+    }
 }
 
 void GS_LoadMainMenu::StepFreeRace() {
@@ -192,7 +210,9 @@ void GS_LoadMainMenu::StepProfile() {
         m_pGame->UnlockItemsForCompletionLevel(profile.m_nCompletionLevel, false);
         m_pGame->UnlockItemsForEventsWon();
     }
-    // TODO: m_pStringManager->RefreshPacks(1)
+    if (m_pGame->m_pStringManager != nullptr) {
+        m_pGame->m_pStringManager->RefreshPacks(1);
+    }
 }
 
 void GS_LoadMainMenu::StepCitySprites() {
@@ -211,7 +231,9 @@ void GS_LoadMainMenu::StepMenuFonts() {
 }
 
 void GS_LoadMainMenu::StepTextures() {
-    // TODO: TexturesLibrary::Refresh() once textures exist
+    if (g_pTexLib != nullptr) {
+        g_pTexLib->Refresh();
+    }
 }
 
 void GS_LoadMainMenu::StepSounds() {
@@ -255,7 +277,10 @@ void GS_LoadMainMenu::EnterMenusFirstRun() {
         profile.m_nMasterVolume = k_DefaultVolume;
     }
     if (profile.m_nLanguage == k_NoLanguage) {
-        // TODO: the string manager's language becomes 0, then ChangeState(new GS_Splash) once the menus exist
+        if (game.m_pStringManager != nullptr) {
+            game.m_pStringManager->SetLanguage(0);
+        }
+        // TODO: ChangeState(new GS_Splash) once the menus exist
         return;
     }
     if (!volumeNeverSet) {

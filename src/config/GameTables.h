@@ -91,6 +91,9 @@ struct GirlInfo {
     std::array<int32_t, 4> bonus{};  // percentages
 };
 
+// A kit's unlock level as "gamecfg.bar" loads it, before the unlock trees lower it.
+constexpr int32_t k_TuningKitLockedLevel = 100;
+
 struct TUNING_KIT {
     int32_t category = 0;
     int32_t type = 0;

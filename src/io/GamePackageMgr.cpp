@@ -4,8 +4,11 @@
 
 #include <new>
 
+#include "Lib3D/render/TexturesLibrary.h"
+#include "Lib3D/text/SpriteManager.h"
 #include "app/Debug.h"
 #include "app/Game.h"
+#include "app/Singleton.h"
 #include "io/FileReader.h"
 
 GamePackageMgr::~GamePackageMgr() { FreeAllData(); }
@@ -32,8 +35,10 @@ int GamePackageMgr::Package_Register(const char* name) {
     debug_out("----------------------------------\n");
     debug_out("Registered package: %s, id: %d\n", name, id);
 
-    // TODO: SpriteManager::Package_Register(id) once the sprite manager exists.
-    // TODO: g_pTexLib->Package_Register(id) once the texture library exists.
+    CSingleton<SpriteManager>::GetInstance()->Package_Register(id);
+    if (g_pTexLib != nullptr) {
+        g_pTexLib->Package_Register(id);
+    }
     // TODO: g_pObjLib->Package_Register(id) once the object library exists.
     int config = 0;
     if (g_pMainGameClass != nullptr) {

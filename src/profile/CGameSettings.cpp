@@ -118,11 +118,13 @@ void ApplyNewGameUnlocks(Game* game) {
 
 void ResetGarage(Game* game) {
     if (game == nullptr) return;
-    // TODO: mark the garage aspect empty (first float negative, decal none), and when the garage's display car
-    // shows the first car of the car table reset both garage aspects and apply them to it
-    // (CarSceneObject::SetAspect), once the garage keeps its looks.
+    // The next garage car refresh stores this look into the car's profile slot before it resets both looks;
+    // empty, it keeps the old career's look out of the new game's slots.
+    game->m_garage.aspect.m_look.MakeEmpty();
     game->m_garage.carSlot = 0;
     game->m_garage.resetAspects = 1;  // the next garage car refresh resets both looks
+    // TODO: when the garage's display car shows the first car of the car table, reset both garage aspects and
+    // apply them to it (CarSceneObject::SetAspect), once the garage car exists.
 }
 
 }  // namespace
@@ -136,6 +138,7 @@ int CGameSettings::Reset() {
     if (game != nullptr) {
         game->ResetAchievements();
         game->ResetCityEventLocks();  // slot 0 of cities 0 and 1 open
+        game->RelockTuningKits();
     }
     ApplyNewGameUnlocks(game);
     m_nCarSlot = 0;

@@ -12,6 +12,8 @@ TEST_F(ProfileTest, ANewGameClearsProgressAndKeepsSoundLanguageAndView) {
     game->m_tables.scenes[1].bestTime = 61000;
     game->m_tables.scenes[1].bestScore = 900;
     game->m_tables.scenes[1].shortcutFlags[4] = 1;
+    game->m_gameCfg.kitCount = 2;
+    game->m_gameCfg.kits[1].unlockLevel = 0;  // opened by the old career's events
 
     s.Reset();
     EXPECT_EQ(s.m_nLanguage, 3);
@@ -37,7 +39,10 @@ TEST_F(ProfileTest, ANewGameClearsProgressAndKeepsSoundLanguageAndView) {
     EXPECT_EQ(game->m_tables.scenes[1].shortcutFlags[4], 0);
     EXPECT_EQ(game->m_garage.carSlot, 0);
     EXPECT_EQ(game->m_garage.resetAspects, 1);
+    EXPECT_TRUE(game->m_garage.aspect.m_look.IsEmpty()) << "the old garage look is not stored into the new game";
+    EXPECT_EQ(game->m_garage.aspect.m_look.decal, -1);
     EXPECT_EQ(game->m_achievements[4].flags, 1);
+    EXPECT_EQ(game->m_gameCfg.kits[1].unlockLevel, 100) << "no tree opens it in the new game";
 }
 
 TEST(ProfileFlags, PackTheDrivingOptionsIntoOneWord) {

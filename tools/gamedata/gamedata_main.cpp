@@ -2,6 +2,7 @@
 //   z5gen settings <path>              "Zentrix5.cfg"
 //   z5gen gamecfg <path>               "gamecfg.bar"
 //   z5gen ia <path>                    "ia.bar"
+//   z5gen shaders <path>               "shaderSettings.bar"
 //   z5gen library <n> <path>           library n of the data package, into a file of the build folder
 //   z5gen pack <path> <lib 0> … <15>   "package_demo.bar" from the sixteen library files
 // A file is rewritten only when its bytes change. Exit status 0 on success, 1 on bad arguments, 2 when the
@@ -16,10 +17,12 @@
 #include "content/GameConfig.h"
 #include "content/Package.h"
 #include "content/Settings.h"
+#include "content/Shaders.h"
 #include "formats/CfgWriter.h"
 #include "formats/GameCfgWriter.h"
 #include "formats/IaWriter.h"
 #include "formats/OutputFile.h"
+#include "formats/ShaderSettingsWriter.h"
 #include "ids/PackageLibs.h"
 
 namespace {
@@ -29,7 +32,7 @@ constexpr int k_Failed = 2;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: z5gen settings|gamecfg|ia <path>\n"
+                 "usage: z5gen settings|gamecfg|ia|shaders <path>\n"
                  "       z5gen library <n> <path>\n"
                  "       z5gen pack <path> <16 library files>\n");
     return k_BadArguments;
@@ -58,6 +61,12 @@ int GameCfg(const std::string& path) {
 int Ia(const std::string& path) {
     if (!NamedAs(path, k_AiConfigFile)) return k_BadArguments;
     return Written(WriteFileIfChanged(path, WriteIa(AiDriverRecords())));
+}
+
+int Shaders(const std::string& path) {
+    if (!NamedAs(path, k_ShaderSettingsFile)) return k_BadArguments;
+    Bytes bytes;
+    return Written(WriteShaderSettings(ShaderRecords(), bytes) && WriteFileIfChanged(path, bytes));
 }
 
 int Library(const char* number, const std::string& path) {
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
     if (what == "settings" && argc == 3) return Settings(argv[2]);
     if (what == "gamecfg" && argc == 3) return GameCfg(argv[2]);
     if (what == "ia" && argc == 3) return Ia(argv[2]);
+    if (what == "shaders" && argc == 3) return Shaders(argv[2]);
     if (what == "library" && argc == 4) return Library(argv[2], argv[3]);
     if (what == "pack" && argc == 3 + k_PackageLibCount)
         return Pack(argv[2], std::vector<std::string>(argv + 3, argv + argc));

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "Lib3D/render/Camera.h"
+#include "Lib3D/render/LibEffects.h"
+#include "Lib3D/render/Shader.h"
 
 namespace {
 
@@ -44,7 +47,6 @@ Lib3D::Lib3D() : m_pCamera(std::make_unique<CCamera>()) {
 
 Lib3D::~Lib3D() {
     DestroyPostProcess();
-    // TODO: delete m_pShaderMgr once the shader manager exists
 }
 
 namespace {
@@ -68,8 +70,10 @@ int Lib3D::Init3D() {
     Register2DVtxFmt();
     RegisterBillboardFmt();
     ResetPostTexMatrices(m_matrices.postTexture);
-    // TODO: m_pShaderMgr = new ShaderMgr, k_Init3DErrShaderMgr when it cannot be had, once the shader manager
-    // exists
+    m_pShaderMgr.reset(new (std::nothrow) ShaderMgr(*this));
+    if (!m_pShaderMgr) {
+        return k_Init3DErrShaderMgr;
+    }
     for (int channel = 0; channel < k_MaterialChannels; ++channel) {
         SendAmbClr(channel, k_InitialAmbient);
         SendMtlClr(channel, k_InitialMaterial);
@@ -80,24 +84,31 @@ int Lib3D::Init3D() {
 }
 
 int Lib3D::Init3DShaders() {
-    // TODO: m_pShaderMgr->InitShaders(), k_Init3DErrShaders when it fails, once the shader manager exists
+    if (!m_pShaderMgr || m_pShaderMgr->InitShaders() != 0) {
+        return k_Init3DErrShaders;
+    }
     return 0;
 }
 
 void Lib3D::CreatePostProcess() {
-    // TODO: m_pPostProcess = a new LibEffects with LibEffects::Init(), once the bloom post-process exists
+    m_pPostProcess.reset(new (std::nothrow) LibEffects());
+    if (m_pPostProcess) {
+        m_pPostProcess->Init();
+    }
 }
 
 LibEffects* Lib3D::PostProcess() {
-    if (m_pPostProcess == nullptr) {
+    if (!m_pPostProcess) {
         CreatePostProcess();
     }
-    return m_pPostProcess;
+    return m_pPostProcess.get();
 }
 
 void Lib3D::DestroyPostProcess() {
-    // TODO: LibEffects::Shutdown() and delete m_pPostProcess, once the bloom post-process exists
-    m_pPostProcess = nullptr;
+    if (m_pPostProcess) {
+        m_pPostProcess->Shutdown();
+    }
+    m_pPostProcess.reset();
 }
 
 void Lib3D::ReInit() { m_2d.color = 0; }

@@ -383,13 +383,13 @@ public:
 
     // --- Data ---------------------------------------------------------------------------------------------------
     RenderSettings m_settings;
-    LibEffects* m_pPostProcess = nullptr;  // TODO: owned (std::unique_ptr) once the bloom post-process exists
+    std::unique_ptr<LibEffects> m_pPostProcess;  // made by Init3D (CreatePostProcess)
     VertexFormatTable m_formats;
     MatrixState m_matrices;
     SkinPalette m_palette;
     MaterialColours m_materials;
     TextureUnitCache m_textures;
-    ShaderMgr* m_pShaderMgr = nullptr;     // TODO: owned (std::unique_ptr) once the shader manager exists
+    std::unique_ptr<ShaderMgr> m_pShaderMgr;  // made by Init3D, filled by Init3DShaders
     ProjectionState m_projection;
     Batch2D m_2d;
     std::unique_ptr<CCamera> m_pCamera;

@@ -11,6 +11,9 @@
 #include <new>
 
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/Shader.h"
+#include "Lib3D/render/Texture.h"
+#include "Lib3D/render/TexturesLibrary.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -233,10 +236,12 @@ Texture* Lib3D::Current2DTexture(int& frame) const {
         return nullptr;
     }
     frame = static_cast<int>(static_cast<uint32_t>(m_2d.textureKey) & k_ByteMask);
-    // TODO: the Texture* of g_pTexLib->GetTexture((key >> 8) & 0xFFFF, m_2d.texturePackage) (a CTextureInfo*,
-    // null when the id is not in the pack), once the texture library exists; until then keyed quads draw
-    // untextured
-    return nullptr;
+    if (g_pTexLib == nullptr) {
+        return nullptr;
+    }
+    const auto id = static_cast<uint16_t>((static_cast<uint32_t>(m_2d.textureKey) >> 8) & 0xFFFF);
+    const CTextureInfo* info = g_pTexLib->GetTexture(id, m_2d.texturePackage);
+    return info != nullptr ? info->m_pTexture : nullptr;
 }
 
 void Lib3D::DrawTexture(Texture* t, int x, int y, int w, int h, int sx0, int sy0, int sx1, int sy1, int texW,
@@ -250,9 +255,17 @@ void Lib3D::DrawTexture(Texture* t, int x, int y, int w, int h, int sx0, int sy0
     Flush2D();
 }
 
-void DrawTexture(int, int, int, int, int, int, int, int, int, int, int, int) {
-    // TODO: wrap the OpenGL name in a temporary Texture (Texture::AttachTexture), call g_pLib3D->DrawTexture with
-    // the other eleven values and destroy the wrapper, once textures exist
+void DrawTexture(int glName, int x, int y, int w, int h, int sx0, int sy0, int sx1, int sy1, int texW, int texH,
+                 int transparency) {
+    if (g_pLib3D == nullptr) {
+        return;
+    }
+    Texture wrapper(-1, 0);
+    wrapper.AttachTexture(glName);
+    g_pLib3D->DrawTexture(&wrapper, x, y, w, h, sx0, sy0, sx1, sy1, texW, texH, transparency);
+    g_pLib3D->Set2DTexture(nullptr);
+    // The name belongs to the caller's render target: handing it back keeps the wrapper from deleting it.
+    wrapper.AttachTexture(0);
 }
 
 // --- Flushing ------------------------------------------------------------------------------------------------
@@ -260,8 +273,9 @@ void DrawTexture(int, int, int, int, int, int, int, int, int, int, int, int) {
 void Lib3D::Apply2DShader(bool textured) {
     const int id = m_settings.forcedShader >= 0 ? m_settings.forcedShader
                                                 : (textured ? k_Shader2DTextured : k_Shader2DUntextured);
-    // TODO: m_pShaderMgr->SetShader(id) once the shader manager exists
-    static_cast<void>(id);
+    if (m_pShaderMgr) {
+        m_pShaderMgr->SetShader(m_pShaderMgr->ValidateShader(id));
+    }
 }
 
 void Lib3D::DrawQuads() {

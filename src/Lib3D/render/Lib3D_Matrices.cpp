@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/Shader.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ void Copy3(float* out, const float* v) {
 // --- Palette -------------------------------------------------------------------------------------------------
 
 void Lib3D::SetPaletteMtx(int index, const CMatrix* m, bool select) {
-    // TODO: hand (index, m) to the current shader's SetPaletteMtx once the shader manager exists
+    if (m_pShaderMgr && m_pShaderMgr->GetCurrentShader() != nullptr) {
+        m_pShaderMgr->GetCurrentShader()->SetPaletteMtx(index, m);
+    }
     if (m == nullptr) {
         return;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/LibEffects.h"
 #include "app/Game.h"
 #include "platform/Platform.h"
 
@@ -103,8 +104,12 @@ float Lib3D::GetAspectRatio() const {
     return static_cast<float>(m_projection.renderTargetHeight) / static_cast<float>(m_projection.renderTargetWidth);
 }
 
+// Nothing before the post-process has drawn to a target: the sizes stay as they are rather than become 0.
 void Lib3D::SynchronizeRenderTargetDimensions() {
-    // TODO: copy the post-process's render-target width and height once the bloom post-process exists
+    if (m_pPostProcess && m_pPostProcess->GetTargetWidth() > 0) {
+        m_projection.renderTargetWidth = m_pPostProcess->GetTargetWidth();
+        m_projection.renderTargetHeight = m_pPostProcess->GetTargetHeight();
+    }
 }
 
 // --- Culling tests -------------------------------------------------------------------------------------------

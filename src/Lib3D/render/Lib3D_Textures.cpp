@@ -4,15 +4,14 @@
 #include <GLES/gl.h>
 
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/Texture.h"
+#include "app/Game.h"
 
 namespace {
 
 // The OpenGL name of a texture's frame, 0 when it has none.
 int32_t TextureName(const Texture* t, int frame) {
-    // TODO: entry `frame` of the texture's name table, once textures exist; until then no texture has a name
-    static_cast<void>(t);
-    static_cast<void>(frame);
-    return 0;
+    return t != nullptr ? t->GetName(frame) : 0;
 }
 
 GLenum Unit(int unit) { return static_cast<GLenum>(GL_TEXTURE0 + unit); }
@@ -22,9 +21,13 @@ GLenum Unit(int unit) { return static_cast<GLenum>(GL_TEXTURE0 + unit); }
 // --- Units ---------------------------------------------------------------------------------------------------
 
 void Lib3D::EnableTexMap(int unit, Texture* t, int frame) {
-    // TODO: Game::s_texture_size += the texture's data size when it is bound, once textures exist and Game keeps
-    // the counter
-    BindTexMap(unit, t, TextureName(t, frame));
+    const int32_t name = TextureName(t, frame);
+    const bool held = m_settings.boundTextureCacheValid != 0 && unit >= 0 && unit < k_TextureUnits &&
+                      m_textures.bound[unit] == t && m_textures.names[unit] == name;
+    if (t != nullptr && !held) {
+        Game::s_texture_size += t->m_nDataSize;  // bytes bound this frame
+    }
+    BindTexMap(unit, t, name);
 }
 
 void Lib3D::BindTexMap(int unit, const Texture* t, int32_t name) {

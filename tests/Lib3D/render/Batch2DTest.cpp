@@ -4,6 +4,7 @@
 // scene's locked 2D pass reuses the matrices in place.
 #include "Lib3D/render/Batch2DWorkload.h"
 #include "RenderFixture.h"
+#include "Lib3D/render/Texture.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ TEST_F(Batch2D, ATextureChangeFlushesAndTheSameKeyBatches) {
     EXPECT_EQ(Count("glDrawArrays"), 2);
 
     // DrawTexture flushes at once, with the source rectangle as coordinates and v running up from 0.
-    int standIn = 0;
-    Texture* t = reinterpret_cast<Texture*>(&standIn);
+    Texture standIn(0, 0);
+    Texture* t = &standIn;
     glspy::Clear();
     lib->DrawTexture(t, 0, 0, 480, 320, 0, 0, 480, 320, 512, 512, 144);
     EXPECT_EQ(Count("glDrawArrays"), 1);

@@ -2,6 +2,7 @@
 // texture units bind once while the cache is valid, texture matrices leave the active unit where the cache
 // says, and fog takes its interval in fractions of the far clip.
 #include "RenderFixture.h"
+#include "Lib3D/render/Texture.h"
 
 namespace {
 
@@ -100,10 +101,10 @@ TEST_F(RenderState, MaterialColoursStartAsInit3DWritesThem) {
 
 // Textures are told apart by their address only; these stand in for two loaded textures.
 struct TwoTextures {
-    int a = 0;
-    int b = 0;
-    Texture* A() { return reinterpret_cast<Texture*>(&a); }
-    Texture* B() { return reinterpret_cast<Texture*>(&b); }
+    Texture a{0, 0};
+    Texture b{0, 0};
+    Texture* A() { return &a; }
+    Texture* B() { return &b; }
 };
 
 TEST_F(RenderState, UnitsBindOnceWhileTheCacheIsValid) {

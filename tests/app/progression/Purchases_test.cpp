@@ -45,6 +45,18 @@ TEST_F(PurchasesTest, BuyingACarTakesItsPriceAndRefusesWhatTheMoneyDoesNotCover)
     EXPECT_EQ(game.m_achievements[ACHIEVEMENT_MONEY_SPENT].current, 11500);
 }
 
+// A package's car table may name a model beyond the profile's 100 owned flags: buying it would take the money
+// and own nothing, again and again.
+TEST_F(PurchasesTest, AModelWithoutAnOwnedFlagIsNotSold) {
+    game.m_tables.cars.push_back(game.m_tables.cars[0]);
+    game.m_tables.cars.back().modelId = 100;
+    profile.m_nMoney = 20000;
+    EXPECT_FALSE(game.CanBuyCarModel(100, 0));
+    EXPECT_EQ(game.BuyCarModel(100, false), -2);
+    EXPECT_EQ(profile.m_nMoney, 20000);
+    EXPECT_EQ(game.m_achievements[ACHIEVEMENT_MONEY_SPENT].current, 0);
+}
+
 TEST_F(PurchasesTest, CanBuyACarNotOwnedWithinTheMoney) {
     const struct {
         int model;

@@ -20,6 +20,9 @@ enum class Voice {
     Pluck,      // short bright notes, for arpeggios
     Lead,
     Pad,        // slow chords
+    Tom,        // a tuned drum: pitch sets its note
+    Square,     // a hollow, reedy lead, two detuned pulse waves
+    Bell,       // a struck bell: bright at first, ringing on after the note
 };
 
 struct Note {

@@ -246,6 +246,53 @@ std::vector<float> Pad(int sr, double hz, double held) {
     return out;
 }
 
+std::vector<float> Tom(int sr, double hz, Noise& noise) {
+    std::vector<float> out = Buffer(0.4, sr);
+    Sine body;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / sr;
+        const double f = hz * (1.0 + 0.6 * std::exp(-t / 0.02));
+        const double skin = noise.Next() * std::exp(-t / 0.004) * 0.3;
+        out[i] = float(std::tanh(1.3 * body.Step(f, sr) * std::exp(-t / 0.16)) + skin);
+    }
+    return out;
+}
+
+// A square as the difference of two smoothed saws half a cycle apart.
+std::vector<float> Square(int sr, double hz, double held) {
+    const Envelope env{0.005, 0.15, 0.6, 0.1};
+    std::vector<float> out = Buffer(held + env.Tail(), sr);
+    Saw a1(0.0), a2(0.5), b1(0.13), b2(0.63);
+    Filter lp;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / sr;
+        const double fa = hz * Cents(-7), fb = hz * Cents(7);
+        const double osc = (a1.Step(fa, sr) - a2.Step(fa, sr)) + 0.8 * (b1.Step(fb, sr) - b2.Step(fb, sr));
+        const double cutoff = 2500.0 + 2500.0 * std::exp(-t / 0.12);
+        out[i] = float(0.3 * lp.Step(osc, cutoff, 0.9, sr).low * env.At(t, held));
+    }
+    return out;
+}
+
+// Two-operator FM: the modulator at 3.5 times the note, its depth dying away faster than the tone.
+std::vector<float> Bell(int sr, double hz, double held) {
+    const double seconds = held + 1.2;
+    std::vector<float> out = Buffer(seconds, sr);
+    Sine modulator;
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / sr;
+        const double index = 0.4 + 2.6 * std::exp(-t / 0.08);
+        const double m = modulator.Step(3.5 * hz, sr);
+        const double v = std::sin(k_TwoPi * phase + index * m);
+        phase += hz / sr;
+        if (phase >= 1.0) phase -= 1.0;
+        const double release = t <= held ? 1.0 : std::exp(-(t - held) / 0.3);
+        out[i] = float(0.5 * v * std::min(1.0, t / 0.002) * std::exp(-t / 0.7) * release);
+    }
+    return out;
+}
+
 }  // namespace
 
 float Noise::Next() {
@@ -273,6 +320,9 @@ std::vector<float> RenderNote(Voice voice, const Note& note, double secondsPerBe
         case Voice::Pluck: out = Pluck(sampleRate, hz, held); break;
         case Voice::Lead: out = Lead(sampleRate, hz, held); break;
         case Voice::Pad: out = Pad(sampleRate, hz, held); break;
+        case Voice::Tom: out = Tom(sampleRate, hz, noise); break;
+        case Voice::Square: out = Square(sampleRate, hz, held); break;
+        case Voice::Bell: out = Bell(sampleRate, hz, held); break;
     }
     for (float& s : out) s *= note.velocity;
     return out;

@@ -1,0 +1,248 @@
+// Wrapped text: breaking a 16-bit text into lines no wider than a width, and drawing those lines. Both read the
+// text as the current language asks: whole units in the wide-character language, low bytes otherwise, whatever
+// the font. Inside wrapped text the colour codes 1-4 pick a colour and 255 restores the one before; code 5,
+// like 0, does nothing. A Latin font meets units past Latin-1 only in the wide-character language, and draws
+// them as '?'.
+//
+// The wrap array: entry 0 the line count L; for line j = 1..L entry 2j − 1 the index where the line ends
+// (exclusive: its '\n', or just after a forced break or after the spaces of a soft break) and entry 2j its
+// width. Indices are read modulo 4096.
+#include <algorithm>
+
+#include "Lib3D/text/FontMaps.h"
+#include "Lib3D/text/FontText.h"
+#include "Lib3D/text/Sprite.h"
+#include "app/Debug.h"
+#include "app/Game.h"
+#include "app/GameServices.h"
+
+namespace {
+
+using namespace fonttext;
+
+constexpr int k_WrapIndexMask = 0xfff;
+constexpr int k_FirstSkippedCode = 6;  // 6..31 but '\n' have no width in wrapped text
+constexpr int k_LastSkippedCode = 31;
+
+int LineEnd(const int16_t* array, int line) { return array[2 * line + 1] & k_WrapIndexMask; }
+int LineWidth(const int16_t* array, int line) { return array[2 * line + 2]; }
+
+// Writes lines into the array while they fit its capacity.
+class WrapLines {
+public:
+    WrapLines(int16_t* array, int capacity) : m_array(array), m_capacity(capacity) {}
+    bool Add(int end, int width) {
+        if (2 * (m_lines + 1) >= m_capacity) return false;
+        ++m_lines;
+        m_array[2 * m_lines - 1] = static_cast<int16_t>(end);
+        m_array[2 * m_lines] = static_cast<int16_t>(width);
+        m_array[0] = static_cast<int16_t>(m_lines);
+        return true;
+    }
+
+private:
+    int16_t* m_array = nullptr;
+    int m_capacity = 0;
+    int m_lines = 0;
+};
+
+}  // namespace
+
+TextReading Sprite::WrapReading() {
+    const bool wide = g_pMainGameClass != nullptr && g_pMainGameClass->GetOwnerLanguage() == services::k_WideLanguage;
+    return wide ? TextReading::FullUnits : TextReading::LowBytes;
+}
+
+void Sprite::WrapText(const unsigned short* text, int16_t* array, int capacity, int maxWidth) const {
+    WrapTextAs(text, array, capacity, maxWidth, WrapReading());
+}
+
+// Measures glyph by glyph. A space (or, in a wide-character font, '|') that still fits is a break point; one
+// that overflows ends the line after its run of break characters. A glyph that overflows ends the line at the
+// last break point and the word is measured again on the next line. A line without a break point never breaks.
+void Sprite::WrapTextAs(const unsigned short* text, int16_t* array, int capacity, int maxWidth, TextReading r) const {
+    if (array == nullptr || capacity < 1) return;
+    array[0] = 0;
+    const int length = Length(text);
+    const bool wide = m_wideFont != 0;
+    const int breakRun = wide ? k_WideBreak : ' ';
+    const int space = SpaceAdvance();
+    WrapLines lines(array, capacity);
+    int lineWidth = 0;
+    int wordWidth = 0;
+    int lineStart = 0;
+    int lastBreak = 0;
+    bool mayBreak = false;
+    const auto newLine = [&](int start) {
+        lineWidth = 0;
+        wordWidth = 0;
+        mayBreak = false;
+        lineStart = start;
+    };
+    int i = 0;
+    while (i < length) {
+        const int c = ReadUnit(text, i, r);
+        if (IsControlCode(c)) {
+            lineWidth += m_glyphSpacing + (wide ? k_WideControlWidth : 0);
+            ++i;
+        } else if (c == ' ' || (wide && c == k_WideBreak)) {
+            lineWidth += space;
+            if (lineWidth <= maxWidth) {
+                lastBreak = i;
+                wordWidth = 0;
+                mayBreak = true;
+                ++i;
+                continue;
+            }
+            for (int back = i; back >= lineStart && ReadUnit(text, back, r) == breakRun; --back) lineWidth -= space;
+            int end = i;
+            while (end < length && ReadUnit(text, end, r) == breakRun) ++end;
+            if (end == lineStart) end = i + 1;  // a line always moves on
+            if (!lines.Add(end, lineWidth)) return;
+            newLine(end);
+            i = end;
+        } else if ((wide && c == k_WideSkipped) || (c >= k_FirstSkippedCode && c <= k_LastSkippedCode && c != '\n')) {
+            ++i;
+        } else if (c == '\n') {
+            if (!lines.Add(i, lineWidth)) return;
+            ++i;
+            newLine(i);
+        } else if (c == k_ForcedBreak) {
+            const int dash = wide ? GetModuleByChar('-') : GetMapChar('-');
+            if (!lines.Add(i + 1, lineWidth + GlyphAdvance(dash))) return;
+            ++i;
+            newLine(i);
+        } else {
+            int glyph = GetModuleByChar(c);
+            const int glyphs = wide ? m_nFModules : (m_nFrames > 0 ? m_frameCount[0] : 0);
+            if (glyph >= glyphs) {
+                debug_out("Character not available: %d\n", c);
+                glyph = fontmaps::k_NoGlyph;
+            } else if (!HasGlyph(glyph)) {
+                debug_out("Character module not available: %d, %d\n", c, glyph);
+                glyph = fontmaps::k_NoGlyph;
+            }
+            const int advance = GlyphAdvance(glyph);
+            lineWidth += advance;
+            wordWidth += advance;
+            if (lineWidth > maxWidth && mayBreak) {
+                if (!lines.Add(lastBreak + 1, lineWidth - space - wordWidth)) return;
+                i = lastBreak + 1;
+                newLine(i);
+                continue;
+            }
+            ++i;
+        }
+    }
+    if (lineWidth != 0) lines.Add(length, lineWidth);
+}
+
+void Sprite::DrawWrap(const unsigned short* text, const int16_t* array, int x, int y, int firstLine, int lineCount,
+                      int anchor, unsigned flags) {
+    DrawWrapAs(text, array, x, y, firstLine, lineCount, anchor, flags, WrapReading());
+}
+
+// The colour codes of one line carry into the next; the colour at entry comes back at the end, and the colour
+// the lines reached becomes the saved colour.
+void Sprite::DrawWrapAs(const unsigned short* text, const int16_t* array, int x, int y, int firstLine,
+                        int lineCount, int anchor, unsigned flags, TextReading r) {
+    if (text == nullptr || array == nullptr) return;
+    const int total = array[0];
+    firstLine = std::max(firstLine, 0);
+    if (lineCount < 0 || firstLine + lineCount > total) lineCount = std::max(total - firstLine, 0);
+    const int lineHeight = LineHeight();
+    if ((anchor & k_AnchorBottom) != 0) {
+        y -= lineCount * lineHeight;
+    } else if ((anchor & k_AnchorVCenter) != 0) {
+        y -= (lineCount * lineHeight - m_lineSpacing) >> 1;
+    }
+    const int32_t entryColor = m_color;
+    for (int line = firstLine; line < firstLine + lineCount; ++line) {
+        int start = line == 0 ? 0 : LineEnd(array, line - 1);
+        if (text[start] == '\n') ++start;
+        const int width = LineWidth(array, line);
+        int lineX = x;
+        if ((anchor & k_AnchorRight) != 0) {
+            lineX -= width;
+        } else if ((anchor & k_AnchorHCenter) != 0) {
+            lineX -= width / 2;
+        }
+        DrawSubStringAs(text, lineX, y, 0, start, LineEnd(array, line), flags, r);
+        y += lineHeight;
+    }
+    m_savedColor = m_color;
+    m_color = entryColor;
+}
+
+void Sprite::DrawSubString(const unsigned short* text, int x, int y, int anchor, int start, int end, unsigned flags) {
+    DrawSubStringAs(text, x, y, anchor, start, end, flags, WrapReading());
+}
+
+void Sprite::DrawSubStringAs(const unsigned short* text, int x, int y, int anchor, int start, int end,
+                             unsigned flags, TextReading r) {
+    if (text == nullptr) return;
+    if (anchor != 0) {
+        int w = 0;
+        int h = 0;
+        GetStringSize(text, &w, &h, start, end - 1);
+        if ((anchor & k_AnchorRight) != 0) {
+            x -= w;
+        } else if ((anchor & k_AnchorHCenter) != 0) {
+            x -= w / 2;
+        }
+        if ((anchor & k_AnchorBottom) != 0) {
+            y -= h;
+        } else if ((anchor & k_AnchorVCenter) != 0) {
+            y -= h / 2;
+        }
+    }
+    const bool wide = m_wideFont != 0;
+    const int startX = x;
+    for (int i = start; i < end; ++i) {
+        int c = ReadUnit(text, i, r);
+        if (c == k_ForcedBreak) c = '-';
+        if (c == k_CodeRestore) {
+            m_color = m_savedColor;
+        } else if (c >= k_ColourCodeFirst && c <= k_ColourCodeLast) {
+            m_savedColor = m_color;
+            m_color = k_FontColors[static_cast<size_t>(c)];
+        } else if (IsControlCode(c) || (wide && (c == k_WideSkipped || c == k_WideBreak))) {
+        } else if (c == ' ') {
+            if (i != start) x += SpaceAdvance();
+        } else if (c == '\n') {
+            x = startX;
+            y += LineHeight();
+        } else if (c == '\\' || c <= k_LastLowCode) {
+        } else {
+            int glyph = GetModuleByChar(c);
+            if (glyph >= m_nFModules) glyph = fontmaps::k_ReplacementGlyph;
+            if (!HasGlyph(glyph)) {
+                debug_out("Character module not available: c = %d, m = %d\n", c, glyph);
+                glyph = fontmaps::k_NoGlyph;
+            }
+            if (!HasGlyph(glyph)) continue;
+            PaintFModule(0, glyph, x, y, flags);
+            x += GlyphAdvance(glyph);
+        }
+    }
+}
+
+void Sprite::GetWrapTextSize(const unsigned short* text, const int16_t* array, int firstLine, int lineCount, int* w,
+                             int* h) const {
+    int widest = 0;
+    int height = 0;
+    const int total = array != nullptr ? array[0] : 0;
+    firstLine = std::max(firstLine, 0);
+    if (lineCount < 0 || firstLine + lineCount > total) lineCount = std::max(total - firstLine, 0);
+    for (int line = firstLine; line < firstLine + lineCount; ++line) {
+        const int start = line == 0 ? 0 : LineEnd(array, line - 1);
+        int lw = 0;
+        int lh = 0;
+        GetStringSize(text, &lw, &lh, start, LineEnd(array, line) - 1);
+        widest = std::max(widest, lw);
+        height += lh;
+    }
+    if (total > 1) height += m_lineSpacing * (total - 1);
+    if (w != nullptr) *w = widest;
+    if (h != nullptr) *h = height;
+}

@@ -1,0 +1,356 @@
+#include "content/sounds/Engines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/sounds/Dsp.h"
+#include "content/sounds/EngineModel.h"
+#include "ids/SoundIds.h"
+
+using namespace sfx;
+
+namespace {
+
+constexpr double k_LoopSeconds = 0.5;
+constexpr double k_RumbleLoopSeconds = 0.8;  // longer, so that its pops repeat less plainly
+
+// Levels, RMS in dB of full scale: louder with rpm, the overrun well below the load.
+constexpr double k_OnThrottleDb = -16.0;
+constexpr double k_OffThrottleDb = -22.0;
+constexpr double k_RpmLiftDb = 6.0;  // from idle to the top of the rev range
+constexpr double k_RumbleDb = -18.0;
+constexpr double k_OpponentDb = -15.0;
+constexpr double k_WhistleDb = -22.0;
+constexpr double k_StartUpPeakDb = -3.0;
+
+enum eFAMILY : int { FOUR, FOUR_TURBO, BIKE, V6, V6_TURBO, V8, V12, FAMILY_COUNT };
+
+struct Family {
+    int idleRpm = 1000;
+    int maxRpm = 7000;
+    EngineSpec spec{};
+};
+
+std::vector<double> EvenFiring(int cylinders) {
+    std::vector<double> angles;
+    for (int c = 0; c < cylinders; ++c) angles.push_back(720.0 * c / cylinders);
+    return angles;
+}
+
+// A cross-plane V8 fires every 90°, but in the order 1-8-4-3-6-5-7-2 its banks take turns unevenly; with the
+// right bank's pipes a little longer and quieter, each bank's uneven beat comes through: the V8 burble.
+EngineSpec CrossPlaneV8() {
+    EngineSpec s;
+    constexpr bool k_LeftBank[8] = {true, false, false, true, false, true, true, false};  // in firing order
+    for (int i = 0; i < 8; ++i) {
+        s.firingDegrees.push_back(90.0 * i + (k_LeftBank[i] ? 0.0 : 11.0));
+        s.cylinderGain.push_back(k_LeftBank[i] ? 1.0 : 0.7);
+    }
+    s.exhaust = {{85, 1.1, 1.0}, {260, 1.6, 0.75}, {750, 2.2, 0.4}, {1900, 3.0, 0.15}};
+    s.thump = 0.7;
+    s.brightHz = 2600;
+    s.roughness = 0.16;
+    s.timingJitter = 0.025;
+    s.noise = 0.3;
+    s.noiseHz = 1200;
+    s.noiseQ = 0.7;
+    s.hiss = 0.04;
+    s.drive = 1.8;
+    return s;
+}
+
+EngineSpec FourCylinder() {
+    EngineSpec s;
+    s.firingDegrees = {0.0, 182.0, 359.0, 543.0};
+    s.cylinderGain = {1.0, 0.96, 1.02, 0.94};
+    s.exhaust = {{160, 1.2, 1.0}, {520, 2.0, 0.7}, {1500, 3.0, 0.35}, {3200, 4.0, 0.15}};
+    s.thump = 0.35;
+    s.brightHz = 3800;
+    s.roughness = 0.06;
+    s.timingJitter = 0.01;
+    s.noise = 0.25;
+    s.noiseHz = 2200;
+    s.hiss = 0.04;
+    s.drive = 1.4;
+    return s;
+}
+
+// The same block breathing through a turbocharger: the exhaust muffled, an intake rush and the compressor.
+EngineSpec FourCylinderTurbo() {
+    EngineSpec s = FourCylinder();
+    s.exhaust = {{140, 1.0, 1.0}, {450, 1.5, 0.6}, {1200, 2.5, 0.25}};
+    s.brightHz = 2600;
+    s.noise = 0.32;
+    s.noiseHz = 1500;
+    s.hiss = 0.09;
+    s.whine = 0.07;
+    s.whineHzPerRpm = 0.7;
+    return s;
+}
+
+// A four-cylinder superbike: high resonances, a hard-driven sum and rasp on every firing.
+EngineSpec Superbike() {
+    EngineSpec s;
+    s.firingDegrees = {0.0, 184.0, 357.0, 546.0};
+    s.cylinderGain = {1.0, 0.9, 1.05, 0.92};
+    s.exhaust = {{240, 1.3, 0.8}, {900, 2.0, 0.8}, {2400, 2.5, 0.6}, {4200, 3.0, 0.3}};
+    s.thump = 0.2;
+    s.brightHz = 6000;
+    s.roughness = 0.12;
+    s.timingJitter = 0.02;
+    s.noise = 0.5;
+    s.noiseHz = 3000;
+    s.noiseQ = 1.0;
+    s.hiss = 0.06;
+    s.drive = 2.2;
+    return s;
+}
+
+EngineSpec SixCylinder() {
+    EngineSpec s;
+    s.firingDegrees = EvenFiring(6);
+    for (int c = 0; c < 6; ++c) {
+        s.firingDegrees[static_cast<size_t>(c)] += c % 2 ? 6.0 : 0.0;  // the right bank's longer pipes
+        s.cylinderGain.push_back(c % 2 ? 0.85 : 1.0);
+    }
+    s.exhaust = {{120, 1.2, 1.0}, {380, 1.8, 0.7}, {1100, 2.5, 0.35}, {2600, 3.0, 0.12}};
+    s.thump = 0.5;
+    s.brightHz = 3200;
+    s.roughness = 0.08;
+    s.timingJitter = 0.012;
+    s.noise = 0.25;
+    s.noiseHz = 1800;
+    s.hiss = 0.04;
+    s.drive = 1.6;
+    return s;
+}
+
+EngineSpec SixCylinderTurbo() {
+    EngineSpec s = SixCylinder();
+    s.exhaust = {{110, 1.0, 1.0}, {340, 1.6, 0.6}, {950, 2.2, 0.25}};
+    s.brightHz = 2400;
+    s.noise = 0.3;
+    s.noiseHz = 1300;
+    s.hiss = 0.08;
+    s.whine = 0.06;
+    s.whineHzPerRpm = 0.8;
+    s.drive = 1.4;
+    return s;
+}
+
+// Twelve even firings a cycle, every cylinder alike: smooth, with its energy high up.
+EngineSpec TwelveCylinder() {
+    EngineSpec s;
+    s.firingDegrees = EvenFiring(12);
+    s.cylinderGain = {1.0, 0.98, 1.02, 0.99, 1.01, 0.97, 1.0, 1.02, 0.98, 1.0, 0.99, 1.01};
+    s.exhaust = {{260, 1.2, 0.8}, {820, 2.0, 0.8}, {2100, 2.5, 0.6}, {4200, 3.0, 0.35}};
+    s.thump = 0.25;
+    s.brightHz = 5500;
+    s.roughness = 0.03;
+    s.timingJitter = 0.005;
+    s.noise = 0.18;
+    s.noiseHz = 3000;
+    s.hiss = 0.04;
+    s.drive = 1.3;
+    return s;
+}
+
+// Idle and top rpm of each family's sound preset.
+const Family& FamilyOf(int family) {
+    static const Family k_Families[FAMILY_COUNT] = {
+        {1000, 8725, FourCylinder()}, {1000, 7500, FourCylinderTurbo()}, {1250, 13000, Superbike()},
+        {900, 7210, SixCylinder()},   {800, 7300, SixCylinderTurbo()},   {780, 7100, CrossPlaneV8()},
+        {1000, 8000, TwelveCylinder()},
+    };
+    return k_Families[std::clamp(family, 0, FAMILY_COUNT - 1)];
+}
+
+EngineSpec SpecOf(int family, uint32_t seed) {
+    EngineSpec s = FamilyOf(family).spec;
+    s.maxRpm = FamilyOf(family).maxRpm;
+    s.seed = seed;
+    return s;
+}
+
+// Each bank as the sound presets name it: sample id and reference rpm, throttle-on and throttle-off; a sample
+// named by both banks is recorded at part throttle. Then the rumble (the rpm it is recorded at: its reference
+// when its pitch follows the rpm, else a mid-range one) and the start-up.
+struct BankEntry {
+    int id = 0;
+    int rpm = 0;
+};
+struct BankContent {
+    int family = 0;
+    std::vector<BankEntry> on{};
+    std::vector<BankEntry> off{};
+    BankEntry rumble{-1, 0};
+    int startUp = -1;
+};
+
+const std::vector<BankContent>& Banks() {
+    static const std::vector<BankContent> k_Banks = {
+        {FOUR, {{27, 2000}, {30, 3000}, {28, 4500}, {29, 6500}, {26, 8018}},
+         {{20, 1000}, {25, 3000}, {23, 4500}, {29, 6500}, {22, 8000}}, {-1, 0}, SOUND_ENGINE_FOUR_START},
+        {FOUR_TURBO, {{39, 1500}, {44, 2332}, {41, 3000}, {42, 4000}, {43, 6000}, {38, 7020}},
+         {{32, 1000}, {37, 1300}, {34, 3000}, {35, 5000}, {33, 7000}}, {36, 5000}},
+        {BIKE, {{54, 3000}, {57, 4000}, {55, 5500}, {56, 8500}, {53, 11500}},
+         {{45, 1250}, {48, 3000}, {52, 4000}, {49, 5500}, {50, 8500}, {47, 11500}}, {51, 7000}},
+        {V6, {{66, 1070}, {69, 2000}, {67, 3000}, {68, 4500}, {65, 6000}},
+         {{58, 900}, {64, 2400}, {61, 3000}, {62, 4500}, {60, 6000}}, {63, 6670}, SOUND_ENGINE_V6_START},
+        {V12, {{80, 2000}, {83, 3000}, {81, 4500}, {82, 6500}, {79, 8000}},
+         {{71, 1000}, {74, 2335}, {78, 3000}, {75, 4500}, {76, 6500}, {73, 8000}}, {77, 5000},
+         SOUND_ENGINE_V12_START},
+        {V6_TURBO, {{93, 2000}, {96, 3000}, {94, 3944}, {95, 5000}, {92, 6500}},
+         {{85, 800}, {91, 1455}, {88, 3000}, {89, 5000}, {87, 6500}}, {90, 4669}},
+        {V8, {{107, 1500}, {111, 2314}, {108, 3360}, {109, 5168}, {110, 5868}, {106, 6208}},
+         {{98, 780}, {100, 3000}, {105, 3876}, {101, 4644}, {102, 5376}, {104, 6024}}, {103, 4500},
+         SOUND_ENGINE_V8_LAST},
+    };
+    return k_Banks;
+}
+
+constexpr int k_WhistlePitchRpm = 2190;  // the V6 turbo's whistle plays at pitch 1.0 at this turbo rpm
+
+// The opponents' engines, heard at pitch 1.0 while they cruise: three timbres for the race's car slots.
+struct OpponentContent {
+    int id = 0;
+    int family = 0;
+    int rpm = 0;
+};
+constexpr OpponentContent k_Opponents[] = {
+    {SOUND_OPPONENT_ENGINE_FIRST, V8, 4200},
+    {SOUND_OPPONENT_ENGINE_FIRST + 1, FOUR, 5200},
+    {SOUND_OPPONENT_ENGINE_LAST, V6, 4600},
+};
+
+std::vector<EngineSample> BuildSamples() {
+    std::vector<EngineSample> samples;
+    for (const BankContent& bank : Banks()) {
+        for (const BankEntry& e : bank.on) samples.push_back({e.id, bank.family, EngineSampleKind::OnThrottle, e.rpm});
+        for (const BankEntry& e : bank.off) {
+            auto same = std::find_if(samples.begin(), samples.end(), [&](const EngineSample& s) { return s.id == e.id; });
+            if (same != samples.end()) same->kind = EngineSampleKind::OnAndOff;
+            else samples.push_back({e.id, bank.family, EngineSampleKind::OffThrottle, e.rpm});
+        }
+        if (bank.rumble.id >= 0) samples.push_back({bank.rumble.id, bank.family, EngineSampleKind::Rumble, bank.rumble.rpm});
+        if (bank.startUp >= 0) samples.push_back({bank.startUp, bank.family, EngineSampleKind::StartUp, FamilyOf(bank.family).idleRpm});
+    }
+    samples.push_back({SOUND_ENGINE_V6_TURBO_WHISTLE, V6_TURBO, EngineSampleKind::Whistle, k_WhistlePitchRpm});
+    for (const OpponentContent& o : k_Opponents) samples.push_back({o.id, o.family, EngineSampleKind::Opponent, o.rpm});
+    std::sort(samples.begin(), samples.end(), [](const EngineSample& a, const EngineSample& b) { return a.id < b.id; });
+    return samples;
+}
+
+const EngineSample* Find(int id) {
+    for (const EngineSample& s : EngineSamples())
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+double RpmLift(int family, double rpm) { return k_RpmLiftDb * std::min(1.0, rpm / FamilyOf(family).maxRpm); }
+
+// A bank sample: steady at its rpm, on the load or on the overrun.
+music::Pcm BankLoop(const EngineSample& s) {
+    const EngineSpec spec = SpecOf(s.family, 0x0e61e000u + static_cast<uint32_t>(s.id));
+    double throttle = 1.0, level = k_OnThrottleDb;
+    if (s.kind == EngineSampleKind::OffThrottle) throttle = 0.0, level = k_OffThrottleDb;
+    if (s.kind == EngineSampleKind::OnAndOff) throttle = 0.55, level = 0.5 * (k_OnThrottleDb + k_OffThrottleDb);
+    const Signal loop = EngineLoop(spec, s.rpm, EngineLoad{throttle, 0.0}, k_LoopSeconds);
+    return ToPcmAtRms(Place(loop), level + RpmLift(s.family, s.rpm));
+}
+
+// The overrun rumble: closed throttle, loose firings and pops in the pipes.
+music::Pcm Rumble(const EngineSample& s) {
+    const EngineSpec spec = SpecOf(s.family, 0x7a3b1e00u + static_cast<uint32_t>(s.id));
+    const Signal loop = EngineLoop(spec, s.rpm, EngineLoad{0.0, 1.0}, k_RumbleLoopSeconds);
+    return ToPcmAtRms(Place(loop), k_RumbleDb);
+}
+
+music::Pcm Opponent(const EngineSample& s) {
+    EngineSpec spec = SpecOf(s.family, 0x0990e000u + static_cast<uint32_t>(s.id));
+    spec.brightHz *= 0.7;  // heard from another car, through the air and a body
+    const Signal loop = EngineLoop(spec, s.rpm, EngineLoad{0.8, 0.0}, k_LoopSeconds);
+    return ToPcmAtRms(Place(loop), k_OpponentDb);
+}
+
+// The starter turns the engine over against its compressions, it catches, flares and settles to idle.
+music::Pcm StartUp(const EngineSample& s) {
+    constexpr double k_CrankSeconds = 0.6;
+    constexpr double k_CrankRpm = 240.0;
+    constexpr double k_RunSeconds = 1.9;
+    const Family& family = FamilyOf(s.family);
+    const double compressionsHz = k_CrankRpm / 60.0 * double(family.spec.firingDegrees.size()) / 2.0;
+    Random random(0x57a27000u + static_cast<uint32_t>(s.id));
+
+    Svf body;
+    const Signal starter = Sweep(
+        Frames(k_CrankSeconds), [&](double t) { return 165.0 + 30.0 * t / k_CrankSeconds - 18.0 * SineWave(compressionsHz * t); },
+        [](double ph) { return SoftSquare(ph, 3.0); });
+    Signal crank(starter.size(), 0.0);
+    for (size_t i = 0; i < crank.size(); ++i) {
+        const double t = SecondsAt(i);
+        const double against = 0.5 + 0.5 * SineWave(compressionsHz * t + 0.25);
+        const double thump = SineWave(55.0 * t) * Decay(std::fmod(t, 1.0 / compressionsHz), 0.03);
+        const double whirr = body.Step(starter[i] + 0.3 * random.Uniform(), 900.0, 0.9).band;
+        crank[i] = (0.55 + 0.45 * against) * whirr * Smooth(t, 0.0, 0.03) + 0.6 * thump;
+    }
+    const double idle = family.idleRpm;
+    const std::vector<EnginePoint> curve = {
+        {0.0, 450.0, 1.0}, {0.32, 2.4 * idle, 1.0}, {0.4, 2.3 * idle, 0.0}, {0.95, 1.15 * idle, 0.1},
+        {1.4, idle, 0.15}, {k_RunSeconds, idle, 0.15},
+    };
+    Signal run = EngineRun(SpecOf(s.family, 0x57a27100u + static_cast<uint32_t>(s.id)), curve, k_RunSeconds);
+    for (size_t i = 0; i < run.size(); ++i) run[i] *= Smooth(SecondsAt(i), 0.0, 0.04) * (1.0 - Smooth(SecondsAt(i), k_RunSeconds - 0.35, k_RunSeconds));
+    Multiply(crank, 0.5 / std::max(1e-9, Peak(crank)));
+    Multiply(run, 1.0 / std::max(1e-9, Peak(run)));
+    Signal all = crank;
+    AddInto(all, run, Frames(k_CrankSeconds - 0.05));
+    return ToPcm(Place(all), k_StartUpPeakDb);
+}
+
+// The turbo's whistle: a pure tone over a breath of air, wavering a little; the rpm sets its pitch in play.
+music::Pcm Whistle() {
+    const size_t frames = Frames(k_LoopSeconds);
+    const double hz = LoopHz(1650.0, frames);
+    const double waver = LoopHz(6.0, frames);
+    Random random(0x97u);
+    Signal tone = Sweep(frames, [&](double t) { return hz * (1.0 + 0.004 * SineWave(waver * t)); },
+                        [](double ph) { return SineWave(ph) + 0.12 * SineWave(2.0 * ph); });
+    Svf air;
+    const Signal breath = FilteredLoop(WhiteNoise(frames, random), [&](double x) { return air.Step(x, hz, 6.0).band; });
+    AddInto(tone, breath, 0, 0.8 * Rms(tone) / std::max(1e-9, Rms(breath)));
+    return ToPcmAtRms(Place(tone), k_WhistleDb);
+}
+
+}  // namespace
+
+const std::vector<EngineSample>& EngineSamples() {
+    static const std::vector<EngineSample> k_Samples = BuildSamples();
+    return k_Samples;
+}
+
+sfx::EngineSpec FamilyEngine(int family) { return SpecOf(family, 0xfa000000u + static_cast<uint32_t>(family)); }
+
+int SpareEngineSlotSource(int id) {
+    for (int spare : k_SpareEngineSounds)
+        if (spare == id) return id - 1;
+    return -1;
+}
+
+bool IsEngineSound(int id) { return Find(id) != nullptr || SpareEngineSlotSource(id) >= 0; }
+
+bool EngineSound(int id, music::Pcm& out) {
+    const int source = SpareEngineSlotSource(id);
+    const EngineSample* s = Find(source >= 0 ? source : id);
+    if (!s) return false;
+    switch (s->kind) {
+        case EngineSampleKind::OnThrottle:
+        case EngineSampleKind::OffThrottle:
+        case EngineSampleKind::OnAndOff: out = BankLoop(*s); break;
+        case EngineSampleKind::Rumble: out = Rumble(*s); break;
+        case EngineSampleKind::StartUp: out = StartUp(*s); break;
+        case EngineSampleKind::Whistle: out = Whistle(); break;
+        case EngineSampleKind::Opponent: out = Opponent(*s); break;
+    }
+    return true;
+}
