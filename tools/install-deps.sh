@@ -10,6 +10,7 @@ game_packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   zlib1g-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
+  libvorbis-dev espeak-ng libespeak-ng-dev
 )
 test_packages=(libgtest-dev xvfb xdotool)
 

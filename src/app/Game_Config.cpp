@@ -16,12 +16,14 @@
 #include "ids/PackageLibs.h"
 #include "io/FileReader.h"
 #include "io/GamePackageMgr.h"
+#include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/Shader.h"
 
 namespace {
 
 // InitGame results.
 [[maybe_unused]] constexpr int k_InitTrailsFailed = -7;
-[[maybe_unused]] constexpr int k_InitShadersFailed = -33;
+constexpr int k_InitShadersFailed = -33;
 constexpr int k_InitAiConfigFailed = -40;
 constexpr int k_InitGameConfigFailed = -41;
 
@@ -473,8 +475,10 @@ int Game::InitGame() {
     // TODO: fill the paint recolouring's z-order table for a 256 × 256 area once the car paint exists.
     // TODO: set up the tyre-mark trails once the trail manager exists: k_TrailCount trails of k_TrailPoints
     //       points with 23, 30921, 450, 20.0, −1, 15; failure returns k_InitTrailsFailed.
-    // TODO: prepare the shaders once they exist; a negative result traces "Failed to prepare shaders!!\n" and
-    //       returns k_InitShadersFailed.
+    if (g_pLib3D != nullptr && g_pLib3D->m_pShaderMgr != nullptr && g_pLib3D->m_pShaderMgr->PrepareShaders() < 0) {
+        debug_out("Failed to prepare shaders!!\n");
+        return k_InitShadersFailed;
+    }
     if (LoadAiRecords(m_ai) != 0) {
         return k_InitAiConfigFailed;
     }

@@ -7,17 +7,29 @@
 
 static_assert(k_RaceTrackCount == k_RaceMusicCount);
 
-bool GameMusic(int id, music::Song& out) {
+namespace {
+
+// Music peaks 3 dB under full scale, so the encoder's overshoot never clips; the quiet loop sits 8 dB lower.
+constexpr double k_MusicLoudness = 0.8;
+constexpr double k_QuietLoudness = 0.32;
+
+music::Song SongOf(int id) {
     switch (id) {
-        case MUSIC_STING: out = Sting(); return true;
-        case MUSIC_MENU: out = TitleTheme(); return true;
-        case MUSIC_QUIET_LOOP: out = QuietLoop(); return true;
-        case MUSIC_RACE_WON: out = RaceWonFanfare(); return true;
-        case MUSIC_SUMMARY_A: out = SummaryTheme(false); return true;
-        case MUSIC_SUMMARY: out = SummaryTheme(true); return true;
-        default: break;
+        case MUSIC_STING: return Sting();
+        case MUSIC_MENU: return TitleTheme();
+        case MUSIC_QUIET_LOOP: return QuietLoop();
+        case MUSIC_RACE_WON: return RaceWonFanfare();
+        case MUSIC_SUMMARY_A: return SummaryTheme(false);
+        case MUSIC_SUMMARY: return SummaryTheme(true);
+        default: return RaceTrack(id - MUSIC_RACE_FIRST);
     }
-    if (id < MUSIC_RACE_FIRST || id > MUSIC_RACE_LAST) return false;
-    out = RaceTrack(id - MUSIC_RACE_FIRST);
+}
+
+}  // namespace
+
+bool GameMusic(int id, music::Song& out) {
+    if (id < 0 || id > MUSIC_RACE_LAST) return false;
+    out = SongOf(id);
+    out.loudness = id == MUSIC_QUIET_LOOP ? k_QuietLoudness : k_MusicLoudness;
     return true;
 }

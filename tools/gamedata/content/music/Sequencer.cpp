@@ -102,10 +102,10 @@ void FadeOut(Stereo& bus, int sampleRate) {
     }
 }
 
-std::vector<int16_t> ToInt16(const Stereo& bus) {
+std::vector<int16_t> ToInt16(const Stereo& bus, double loudness) {
     double peak = 1e-9;
     for (size_t i = 0; i < bus.left.size(); ++i) peak = std::max({peak, std::fabs(bus.left[i]), std::fabs(bus.right[i])});
-    const double scale = k_Peak * k_Int16Max / peak;
+    const double scale = k_Peak * std::clamp(loudness, 0.0, 1.0) * k_Int16Max / peak;
     std::vector<int16_t> out(bus.left.size() * 2);
     for (size_t i = 0; i < bus.left.size(); ++i) {
         out[2 * i] = static_cast<int16_t>(std::lround(bus.left[i] * scale));
@@ -156,7 +156,7 @@ Pcm Render(const Song& song, int sampleRate) {
     for (const Part& part : song.parts) MixPart(part, song, sampleRate, dips, noise, bus, echoSend);
     AddEcho(echoSend, song, sampleRate, bus);
     FadeOut(bus, sampleRate);
-    pcm.stereo = ToInt16(bus);
+    pcm.stereo = ToInt16(bus, song.loudness);
     return pcm;
 }
 

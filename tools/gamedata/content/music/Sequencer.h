@@ -45,6 +45,7 @@ struct Song {
     double bpm = 128.0;
     double lengthBeats = 0.0;  // the music ends here, with a short fade
     uint32_t seed = 1;         // the noise of the drums; the same song always gives the same samples
+    double loudness = 1.0;     // the peak, as a fraction of the rendered peak just under full scale
     std::vector<Part> parts{};
 
     double SecondsPerBeat() const { return 60.0 / bpm; }
@@ -72,7 +73,7 @@ struct Pcm {
     int Frames() const { return static_cast<int>(stereo.size() / 2); }
 };
 
-// Peaks are brought to just under full scale.
+// Peaks are brought to just under full scale, times the song's loudness.
 Pcm Render(const Song& song, int sampleRate);
 
 }  // namespace music

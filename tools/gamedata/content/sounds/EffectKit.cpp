@@ -33,7 +33,7 @@ Signal Burst(double seconds, double decay, double fromHz, double toHz, Random& r
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = SecondsAt(i);
         const double hz = fromHz * std::pow(toHz / fromHz, std::min(1.0, t / seconds));
-        out[i] = lp.Step(random.Uniform(), hz, 0.8).low * AttackDecay(t, 0.001, decay);
+        out[i] = lp.Step(random.Uniform(), hz, 0.8).low * AttackDecay(t, 0.001, decay) * (1.0 - Smooth(t, 0.7 * seconds, seconds));
     }
     return out;
 }

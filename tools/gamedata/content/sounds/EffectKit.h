@@ -25,7 +25,8 @@ Signal Blip(double hz, double seconds, double decay);
 // A struck bell: its partials over the fundamental `hz`.
 Signal BellNote(double hz, double seconds, double decay);
 
-// Noise through a low-pass whose corner falls from `fromHz` to `toHz` over the sound, dying away with `decay`.
+// Noise through a low-pass whose corner falls from `fromHz` to `toHz` over the sound, dying away with `decay`
+// and faded out over its last 30 %.
 Signal Burst(double seconds, double decay, double fromHz, double toHz, Random& random);
 
 // A tyre's squeal: a stick-slip tone whose pitch follows `hz(t)` with a jitter, over filtered rubber noise.

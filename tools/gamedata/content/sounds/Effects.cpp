@@ -1,5 +1,8 @@
 #include "content/sounds/Effects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/sounds/EffectSounds.h"
 #include "ids/SoundIds.h"
 
@@ -13,7 +16,19 @@ struct EffectContent {
     int id = 0;
     Stereo (*make)() = nullptr;
     double peakDb = -3.0;
+    bool loop = false;  // played round; the others end with a short fade, so no ring is cut off with a click
 };
+
+constexpr double k_EndFadeSeconds = 0.04;
+
+void FadeEnd(Stereo& s) {
+    const size_t fade = std::min(s.Frames(), Frames(k_EndFadeSeconds));
+    for (size_t k = 0; k < fade; ++k) {
+        const double g = 0.5 - 0.5 * std::cos(k_Pi * double(k) / double(fade));
+        s.left[s.Frames() - 1 - k] *= g;
+        s.right[s.Frames() - 1 - k] *= g;
+    }
+}
 
 template <int N> Stereo NitroLevel() { return NitroBurn(N); }
 template <int N> Stereo WreckVariant() { return Wreck(N); }
@@ -36,9 +51,9 @@ const EffectContent k_Effects[] = {
     {SOUND_PICKUP_REPAIR, PickupRepair, -5.0},
     {SOUND_BRAKE_SCREECH, BrakeScreech, -5.0},
     {SOUND_DRIFT_START, DriftStart, -5.0},
-    {SOUND_KERB_COBBLES, KerbCobblesLoop, -6.0},
-    {SOUND_KERB_ASPHALT, KerbAsphaltLoop, -6.0},
-    {SOUND_DRIFT_TYRES, DriftLoop, -6.0},
+    {SOUND_KERB_COBBLES, KerbCobblesLoop, -6.0, true},
+    {SOUND_KERB_ASPHALT, KerbAsphaltLoop, -6.0, true},
+    {SOUND_DRIFT_TYRES, DriftLoop, -6.0, true},
     {SOUND_LANDING, Landing, -2.0},
     {SOUND_LAUNCH_WHEELSPIN, LaunchWheelspin, -4.0},
     {SOUND_WRECK_A, WreckVariant<0>, -1.0},
@@ -54,15 +69,15 @@ const EffectContent k_Effects[] = {
     {SOUND_WOODEN_OBJECT, WoodenObject, -3.0},
     {SOUND_FINISH_LINE, FinishLine, -3.0},
     {SOUND_SIREN_START, SirenStart, -5.0},
-    {SOUND_SIREN_LOOP_A, SirenWailLoop, -5.0},
-    {SOUND_SIREN_LOOP_B, SirenYelpLoop, -5.0},
+    {SOUND_SIREN_LOOP_A, SirenWailLoop, -5.0, true},
+    {SOUND_SIREN_LOOP_B, SirenYelpLoop, -5.0, true},
     {SOUND_WRONG_WAY, WrongWayHorn, -3.0},
     {SOUND_WHOOSH_A, WhooshVariant<0>, -5.0},
     {SOUND_WHOOSH_B, WhooshVariant<1>, -5.0},
     {SOUND_WHOOSH_C, WhooshVariant<2>, -5.0},
     {SOUND_PASS_BY, PassBy, -4.0},
-    {SOUND_AMBIENT_FOUNTAIN, FountainLoop, -9.0},
-    {SOUND_AMBIENT_CRANE, CraneMotorLoop, -9.0},
+    {SOUND_AMBIENT_FOUNTAIN, FountainLoop, -9.0, true},
+    {SOUND_AMBIENT_CRANE, CraneMotorLoop, -9.0, true},
     {SOUND_MENU_BACK, MenuBack, -12.0},
     {SOUND_MENU_CHANGE, MenuChange, -14.0},
     {SOUND_MENU_SELECT, MenuSelect, -11.0},
@@ -70,7 +85,7 @@ const EffectContent k_Effects[] = {
     {SOUND_MENU_REFUSED, MenuRefused, -10.0},
     {SOUND_MENU_PAINT, PaintApplied, -8.0},
     {SOUND_NITRO_TAIL, NitroTail, -5.0},
-    {SOUND_AMBIENT_CROWD, CrowdLoop, -10.0},
+    {SOUND_AMBIENT_CROWD, CrowdLoop, -10.0, true},
     {SOUND_CROWD_CHEER, CrowdCheer, -3.0},
 };
 
@@ -87,6 +102,8 @@ bool IsEffectSoundContent(int id) { return Find(id) != nullptr; }
 bool EffectSound(int id, music::Pcm& out) {
     const EffectContent* e = Find(id);
     if (!e) return false;
-    out = ToPcm(e->make(), e->peakDb);
+    Stereo sound = e->make();
+    if (!e->loop) FadeEnd(sound);
+    out = ToPcm(sound, e->peakDb);
     return true;
 }
