@@ -6,7 +6,9 @@
 //   mix_us_per_buffer  one 1024-frame audio buffer with all eight channels busy, two of them shifted engine voices
 //   fixed_ops_ns       one operation of a mix of the fixed-point math
 //   batch2d_us         a full screen of 2D quads and text-sized modules through the 2D batcher, on the headless
-//                      OpenGL ES context, until the drawing is finished
+//                      OpenGL ES context, until the drawing is finished (best frame)
+//   static_world_ms    a frame of 8,000 textured, depth-tested triangles through the static world batch on the same
+//                      context (best frame)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include "Lib3D/math/FixedOpsMix.h"
 #include "Lib3D/render/Batch2DWorkload.h"
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/StaticWorldWorkload.h"
 #include "app/Game.h"
 #include "audio/MixBench.h"
 #include "platform/Platform.h"
@@ -71,6 +74,7 @@ double ElapsedUs(Clock::time_point start) {
 constexpr int k_MixBuffers = 2000;
 constexpr int32_t k_FixedRounds = 2'000'000;
 constexpr int k_Batch2DFrames = 200;
+constexpr int k_StaticWorldFrames = 100;
 
 double MeasureFixedOpsNs() {
     const Clock::time_point start = Clock::now();
@@ -80,36 +84,51 @@ double MeasureFixedOpsNs() {
     return us * 1000.0 / (static_cast<double>(k_FixedRounds) * Lib3D_NameSpace::k_FixedOpsPerRound);
 }
 
+struct RenderFigures {
+    double batch2dUs = -1.0;
+    double staticWorldMs = -1.0;
+};
+
+// The best of a number of frames of one workload, each from BeginRendering until the drawing is finished.
+template <typename DrawFrame>
+double BestFrameUs(Lib3D& renderer, int frames, DrawFrame draw) {
+    double bestUs = -1.0;
+    for (int i = 0; i < frames; ++i) {
+        const Clock::time_point start = Clock::now();
+        renderer.BeginRendering();
+        draw();
+        renderer.EndRendering();
+        glFinish();
+        const double us = ElapsedUs(start);
+        bestUs = (bestUs < 0.0) ? us : std::min(bestUs, us);
+    }
+    return bestUs;
+}
+
 // The renderer on the headless context of this process, as the shell makes it.
-double MeasureBatch2DUs() {
+RenderFigures MeasureRendering() {
     static char program[] = "race_bench";
     char* argv[] = {program, nullptr};
     if (!platform::Init(1, argv) || !platform::OpenSurface()) {
         std::fprintf(stderr, "race_bench: no headless surface: %s\n", platform::LastError());
-        return -1.0;
+        return {};
     }
-    double bestUs = -1.0;
+    RenderFigures figures;
     {
         Game game("iPhone1,1");
         g_pMainGameClass = &game;
         Lib3D renderer;
         if (renderer.Init3D() == 0) {
             g_pLib3D = &renderer;
-            for (int i = 0; i < k_Batch2DFrames; ++i) {
-                const Clock::time_point start = Clock::now();
-                renderer.BeginRendering();
-                DrawBatch2DWorkload(renderer);
-                renderer.EndRendering();
-                glFinish();
-                const double us = ElapsedUs(start);
-                bestUs = (bestUs < 0.0) ? us : std::min(bestUs, us);
-            }
+            figures.batch2dUs = BestFrameUs(renderer, k_Batch2DFrames, [&] { DrawBatch2DWorkload(renderer); });
+            StaticWorldWorkload world(renderer);
+            figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { world.Draw(); }) / 1000.0;
             g_pLib3D = nullptr;
         }
         g_pMainGameClass = nullptr;
     }
     platform::Shutdown();
-    return bestUs;
+    return figures;
 }
 
 }  // namespace
@@ -131,6 +150,8 @@ int main() {
     std::printf("peak_rss_mib %.1f\n", peakMib);
     std::printf("mix_us_per_buffer %.2f\n", MeasureMixMicrosPerBuffer(k_MixBuffers));
     std::printf("fixed_ops_ns %.2f\n", MeasureFixedOpsNs());
-    std::printf("batch2d_us %.1f\n", MeasureBatch2DUs());
+    const RenderFigures render = MeasureRendering();
+    std::printf("batch2d_us %.1f\n", render.batch2dUs);
+    std::printf("static_world_ms %.2f\n", render.staticWorldMs);
     return 0;
 }

@@ -9,7 +9,7 @@ game_packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   zlib1g-dev
-  libcairo2-dev libfreetype-dev fonts-dejavu-core
+  libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic
   libvorbis-dev espeak-ng libespeak-ng-dev
 )
 test_packages=(libgtest-dev xvfb xdotool)

@@ -219,7 +219,7 @@ int StartupLoadRoutine(void*) {
 }
 
 int Game::InitAppData(char*) {
-    // TODO: CBigBuffer::Init() (static world batching)
+    m_bigBuffer.Init();
     SeedRandomGenerators();
     CFG::Parse();
     m_nRenderResX = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_X));
@@ -303,7 +303,7 @@ void Game::FreeAppData() {
     m_pSoundManager = nullptr;
     CleanLoadedCar();
     // TODO: CarSounds::Clean() (engine sound glue)
-    // TODO: CBigBuffer::Clean() (static world batching)
+    m_bigBuffer.Clean();
     ClearStateStack(true);
     delete m_stack.errorState;
     m_stack.errorState = nullptr;

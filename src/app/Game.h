@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Lib3D/math/KSMath.h"
+#include "Lib3D/render/BigBuffer.h"
 #include "config/GameTables.h"
 #include "profile/Achievements.h"
 #include "profile/CCarAspect.h"
@@ -507,6 +508,7 @@ public:
     int32_t m_nLastReleaseY = 0;
     uint8_t m_nVisualOption = 2;
     CMath m_math;  // the float trigonometry tables, published as CMath::g_mathObject while the game lives
+    CBigBuffer m_bigBuffer;  // the shared vertex buffer the game makes, resets and cleans
 
     // Profile data kept by Game and saved in "data.sav" (Game_Save.cpp); the city-event locks are m_progress's.
     SaveState m_save;

@@ -15,6 +15,7 @@
 #include "ids/SoundIds.h"
 #include "ids/SpriteIds.h"
 #include "ids/StateKinds.h"
+#include "ids/TextureIds.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
 
@@ -165,8 +166,12 @@ void GS_LoadMainMenu::StepFreeRace() {
     if (m_bFirstRun) {
         m_pGame->m_clock.frameInterval = k_LoaderFrameIntervalMs;
     }
-    // TODO: delete the scene (m_pScene) and the garage car object when there are any, CBigBuffer::Clean(),
-    // ObjectsLibrary::Clean() and CleanRange(GetTexIdx(1000, 0), GetTexIdx(50999, 0), 0) on the textures
+    // TODO: delete the scene (m_pScene) and the garage car object when there are any (race scene)
+    m_pGame->m_bigBuffer.Clean();
+    // TODO: ObjectsLibrary::Clean() once the object library exists
+    if (g_pTexLib != nullptr) {
+        g_pTexLib->CleanRange(g_pTexLib->GetTexIdx(k_TexPlainWhite, 0), g_pTexLib->GetTexIdx(k_TexSmallPlain, 0), 0);
+    }
 }
 
 void GS_LoadMainMenu::StepTextFont() {

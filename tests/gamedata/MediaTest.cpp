@@ -62,12 +62,9 @@ TEST(GameFolder, PackageHoldsItsSixteenLibraries) {
     auto start = [&](int k) { return size_t(2 + 4 * k_PackageLibCount + I32At(b, 2 + 4 * size_t(k)) - I32At(b, 2)); };
     auto size = [&](int k) { return (k + 1 < k_PackageLibCount ? start(k + 1) : b.size()) - start(k); };
     EXPECT_EQ(I16At(b, start(LIB_CONFIG)), k_CityCount);
-    // The decal overlays are an empty table (nothing reads them); the texture pack is a table, for now without
-    // entries; the string packs hold one table a language.
-    for (int lib : {LIB_DECALS, LIB_TEXTURES}) {
-        EXPECT_EQ(size(lib), 2u) << lib;
-        EXPECT_EQ(I16At(b, start(lib)), 0) << lib;
-    }
+    // The decal overlays are an empty table (nothing reads them); the string packs hold one table a language.
+    EXPECT_EQ(size(LIB_DECALS), 2u);
+    EXPECT_EQ(I16At(b, start(LIB_DECALS)), 0);
     EXPECT_EQ(I16At(b, start(LIB_STRINGS)), 6);
 }
 

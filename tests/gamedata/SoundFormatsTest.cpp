@@ -2,75 +2,15 @@
 // stream that decodes back to what went in.
 #include <gtest/gtest.h>
 
-#include <vorbis/vorbisfile.h>
-
 #include <cmath>
 #include <cstring>
 
 #include "LittleEndian.h"
+#include "SoundFiles.h"
 #include "formats/sound/OggWriter.h"
 #include "formats/sound/SoundLibraryWriter.h"
 #include "formats/sound/WavWriter.h"
 
-namespace {
-
-// An Ogg Vorbis file in memory, opened for decoding.
-class OggReader {
-public:
-    explicit OggReader(const Bytes& bytes) : m_bytes(bytes) {
-        const ov_callbacks callbacks = {Read, Seek, nullptr, Tell};
-        m_open = ov_open_callbacks(this, &m_file, nullptr, 0, callbacks) == 0;
-    }
-    ~OggReader() {
-        if (m_open) ov_clear(&m_file);
-    }
-    bool Open() const { return m_open; }
-    vorbis_info* Info() { return ov_info(&m_file, -1); }
-
-    // Every sample, interleaved.
-    std::vector<int16_t> Decode() {
-        std::vector<int16_t> out;
-        char buffer[8192];
-        int section = 0;
-        long n = 0;
-        while ((n = ov_read(&m_file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
-            const size_t at = out.size();
-            out.resize(at + size_t(n) / 2);
-            std::memcpy(out.data() + at, buffer, size_t(n));
-        }
-        return out;
-    }
-
-private:
-    static size_t Read(void* to, size_t size, size_t count, void* self) {
-        OggReader& r = *static_cast<OggReader*>(self);
-        const size_t n = std::min(size * count, r.m_bytes.size() - r.m_at);
-        std::memcpy(to, r.m_bytes.data() + r.m_at, n);
-        r.m_at += n;
-        return size ? n / size : 0;
-    }
-    static int Seek(void* self, ogg_int64_t offset, int whence) {
-        OggReader& r = *static_cast<OggReader*>(self);
-        const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(r.m_at) : int64_t(r.m_bytes.size());
-        if (base + offset < 0 || base + offset > int64_t(r.m_bytes.size())) return -1;
-        r.m_at = size_t(base + offset);
-        return 0;
-    }
-    static long Tell(void* self) { return long(static_cast<OggReader*>(self)->m_at); }
-
-    const Bytes& m_bytes;
-    size_t m_at = 0;
-    OggVorbis_File m_file{};
-    bool m_open = false;
-};
-
-double Rms(const std::vector<int16_t>& s) {
-    double sum = 0.0;
-    for (int16_t v : s) sum += double(v) * v;
-    return s.empty() ? 0.0 : std::sqrt(sum / double(s.size()));
-}
-
-}  // namespace
 
 TEST(WavWriter, WritesTheFortyFourByteHeaderAndTheSamples) {
     Bytes wav;
@@ -119,10 +59,8 @@ TEST(OggWriter, EncodesAStreamThatDecodesBack) {
     EXPECT_EQ(reader.Info()->rate, 22050);
     const std::vector<int16_t> decoded = reader.Decode();
     ASSERT_EQ(decoded.size(), tone.size());
-    std::vector<int16_t> left, right;
-    for (size_t i = 0; i < decoded.size(); i += 2) left.push_back(decoded[i]), right.push_back(decoded[i + 1]);
-    EXPECT_NEAR(20.0 * std::log10(Rms(left) / (16000.0 / std::sqrt(2.0))), 0.0, 1.0);
-    EXPECT_NEAR(20.0 * std::log10(Rms(right) / (8000.0 / std::sqrt(2.0))), 0.0, 1.0);
+    EXPECT_NEAR(20.0 * std::log10(Rms(Channel(decoded, 0)) / (16000.0 / std::sqrt(2.0))), 0.0, 1.0);
+    EXPECT_NEAR(20.0 * std::log10(Rms(Channel(decoded, 1)) / (8000.0 / std::sqrt(2.0))), 0.0, 1.0);
 
     EXPECT_FALSE(WriteOggVorbis({1, 2, 3}, 2, 22050, OggVorbisOptions{}, ogg));
 }

@@ -43,9 +43,10 @@ int Sound(const char* number, const std::string& path) {
     if (!MakeGameSound(static_cast<int>(id), sound)) return k_Failed;
     Bytes bytes;
     const bool encoded =
-        sound.music ? WriteOggVorbis(sound.pcm.stereo, k_StereoChannels, sound.pcm.sampleRate,
-                                     OggVorbisOptions{k_MusicQuality, k_MusicSerialBase + static_cast<uint32_t>(id)}, bytes)
-                    : WriteWav(sound.pcm.stereo, k_StereoChannels, sound.pcm.sampleRate, bytes);
+        sound.music
+            ? WriteOggVorbis(sound.pcm.stereo, k_StereoChannels, sound.pcm.sampleRate,
+                             OggVorbisOptions{k_MusicQuality, k_MusicSerialBase + static_cast<uint32_t>(id)}, bytes)
+            : WriteWav(sound.pcm.stereo, k_StereoChannels, sound.pcm.sampleRate, bytes);
     return encoded && WriteFileIfChanged(path, bytes) ? 0 : k_Failed;
 }
 

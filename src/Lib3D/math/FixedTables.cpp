@@ -78,7 +78,7 @@ struct SinException {
     int32_t value = 0;
 };
 
-// The entries that hold one unit less than the rule; the stored values are the ones every race was tuned with.
+// The entries that lie one unit off the rule; the stored values are the ones every race was tuned with.
 constexpr std::array<SinException, 9> k_SinExceptions = {{
     {740, 12536}, {814, 9840}, {969, 2751}, {1010, 703}, {1175, -7321},
     {1764, -12535}, {1838, -9839}, {1993, -2750}, {2034, -702},

@@ -24,7 +24,8 @@ extern const std::array<uint32_t, k_SqrtTabSize> SqrtTab;
 extern const std::array<uint16_t, k_SqrtTabSize> SqrtTab16;
 
 // TSIN[i] = 16384·sin(2πi/2048) + 0.5 truncated toward zero (so the negative half sits one unit nearer zero than
-// a rounded sine), with nine entries that hold one unit less than that rule.
+// a rounded sine), with nine entries that lie one unit off that rule: four a unit below it on the positive half,
+// one a unit below and four a unit above (nearer zero) on the negative half.
 extern const std::array<int32_t, k_SinTabSize> TSIN;
 
 // AtanTab[i] = floor(atan(i/512)·1024/π), in angle units (2048 a turn); entry 512 holds 255, not 256.

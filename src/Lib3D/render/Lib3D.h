@@ -259,7 +259,7 @@ public:
     static int gltIsExtSupported(const char* name);
     CCamera* GetCamera() const { return m_pCamera.get(); }
 
-    // Offered to callers of the phone's renderer; they do nothing.
+    // Offered to the renderer's callers; they do nothing.
     void InitVI() {}
     void DbgPerfs() {}
     void SaveGX() {}

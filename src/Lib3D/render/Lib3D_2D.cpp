@@ -324,7 +324,9 @@ void Lib3D::Flush2D() {
     if (m_2d.lineCount > 0) {
         DrawLines();
     }
-    // ShaderMgr::ClearShader would come here; it has nothing to undo
+    if (m_pShaderMgr) {
+        m_pShaderMgr->ClearShader();
+    }
     End2DRendering();
 }
 

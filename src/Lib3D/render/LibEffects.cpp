@@ -1,6 +1,6 @@
-// The bloom's settings, Begin and Render. Render draws four full-target quads: the threshold pass (the scene less
-// the threshold colour, clamped at 0) at 256 × 256, two blur passes at 128 × 128, then on the screen the scene
-// tinted by the scene colour and the second blur over it. Each pass is one quad with identity matrices.
+// The bloom's settings, Begin and Render. Render runs four passes of whole-target quads drawn with identity
+// matrices: the threshold pass (the scene less the threshold colour, clamped at 0) at 256 × 256, two blur passes
+// at 128 × 128, then on the screen the scene tinted by the scene colour and the second blur over it.
 //
 // Render changes the OpenGL state directly and puts it back as it found it. What the renderer caches (client
 // arrays, texture units, depth, blending and the environment modes) is switched through it or forgotten at the
@@ -9,6 +9,7 @@
 
 #include <GLES/glext.h>
 
+#include <cstddef>
 #include <iterator>
 
 #include "Lib3D/render/Lib3D.h"
@@ -20,7 +21,7 @@ constexpr float k_ByteToUnit = 1.0f / 255.0f;
 constexpr GLfloat k_Transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 // The blur: the source drawn black first, then two taps of 0.4 each at these offsets (in units of the radius
-// over the source's size), added. The 3D pass shows 0.8 of the bright part after one blur, 0.64 after two.
+// over the source's size), added. A flat bright area keeps 0.8 of its strength after one blur, 0.64 after two.
 constexpr float k_BlurTapWeight = 0.4f;
 struct BlurTap {
     float du = 0.0f;
@@ -30,9 +31,9 @@ constexpr BlurTap k_BlurTaps[] = {{1.5f, 0.5f}, {-0.5f, 1.5f}};
 
 // The capabilities Render switches off for its passes and puts back afterwards. The scissor box belongs to the
 // screen, so the off-screen passes run without it and the screen pass with it.
-constexpr GLenum k_PassCaps[] = {GL_BLEND, GL_LIGHTING,   GL_DEPTH_TEST, GL_FOG,
+constexpr GLenum k_PassCaps[] = {GL_BLEND,        GL_LIGHTING,  GL_DEPTH_TEST, GL_FOG,
                                  GL_STENCIL_TEST, GL_CULL_FACE, GL_ALPHA_TEST, GL_SCISSOR_TEST};
-constexpr int k_ScissorCap = 7;
+constexpr size_t k_ScissorCap = 7;
 static_assert(k_PassCaps[k_ScissorCap] == GL_SCISSOR_TEST);
 
 // How the glow meets the picture, by mode; other modes keep the blending and combiner as they are.
@@ -43,8 +44,8 @@ struct GlowRule {
     void (*setup)() = nullptr;
 };
 constexpr GlowRule k_GlowRules[] = {
-    {k_BloomModeAdd, GL_ONE, GL_ONE, bloom::setupModulateByColor},            // picture + glow × colour
-    {k_BloomModeMultiply, GL_SRC_COLOR, GL_ZERO, bloom::setupAddColor},        // (glow + colour)²
+    {k_BloomModeAdd, GL_ONE, GL_ONE, bloom::setupModulateByColor},      // picture + glow × colour
+    {k_BloomModeMultiply, GL_SRC_COLOR, GL_ZERO, bloom::setupAddColor},  // (glow + colour)²
 };
 
 void Color(const BloomRgb& c, float alpha) {
@@ -259,13 +260,20 @@ void LibEffects::Begin() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// The window's framebuffer is 0 and has no attachment to ask about.
+// The window's framebuffer is 0 and has no attachment to ask about. A second Begin before Render finds the
+// scene target bound and keeps what the first one found.
 void LibEffects::SaveScreenFramebuffer() {
     const FramebufferApi& api = FramebufferApi::Get();
     if (!api.available) {
         return;
     }
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &m_savedFramebuffer);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+    const RenderTargetGroup* scene = m_targets[k_TargetScene].get();
+    if (scene != nullptr && static_cast<GLuint>(bound) == scene->m_framebuffer) {
+        return;
+    }
+    m_savedFramebuffer = bound;
     m_savedDepthBuffer = 0;
     if (m_savedFramebuffer == 0) {
         return;
@@ -281,6 +289,9 @@ void LibEffects::SaveScreenFramebuffer() {
 
 void LibEffects::BeginRenderTargetGroup(const RenderTargetGroup* target) {
     const FramebufferApi& api = FramebufferApi::Get();
+    if (!api.available) {
+        return;
+    }
     if (target != nullptr) {
         m_targetWidth = target->m_width;
         m_targetHeight = target->m_height;

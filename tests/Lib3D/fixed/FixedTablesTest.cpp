@@ -49,7 +49,7 @@ TEST(FixedTables, SineEdgeEntriesAndTheNineExceptions) {
     // 16384·sin(π/4) = 11585.24.
     const struct { int32_t i; int32_t value; } cases[] = {
         {0, 0}, {1, 50}, {256, 11585}, {512, 16384}, {1024, 0}, {1025, -49}, {1536, -16383}, {2047, -49},
-        // Each of these holds one unit less than the rule gives.
+        // Each of these lies one unit off the rule: 740-1175 one below it, 1764-2034 one above.
         {740, 12536}, {814, 9840}, {969, 2751}, {1010, 703}, {1175, -7321},
         {1764, -12535}, {1838, -9839}, {1993, -2750}, {2034, -702}};
     for (const auto& c : cases) EXPECT_EQ(TSIN[c.i], c.value) << c.i;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -174,13 +175,17 @@ class StaticWorldTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
+        // Each test runs in a process of its own, several at once: the file is written aside and renamed into
+        // place, so a reader never meets it half written.
         static char folder[] = "staticworld_app";
         mkdir(folder, 0755);
         const std::vector<uint8_t> bytes = sw::ShaderFileBytes();
-        std::FILE* f = std::fopen("staticworld_app/shaderSettings.bar", "wb");
+        const std::string aside = std::string(folder) + "/shaderSettings." + std::to_string(getpid());
+        std::FILE* f = std::fopen(aside.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
+        ASSERT_EQ(std::rename(aside.c_str(), "staticworld_app/shaderSettings.bar"), 0);
         char* saved = _thePath;
         _thePath = folder;
         ASSERT_EQ(lib->Init3DShaders(), 0);

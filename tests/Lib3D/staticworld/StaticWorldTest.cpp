@@ -4,6 +4,7 @@
 #include <GLES/gl.h>
 
 #include "Lib3D/render/Shader.h"
+#include "Lib3D/render/StaticWorldWorkload.h"
 #include "StaticWorldFixture.h"
 
 namespace {
@@ -37,8 +38,9 @@ void ExpectPixels(const Surface& s, std::initializer_list<Expect> expects, const
 TEST_F(StaticWorldTest, InitCopiesObjectsIntoWorldSpaceAndFreesTheirGeometry) {
     sw::Object moved;
     moved.world.DefTranslate(10.0f, 20.0f, 30.0f);
-    moved.mesh.AddQuadAt({{1, 2, 3, {1, 2, 3, 4}, 0.5f, 0.25f}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}},
-                         sw::k_ShaderConstantColor, 3);
+    moved.mesh.AddQuadAt(
+        {{1, 2, 3, {1, 2, 3, 4}, 0.5f, 0.25f}, {4, 5, 6, k_Red}, {7, 8, 9, k_Red}, {10, 11, 12, k_Red}},
+        sw::k_ShaderConstantColor, 3);
     moved.mesh.centre = Vector3d(1.0f, 1.0f, 1.0f);
     moved.mesh.radius = 7.0f;
     sw::Object second;
@@ -225,7 +227,7 @@ TEST_F(StaticWorldTest, AnimatedObjectDrawsWithItsOwnMatrixAndBatchesAlone) {
 }
 
 // The blended bucket after the first frame: the visible objects far to near, with a scene object's own draw record
-// among them. Over white, 0.5 red then 0.5 green give (127, 191, 63); green then red (191, 63, 63).
+// among them. Over white, 0.5 red then 0.5 green give (127, 191, 63); green then red (191, 127, 63).
 TEST_F(StaticWorldTest, BlendedBucketDrawsVisibleObjectsFarToNearEveryFrame) {
     sw::Object first;
     first.distance2 = 900.0f;
@@ -265,7 +267,7 @@ TEST_F(StaticWorldTest, BlendedBucketDrawsVisibleObjectsFarToNearEveryFrame) {
                  "far to near");
 
     first.distance2 = 50.0f;  // now the nearer one
-    ExpectPixels(frame(), {{240, 160, 191, 63, 63}}, "order again");
+    ExpectPixels(frame(), {{240, 160, 191, 127, 63}}, "order again");
 }
 
 TEST_F(StaticWorldTest, ForcedShaderAndShaderWithoutVertexColours) {
@@ -291,6 +293,28 @@ TEST_F(StaticWorldTest, ForcedShaderAndShaderWithoutVertexColours) {
     }
     Shader::staticForcedR = 1.0f;
     Shader::staticForcedG = 1.0f;
+}
+
+// The benchmark's frame: the whole picture in small checker-textured quads, both checker colours seen.
+TEST_F(StaticWorldTest, BenchmarkWorkloadDrawsEightThousandTexturedTriangles) {
+    StaticWorldWorkload world(*lib);
+    BeginFrame();
+    EXPECT_EQ(world.Draw(), 8000);
+    const Surface s = EndFrame();
+    s.SavePicture("Lib3D_static_bench.png");
+    int light = 0;
+    int dark = 0;
+    for (int py = 0; py < 320; py += 3) {
+        for (int px = 0; px < 480; px += 3) {
+            const uint8_t* p = s.Picture(px, py);
+            light += NearRgb(p, 230, 230, 230, 8) ? 1 : 0;
+            dark += NearRgb(p, 60, 60, 60, 8) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 1000);
+    EXPECT_GT(dark, 1000);
+    EXPECT_FALSE(NearRgb(s.Picture(1, 1), 255, 255, 255)) << "the grid reaches the corners";
+    EXPECT_FALSE(NearRgb(s.Picture(478, 318), 255, 255, 255));
 }
 
 // --- The shared buffer -------------------------------------------------------------------------------------------

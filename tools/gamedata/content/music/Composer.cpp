@@ -13,7 +13,9 @@ constexpr double k_Legato = 0.92;      // of a note's steps that it sounds
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-char StepAt(std::string_view steps, int s) { return steps.empty() ? '.' : steps[static_cast<size_t>(s) % steps.size()]; }
+char StepAt(std::string_view steps, int s) {
+    return steps.empty() ? '.' : steps[static_cast<size_t>(s) % steps.size()];
+}
 
 // How many steps a note started at step s lasts: itself and the holds after it.
 int HeldSteps(std::string_view steps, int s, int limit) {
@@ -59,7 +61,8 @@ std::vector<MelodyNote> Walk(const std::vector<int>& chords, std::string_view rh
     const int from = firstBar * k_StepsPerBar, to = (firstBar + bars) * k_StepsPerBar;
     for (int s = from; s < to; ++s) {
         if (StepAt(rhythm, s) != 'x') continue;
-        const std::vector<int> chord = ChordDegrees(chords[static_cast<size_t>(s / k_StepsPerBar) % chords.size()], false);
+        const std::vector<int> chord =
+            ChordDegrees(chords[static_cast<size_t>(s / k_StepsPerBar) % chords.size()], false);
         if (s % 4 == 0) degree = NearestChordTone(degree + dice.Below(3) - 1, chord, low, high);
         else degree += k_Moves[dice.Below(9)];
         if (degree < low) degree = low + (low - degree);
@@ -107,7 +110,8 @@ void AddArpeggioBar(Part& part, const Key& key, int chordDegree, const char* ste
         if (c < '0' || c > '3') continue;
         const int index = c - '0';
         const int degree = index < static_cast<int>(chord.size()) ? chord[static_cast<size_t>(index)] : chordDegree + 7;
-        part.notes.push_back(Note{bar * 4.0 + s * k_Step, 0.8 * k_Step, key.Pitch(degree) + 12 * octave, s % 4 ? 0.7f : 1.0f});
+        part.notes.push_back(
+            Note{bar * 4.0 + s * k_Step, 0.8 * k_Step, key.Pitch(degree) + 12 * octave, s % 4 ? 0.7f : 1.0f});
     }
 }
 
@@ -127,8 +131,9 @@ std::vector<Note> Melody(const Key& key, const std::vector<int>& chords, const c
     const size_t motif = notes.size();
     // The answer: the motif's shape again, moved to the chord it now lies over.
     for (int from = 2; from + 2 <= bars && motif > 0; from += 2) {
-        const int shift = NearestChordTone(notes[0].degree, ChordDegrees(chords[static_cast<size_t>(from)], false), low, high) -
-                          notes[0].degree;
+        const int shift =
+            NearestChordTone(notes[0].degree, ChordDegrees(chords[static_cast<size_t>(from)], false), low, high) -
+            notes[0].degree;
         for (size_t i = 0; i < motif; ++i) {
             MelodyNote n = notes[i];
             n.step += from * k_StepsPerBar;
@@ -142,7 +147,8 @@ std::vector<Note> Melody(const Key& key, const std::vector<int>& chords, const c
     }
     std::vector<Note> out;
     for (const MelodyNote& n : notes)
-        out.push_back(Note{n.step * k_Step, n.steps * k_Step * k_Legato, key.Pitch(n.degree), n.step % 4 ? 0.85f : 1.0f});
+        out.push_back(
+            Note{n.step * k_Step, n.steps * k_Step * k_Legato, key.Pitch(n.degree), n.step % 4 ? 0.85f : 1.0f});
     return out;
 }
 

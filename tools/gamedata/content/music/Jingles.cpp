@@ -29,14 +29,16 @@ music::Song Sting() {
     song.lengthBeats = 8.0;
     song.seed = 0x5a000000u;
     Part riser{Voice::Riser, 0.4f}, snare{Voice::Snare, 0.5f}, kick{Voice::Kick, 1.0f}, crash{Voice::Crash, 0.3f};
-    Part bass{Voice::Bass, 0.6f}, pad{Voice::Pad, 0.4f}, lead{Voice::Lead, 0.35f, 0.0f, 0.4f}, bell{Voice::Bell, 0.25f, -0.3f};
+    Part bass{Voice::Bass, 0.6f}, pad{Voice::Pad, 0.4f}, lead{Voice::Lead, 0.35f, 0.0f, 0.4f},
+        bell{Voice::Bell, 0.25f, -0.3f};
     riser.notes.push_back(Note{0.0, 2.0, k_CrashPitch});
     music::AddSteps(snare, "o.o.x.xxxxxx....", 0);
     kick.notes.push_back(Note{2.0, 0.1, 36});
     crash.notes.push_back(Note{2.0, 0.5, k_CrashPitch});
     bass.notes.push_back(Note{2.0, 5.0, key.Pitch(-7)});
     for (int octave : {0, 1})
-        for (int degree : music::ChordDegrees(0, false)) pad.notes.push_back(Note{2.0, 5.0, key.Pitch(degree) + 12 * octave});
+        for (int degree : music::ChordDegrees(0, false))
+            pad.notes.push_back(Note{2.0, 5.0, key.Pitch(degree) + 12 * octave});
     lead.notes.push_back(Note{2.0, 4.5, key.Pitch(7)});
     bell.notes.push_back(Note{2.0, 1.0, key.Pitch(14)});
     bell.notes.push_back(Note{2.5, 1.0, key.Pitch(11)});
@@ -120,9 +122,11 @@ music::Song SummaryTheme(bool second) {
         music::AddBassBar(bass, key, chord, "R-.R-.F.R-.R-.O.", bar, -1);
     }
     for (int phrase = 0; phrase < 2; ++phrase)
-        music::AddPhrase(lead, music::Melody(key, chords, phrase ? "x---x.x.x---..x.x-----x.x-------" : "x-x-x---x.x.x---x-x-x---x-------",
-                                             5, 12, song.seed + static_cast<uint32_t>(phrase)),
-                         8 + 4 * phrase);
+        music::AddPhrase(
+            lead,
+            music::Melody(key, chords, phrase ? "x---x.x.x---..x.x-----x.x-------" : "x-x-x---x.x.x---x-x-x---x-------",
+                          5, 12, song.seed + static_cast<uint32_t>(phrase)),
+            8 + 4 * phrase);
     Keep(song, {&kick, &clap, &hat, &bass, &pad, &keys, &lead});
     return song;
 }

@@ -15,7 +15,9 @@ music::Pcm Scaled(const Stereo& sound, double scale) {
     pcm.sampleRate = k_SampleRate;
     pcm.stereo.resize(sound.Frames() * 2);
     for (size_t i = 0; i < sound.Frames(); ++i) {
-        const auto clamp = [](double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -k_Int16Max, k_Int16Max))); };
+        const auto clamp = [](double v) {
+            return static_cast<int16_t>(std::lround(std::clamp(v, -k_Int16Max, k_Int16Max)));
+        };
         pcm.stereo[2 * i] = clamp(sound.left[i] * scale * k_Int16Max);
         pcm.stereo[2 * i + 1] = clamp(sound.right[i] * scale * k_Int16Max);
     }
@@ -39,7 +41,9 @@ double Random::Uniform() { return double(Next()) / 2147483648.0 - 1.0; }
 
 double Random::Unit() { return double(Next()) / 4294967296.0; }
 
-double Random::Gauss() { return (Uniform() + Uniform() + Uniform() + Uniform()) * 0.8660254; }  // spread √(4/3)·0.866 = 1
+double Random::Gauss() {
+    return (Uniform() + Uniform() + Uniform() + Uniform()) * 0.8660254;
+}  // spread √(4/3)·0.866 = 1
 
 int Random::Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint32_t>(n)) : 0; }
 
@@ -146,7 +150,8 @@ music::Pcm ToPcm(const Stereo& sound, double peakDb) {
 }
 
 music::Pcm ToPcmAtRms(const Stereo& sound, double rmsDb) {
-    const double rms = std::max(std::sqrt(0.5 * (Rms(sound.left) * Rms(sound.left) + Rms(sound.right) * Rms(sound.right))), 1e-12);
+    const double rms =
+        std::max(std::sqrt(0.5 * (Rms(sound.left) * Rms(sound.left) + Rms(sound.right) * Rms(sound.right))), 1e-12);
     const double peak = std::max({Peak(sound.left), Peak(sound.right), 1e-12});
     return Scaled(sound, std::min(DbToGain(rmsDb) / rms, DbToGain(k_PeakCeilingDb) / peak));
 }

@@ -22,8 +22,16 @@ Signal Blip(double hz, double seconds, double decay) {
     return tone;
 }
 
+Signal BandNoise(size_t frames, double hz, double q, Random& random) {
+    Svf band;
+    return Filtered(WhiteNoise(frames, random), [&](double x) { return band.Step(x, hz, q).band; });
+}
+
 Signal BellNote(double hz, double seconds, double decay) {
-    return Modes({{hz, decay, 1.0}, {hz * 2.76, decay * 0.5, 0.45}, {hz * 5.40, decay * 0.3, 0.25}, {hz * 8.93, decay * 0.2, 0.1}},
+    return Modes({{hz, decay, 1.0},
+                  {hz * 2.76, decay * 0.5, 0.45},
+                  {hz * 5.40, decay * 0.3, 0.25},
+                  {hz * 8.93, decay * 0.2, 0.1}},
                  seconds, 0.001);
 }
 
@@ -33,7 +41,8 @@ Signal Burst(double seconds, double decay, double fromHz, double toHz, Random& r
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = SecondsAt(i);
         const double hz = fromHz * std::pow(toHz / fromHz, std::min(1.0, t / seconds));
-        out[i] = lp.Step(random.Uniform(), hz, 0.8).low * AttackDecay(t, 0.001, decay) * (1.0 - Smooth(t, 0.7 * seconds, seconds));
+        out[i] = lp.Step(random.Uniform(), hz, 0.8).low * AttackDecay(t, 0.001, decay) *
+                 (1.0 - Smooth(t, 0.7 * seconds, seconds));
     }
     return out;
 }

@@ -22,6 +22,9 @@ Signal Modes(const std::vector<Mode>& modes, double seconds, double attack = 0.0
 // A small bright note: a soft square that rings down.
 Signal Blip(double hz, double seconds, double decay);
 
+// White noise through a band-pass.
+Signal BandNoise(size_t frames, double hz, double q, Random& random);
+
 // A struck bell: its partials over the fundamental `hz`.
 Signal BellNote(double hz, double seconds, double decay);
 

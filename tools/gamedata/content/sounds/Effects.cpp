@@ -97,8 +97,6 @@ const EffectContent* Find(int id) {
 
 }  // namespace
 
-bool IsEffectSoundContent(int id) { return Find(id) != nullptr; }
-
 bool EffectSound(int id, music::Pcm& out) {
     const EffectContent* e = Find(id);
     if (!e) return false;

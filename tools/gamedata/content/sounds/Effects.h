@@ -6,7 +6,5 @@
 
 #include "content/music/Sequencer.h"
 
-bool IsEffectSoundContent(int id);
-
 // The sound of effect `id`; false for an id that is no such effect (engines and voices are elsewhere).
 bool EffectSound(int id, music::Pcm& out);

@@ -18,7 +18,8 @@ Signal Boom(double hz, double decay, double seconds) {
 }
 
 // Bits flying and landing: small high pings, thinning out, each placed somewhere in the stereo field.
-void AddDebris(Stereo& out, int pieces, double from, double to, double fromHz, double toHz, double gain, Random& random) {
+void AddDebris(Stereo& out, int pieces, double from, double to, double fromHz, double toHz, double gain,
+               Random& random) {
     for (int k = 0; k < pieces; ++k) {
         const double u = random.Unit();
         const double at = from + (to - from) * u * u;  // most fall early
@@ -47,7 +48,8 @@ Stereo Wreck(int variant) {
         AddInto(blow, Burst(0.4, 0.15, 3000.0, 400.0, random), Frames(0.38), 0.8);
     }
     Stereo out = Place(blow);
-    AddDebris(out, 28, 0.05, 1.5, variant ? 1800.0 : 2500.0, variant ? 4500.0 : 6500.0, 0.12, random);  // glass and trim
+    AddDebris(out, 28, 0.05, 1.5, variant ? 1800.0 : 2500.0, variant ? 4500.0 : 6500.0, 0.12,
+              random);  // glass and trim
     return out;
 }
 
@@ -65,8 +67,7 @@ Stereo Impact(int variant) {
 Stereo ObjectHit() {
     Random random(137);
     Signal hit = Modes({{180.0, 0.08, 1.0}, {410.0, 0.05, 0.6}, {760.0, 0.03, 0.4}}, 0.4, 0.001);
-    Svf band;
-    Signal crack = Filtered(WhiteNoise(Frames(0.1), random), [&](double x) { return band.Step(x, 1200.0, 1.0).band; });
+    Signal crack = BandNoise(Frames(0.1), 1200.0, 1.0, random);
     for (size_t i = 0; i < crack.size(); ++i) crack[i] *= Decay(SecondsAt(i), 0.02);
     AddInto(hit, crack, 0, 1.2);
     Stereo out = Place(hit);
@@ -115,7 +116,9 @@ Stereo WallCrash() {
 // A bin or a newspaper box: a clang that rings.
 Stereo MetalObject() {
     Random random(141);
-    Signal clang = Modes({{520.0, 0.7, 1.0}, {1380.0, 0.5, 0.7}, {2210.0, 0.35, 0.5}, {3100.0, 0.25, 0.35}, {4300.0, 0.15, 0.2}}, 1.0, 0.0005);
+    Signal clang =
+        Modes({{520.0, 0.7, 1.0}, {1380.0, 0.5, 0.7}, {2210.0, 0.35, 0.5}, {3100.0, 0.25, 0.35}, {4300.0, 0.15, 0.2}},
+              1.0, 0.0005);
     AddInto(clang, Burst(0.03, 0.005, 6000.0, 3000.0, random), 0, 1.0);
     AddInto(clang, Modes({{160.0, 0.05, 1.0}}, 0.2), 0, 0.6);
     return Place(clang);
@@ -126,8 +129,7 @@ Stereo WoodenObject() {
     Random random(142);
     Signal knock = Modes({{180.0, 0.06, 1.0}, {420.0, 0.04, 0.7}, {910.0, 0.025, 0.5}}, 0.45, 0.0008);
     for (int k = 0; k < 12; ++k) {
-        Svf band;
-        Signal splinter = Filtered(WhiteNoise(Frames(0.01), random), [&](double x) { return band.Step(x, 3000.0, 1.5).band; });
+        Signal splinter = BandNoise(Frames(0.01), 3000.0, 1.5, random);
         for (size_t i = 0; i < splinter.size(); ++i) splinter[i] *= Decay(SecondsAt(i), 0.002);
         AddInto(knock, splinter, Frames(0.01 + 0.14 * random.Unit()), 0.35);
     }

@@ -10,10 +10,12 @@ namespace {
 
 // A rounded tone gliding from one pitch to another and dying away.
 Signal Tap(double fromHz, double toHz, double seconds, double decay) {
-    Signal tone = Sweep(Frames(seconds), [&](double t) { return fromHz * std::pow(toHz / fromHz, std::min(1.0, t / seconds)); },
-                        [](double ph) { return SineWave(ph) + 0.15 * SineWave(2.0 * ph); });
+    Signal tone = Sweep(
+        Frames(seconds), [&](double t) { return fromHz * std::pow(toHz / fromHz, std::min(1.0, t / seconds)); },
+        [](double ph) { return SineWave(ph) + 0.15 * SineWave(2.0 * ph); });
     Svf lp;
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = lp.Step(tone[i] * AttackDecay(SecondsAt(i), 0.002, decay), 3000.0, 0.7).low;
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = lp.Step(tone[i] * AttackDecay(SecondsAt(i), 0.002, decay), 3000.0, 0.7).low;
     return tone;
 }
 
@@ -38,8 +40,7 @@ Stereo MenuSelect() {
 Stereo RaceButton() {
     Random random(157);
     Signal click = Tap(900.0, 800.0, 0.06, 0.015);
-    Svf band;
-    Signal tick = Filtered(WhiteNoise(Frames(0.01), random), [&](double x) { return band.Step(x, 2000.0, 1.0).band; });
+    Signal tick = BandNoise(Frames(0.01), 2000.0, 1.0, random);
     for (size_t i = 0; i < tick.size(); ++i) tick[i] *= Decay(SecondsAt(i), 0.0015);
     AddInto(click, tick, 0, 0.6);
     return Place(click);
@@ -50,7 +51,8 @@ Stereo MenuRefused() {
     for (double at : {0.0, 0.1}) {
         Svf lp;
         Signal buzz = Sweep(Frames(0.07), [](double) { return 220.0; }, [](double ph) { return SoftSquare(ph, 2.0); });
-        for (size_t i = 0; i < buzz.size(); ++i) buzz[i] = lp.Step(buzz[i], 1200.0, 0.7).low * AttackDecay(SecondsAt(i), 0.004, 0.03);
+        for (size_t i = 0; i < buzz.size(); ++i)
+            buzz[i] = lp.Step(buzz[i], 1200.0, 0.7).low * AttackDecay(SecondsAt(i), 0.004, 0.03);
         AddInto(out, buzz, Frames(at));
     }
     return Place(out);

@@ -48,7 +48,8 @@ Stereo NitroRefused() {
     for (auto [at, hz] : {std::pair{0.0, 185.0}, std::pair{0.13, 150.0}}) {
         Svf lp;
         Signal buzz = Sweep(Frames(0.11), [&](double) { return hz; }, [](double ph) { return SoftSquare(ph, 2.5); });
-        for (size_t i = 0; i < buzz.size(); ++i) buzz[i] = lp.Step(buzz[i], 900.0, 0.7).low * AttackDecay(SecondsAt(i), 0.004, 0.05);
+        for (size_t i = 0; i < buzz.size(); ++i)
+            buzz[i] = lp.Step(buzz[i], 900.0, 0.7).low * AttackDecay(SecondsAt(i), 0.004, 0.05);
         AddInto(out, buzz, Frames(at));
     }
     AddInto(out, Burst(0.12, 0.04, 700.0, 250.0, random), 0, 0.5);
@@ -66,9 +67,9 @@ Stereo NitroBurn(int level) {
     const double roarLevel = std::max(Peak(out.left), Peak(out.right));
     MixInto(out, Place(thump), 0, roarLevel * (0.5 + 0.2 * l));
     if (l == 3) {  // the top level hisses as well
-        Svf hiss;
-        Signal high = Filtered(WhiteNoise(Frames(seconds), left), [&](double x) { return hiss.Step(x, 6000.0, 0.8).band; });
-        for (size_t i = 0; i < high.size(); ++i) high[i] *= Smooth(SecondsAt(i), 0.1, 0.5) * (1.0 - Smooth(SecondsAt(i), seconds - 0.5, seconds));
+        Signal high = BandNoise(Frames(seconds), 6000.0, 0.8, left);
+        for (size_t i = 0; i < high.size(); ++i)
+            high[i] *= Smooth(SecondsAt(i), 0.1, 0.5) * (1.0 - Smooth(SecondsAt(i), seconds - 0.5, seconds));
         MixInto(out, Place(high), 0, 0.25 * roarLevel / std::max(1e-9, Peak(high)));
     }
     return out;
@@ -84,8 +85,7 @@ Stereo NitroTail() {
         out[i] = lp.Step(random.Uniform(), 2200.0 * std::pow(300.0 / 2200.0, t / seconds), 0.8).low * Decay(t, 0.3);
     }
     for (double at : {0.12, 0.27, 0.46}) {
-        Svf band;
-        Signal pop = Filtered(WhiteNoise(Frames(0.02), random), [&](double x) { return band.Step(x, 2400.0, 1.3).band; });
+        Signal pop = BandNoise(Frames(0.02), 2400.0, 1.3, random);
         for (size_t i = 0; i < pop.size(); ++i) pop[i] *= AttackDecay(SecondsAt(i), 0.0005, 0.004);
         AddInto(out, pop, Frames(at), 2.5 * Decay(at, 0.4));
     }
@@ -100,7 +100,8 @@ Stereo PickupNitro(bool big) {
     const double seconds = big ? 0.85 : 0.45;
     Signal out(Frames(seconds), 0.0);
     for (size_t n = 0; n < notes.size(); ++n)
-        AddInto(out, Blip(notes[n], seconds - step * double(n), big && n + 1 == notes.size() ? 0.25 : 0.07), Frames(step * double(n)), 0.5);
+        AddInto(out, Blip(notes[n], seconds - step * double(n), big && n + 1 == notes.size() ? 0.25 : 0.07),
+                Frames(step * double(n)), 0.5);
     AddInto(out, Swish(seconds * 0.7, big ? 900.0 : 2000.0, big ? 7000.0 : 6500.0, random), 0, big ? 0.5 : 0.35);
     if (big) {
         Signal whoomp = Sweep(Frames(0.3), [](double t) { return 70.0 + 60.0 * (1.0 - t / 0.3); }, SineWave);
@@ -127,15 +128,17 @@ Stereo PickupRepair() {
     Random random(124);
     Signal out(Frames(0.85), 0.0);
     for (int click = 0; click < 6; ++click) {  // a ratchet turning
-        Svf band;
-        Signal tick = Filtered(WhiteNoise(Frames(0.01), random), [&](double x) { return band.Step(x, 3500.0, 2.0).band; });
+        Signal tick = BandNoise(Frames(0.01), 3500.0, 2.0, random);
         for (size_t i = 0; i < tick.size(); ++i) tick[i] *= Decay(SecondsAt(i), 0.0015);
         AddInto(tick, Modes({{2200.0, 0.012, 0.4}}, 0.05));
         AddInto(out, tick, Frames(0.045 * click));
     }
-    Signal rise = Sweep(Frames(0.5), [](double t) { return 520.0 * std::pow(2.0, t / 0.5) * (1.0 + 0.01 * std::sin(k_TwoPi * 7.0 * t)); },
-                        [](double ph) { return SineWave(ph) + 0.3 * SineWave(2.0 * ph); });
-    for (size_t i = 0; i < rise.size(); ++i) rise[i] *= Smooth(SecondsAt(i), 0.0, 0.05) * (1.0 - Smooth(SecondsAt(i), 0.3, 0.5));
+    Signal rise = Sweep(
+        Frames(0.5),
+        [](double t) { return 520.0 * std::pow(2.0, t / 0.5) * (1.0 + 0.01 * std::sin(k_TwoPi * 7.0 * t)); },
+        [](double ph) { return SineWave(ph) + 0.3 * SineWave(2.0 * ph); });
+    for (size_t i = 0; i < rise.size(); ++i)
+        rise[i] *= Smooth(SecondsAt(i), 0.0, 0.05) * (1.0 - Smooth(SecondsAt(i), 0.3, 0.5));
     AddInto(out, rise, Frames(0.3), 0.5);
     return Place(out);
 }

@@ -21,8 +21,7 @@ void Shape(Signal& s, double attack, double release) {
 // A bump under the tyre: a low thud and the rattle of the body.
 Signal Bump(double hz, double gain, Random& random) {
     Signal thud = Modes({{hz, 0.025, 1.0}, {hz * 2.3, 0.012, 0.3}}, 0.12, 0.002);
-    Svf band;
-    Signal rattle = Filtered(WhiteNoise(Frames(0.06), random), [&](double x) { return band.Step(x, 650.0, 1.2).band; });
+    Signal rattle = BandNoise(Frames(0.06), 650.0, 1.2, random);
     for (size_t i = 0; i < rattle.size(); ++i) rattle[i] *= Decay(SecondsAt(i), 0.012);
     AddInto(thud, rattle, 0, 0.5);
     Multiply(thud, gain);
@@ -46,7 +45,9 @@ Stereo BrakeScreech() {
 
 Stereo DriftStart() {
     Random random(126);
-    Signal s = Squeal(1.1, [](double t) { return 1500.0 + 200.0 * Smooth(t, 0.0, 0.4) + 40.0 * std::sin(k_TwoPi * 2.5 * t); }, random);
+    Signal s = Squeal(
+        1.1, [](double t) { return 1500.0 + 200.0 * Smooth(t, 0.0, 0.4) + 40.0 * std::sin(k_TwoPi * 2.5 * t); },
+        random);
     Shape(s, 0.06, 0.3);
     return Place(s);
 }
@@ -62,11 +63,13 @@ Stereo DriftLoop() {
         const double t = SecondsAt(i);
         hz[i] = 1550.0 * (1.0 + 0.025 * SineWave(wobble * t) + 0.015 * SineWave(slow * t + 0.3));
     }
-    Signal tone = LoopSweep(frames, hz, [](double ph) { return SoftSquare(ph, 1.8) + 0.35 * SineWave(2.0 * ph + 0.1); });
+    Signal tone =
+        LoopSweep(frames, hz, [](double ph) { return SoftSquare(ph, 1.8) + 0.35 * SineWave(2.0 * ph + 0.1); });
     OnePole grip;
     const Signal flutter = FilteredLoop(WhiteNoise(frames, random), [&](double x) { return grip.Low(x, 30.0) * 6.0; });
     Svf rubber, soften;
-    const Signal noise = FilteredLoop(WhiteNoise(frames, random), [&](double x) { return rubber.Step(x, 2600.0, 0.7).band; });
+    const Signal noise =
+        FilteredLoop(WhiteNoise(frames, random), [&](double x) { return rubber.Step(x, 2600.0, 0.7).band; });
     for (size_t i = 0; i < frames; ++i) tone[i] = tone[i] * (0.6 + 0.4 * std::fabs(flutter[i])) + 0.5 * noise[i];
     return Place(FilteredLoop(tone, [&](double x) { return soften.Step(x, 2300.0, 0.8).low; }));
 }
@@ -103,7 +106,8 @@ Stereo Landing() {
     Signal out = Sweep(Frames(0.7), [](double t) { return 40.0 + 25.0 * std::exp(-t / 0.06); }, SineWave);
     for (size_t i = 0; i < out.size(); ++i) out[i] *= AttackDecay(SecondsAt(i), 0.003, 0.16);
     AddInto(out, Burst(0.3, 0.07, 900.0, 200.0, random), 0, 0.7);
-    AddInto(out, Modes({{220.0, 0.06, 0.5}, {530.0, 0.04, 0.35}, {1240.0, 0.02, 0.2}}, 0.3), Frames(0.03));  // the suspension clunks
+    AddInto(out, Modes({{220.0, 0.06, 0.5}, {530.0, 0.04, 0.35}, {1240.0, 0.02, 0.2}}, 0.3),
+            Frames(0.03));  // the suspension clunks
     for (int k = 0; k < 5; ++k) AddInto(out, Bump(160.0 + 60.0 * random.Unit(), 0.15, random), Frames(0.08 + 0.05 * k));
     return Place(out);
 }

@@ -17,8 +17,8 @@ constexpr double k_SpeedOfSound = 343.0;  // m/s
 Signal SirenVoice(const Signal& tone, bool loop) {
     Svf horn, low;
     const auto speaker = [&](double x) {
-        const double band = horn.Step(x, 1150.0, 0.6).band;
-        return std::tanh(1.8 * (band + 0.25 * low.Step(x, 500.0, 0.7).high));
+        const double band = horn.Step(x, 1300.0, 0.45).band;
+        return std::tanh(1.6 * (band + 0.6 * low.Step(x, 500.0, 0.7).high));
     };
     return loop ? FilteredLoop(tone, speaker) : Filtered(tone, speaker);
 }
@@ -60,8 +60,7 @@ Stereo FinishLine() {
     Signal out(Frames(1.4), 0.0);
     AddInto(out, BellNote(1568.0, 1.4, 0.45), 0, 0.6);
     AddInto(out, BellNote(2093.0, 1.26, 0.5), Frames(0.14), 0.6);
-    Svf band;
-    Signal air = Filtered(WhiteNoise(Frames(0.5), random), [&](double x) { return band.Step(x, 3000.0, 0.8).band; });
+    Signal air = BandNoise(Frames(0.5), 3000.0, 0.8, random);
     for (size_t i = 0; i < air.size(); ++i) air[i] *= std::sin(k_Pi * SecondsAt(i) / 0.5);
     AddInto(out, air, 0, 0.25);
     return Place(out);
@@ -69,7 +68,8 @@ Stereo FinishLine() {
 
 Stereo SirenStart() {
     const double seconds = 1.4;
-    Signal tone = Sweep(Frames(seconds), [&](double t) { return 450.0 + 850.0 * (1.0 - std::exp(-t / 0.45)); }, SirenWave);
+    Signal tone = Sweep(
+        Frames(seconds), [&](double t) { return 450.0 + 850.0 * (1.0 - std::exp(-t / 0.45)); }, SirenWave);
     Signal out = SirenVoice(tone, false);
     for (size_t i = 0; i < out.size(); ++i) out[i] *= Smooth(SecondsAt(i), 0.0, 0.25);
     return Place(out);
@@ -79,7 +79,8 @@ Stereo SirenStart() {
 Stereo SirenWailLoop() {
     const size_t frames = Frames(2.4);
     std::vector<double> hz(frames);
-    for (size_t i = 0; i < frames; ++i) hz[i] = 700.0 + 650.0 * (0.5 - 0.5 * std::cos(k_TwoPi * double(i) / double(frames)));
+    for (size_t i = 0; i < frames; ++i)
+        hz[i] = 700.0 + 650.0 * (0.5 - 0.5 * std::cos(k_TwoPi * double(i) / double(frames)));
     return Place(SirenVoice(LoopSweep(frames, hz, SirenWave), true));
 }
 
@@ -144,7 +145,8 @@ Stereo PassBy() {
     Signal tyres = Filtered(WhiteNoise(engine.size(), random), [&](double x) { return lp.Step(x, 800.0, 0.7).low; });
     Multiply(tyres, 0.8 / std::max(1e-9, Rms(tyres)));
     AddInto(engine, tyres);
-    for (size_t i = 0; i < engine.size(); ++i) engine[i] *= Smooth(SecondsAt(i), 0.0, 0.2) * (1.0 - Smooth(SecondsAt(i), k_Seconds - 0.3, k_Seconds));
+    for (size_t i = 0; i < engine.size(); ++i)
+        engine[i] *= Smooth(SecondsAt(i), 0.0, 0.2) * (1.0 - Smooth(SecondsAt(i), k_Seconds - 0.3, k_Seconds));
     return Moving(engine, k_At, k_Speed, k_Closest);
 }
 
@@ -183,7 +185,8 @@ Stereo CraneMotorLoop() {
     for (size_t i = 0; i < frames; ++i) whineHz[i] = 820.0 * (1.0 + 0.01 * Swell(SecondsAt(i), frames, 2.0, 0.0));
     AddInto(hum, LoopSweep(frames, whineHz, SineWave), 0, 0.25);
     Svf lp;
-    const Signal rumble = FilteredLoop(WhiteNoise(frames, random), [&](double x) { return lp.Step(x, 200.0, 0.7).low; });
+    const Signal rumble =
+        FilteredLoop(WhiteNoise(frames, random), [&](double x) { return lp.Step(x, 200.0, 0.7).low; });
     AddInto(hum, rumble, 0, 1.5);
     for (double at : {0.3, 1.05})
         AddWrapped(hum, Modes({{300.0, 0.1, 1.0}, {700.0, 0.07, 0.6}, {1600.0, 0.04, 0.3}}, 0.4), Frames(at), 1.2);
@@ -199,7 +202,8 @@ Stereo CrowdLoop() {
     for (int v = 0; v < k_Voices; ++v) {
         Svf vowel;
         const double formant = 350.0 + 950.0 * random.Unit();
-        Signal voice = FilteredLoop(WhiteNoise(frames, random), [&](double x) { return vowel.Step(x, formant, 3.0).band; });
+        Signal voice =
+            FilteredLoop(WhiteNoise(frames, random), [&](double x) { return vowel.Step(x, formant, 3.0).band; });
         const double syllables = 3.0 + 3.0 * random.Unit(), phrase = 0.33 + 0.67 * random.Unit();
         const double p1 = random.Unit(), p2 = random.Unit();
         for (size_t i = 0; i < frames; ++i) {
@@ -210,7 +214,8 @@ Stereo CrowdLoop() {
         MixInto(out, Place(voice, random.Uniform() * 0.9));
     }
     Svf bed;
-    const Signal murmur = FilteredLoop(WhiteNoise(frames, random), [&](double x) { return bed.Step(x, 700.0, 0.5).band; });
+    const Signal murmur =
+        FilteredLoop(WhiteNoise(frames, random), [&](double x) { return bed.Step(x, 700.0, 0.5).band; });
     MixInto(out, Place(murmur), 0, 0.6 * Rms(out.left) / std::max(1e-9, Rms(murmur)));
     return out;
 }
@@ -236,13 +241,13 @@ Stereo CrowdCheer() {
     const double level = std::max(Peak(out.left), Peak(out.right));
     for (int w = 0; w < 4; ++w) {
         const double from = 1800.0 + 400.0 * random.Unit();
-        Signal whistle = Sweep(Frames(0.5), [&](double t) { return from * (1.0 + 0.45 * std::sin(k_Pi * t / 0.5)); }, SineWave);
+        Signal whistle = Sweep(
+            Frames(0.5), [&](double t) { return from * (1.0 + 0.45 * std::sin(k_Pi * t / 0.5)); }, SineWave);
         for (size_t i = 0; i < whistle.size(); ++i) whistle[i] *= std::sin(k_Pi * SecondsAt(i) / 0.5);
         MixInto(out, Place(whistle, random.Uniform()), Frames(0.3 + 1.6 * random.Unit()), 0.3 * level);
     }
     for (int c = 0; c < 90; ++c) {
-        Svf band;
-        Signal clap = Filtered(WhiteNoise(Frames(0.04), random), [&](double x) { return band.Step(x, 1400.0, 1.2).band; });
+        Signal clap = BandNoise(Frames(0.04), 1400.0, 1.2, random);
         for (size_t i = 0; i < clap.size(); ++i) clap[i] *= Decay(SecondsAt(i), 0.008);
         const double at = 0.2 + 2.6 * random.Unit();
         MixInto(out, Place(clap, random.Uniform()), Frames(at), 0.9 * level * (1.0 - Smooth(at, 1.5, 2.8) * 0.6));

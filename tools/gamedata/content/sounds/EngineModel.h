@@ -22,7 +22,7 @@ struct Resonance {
     double gain = 1.0;
 };
 
-struct EngineSpec {
+struct EngineDesign {
     std::vector<double> firingDegrees{};  // each cylinder's firing angle in the 720° cycle
     std::vector<double> cylinderGain{};   // and the strength of its pulse, one a cylinder
     std::vector<Resonance> exhaust{};     // exhaust and body resonances
@@ -47,7 +47,7 @@ struct EngineLoad {
 };
 
 // A seamless loop of about `seconds` at `rpm`.
-Signal EngineLoop(const EngineSpec& spec, double rpm, const EngineLoad& load, double seconds);
+Signal EngineLoop(const EngineDesign& design, double rpm, const EngineLoad& load, double seconds);
 
 // An engine following an rpm and throttle curve, linear between its points: start-ups and passing cars.
 struct EnginePoint {
@@ -55,7 +55,7 @@ struct EnginePoint {
     double rpm = 1000.0;
     double throttle = 0.0;
 };
-Signal EngineRun(const EngineSpec& spec, const std::vector<EnginePoint>& curve, double seconds);
+Signal EngineRun(const EngineDesign& design, const std::vector<EnginePoint>& points, double seconds);
 
 // The cycle frequency of an engine: one cycle is two turns, in which each cylinder fires once.
 constexpr double CycleHz(double rpm) { return rpm / 120.0; }

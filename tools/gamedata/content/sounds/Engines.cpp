@@ -11,6 +11,23 @@ using namespace sfx;
 
 namespace {
 
+enum class EngineSampleKind {
+    OnThrottle,
+    OffThrottle,
+    OnAndOff,   // one sample that both banks name
+    Rumble,     // the overrun rumble, heard while the rpm falls fast
+    StartUp,    // one-shot
+    Whistle,    // the turbo's whistle loop
+    Opponent,   // an opponent's engine, heard at pitch 1.0
+};
+
+struct EngineSample {
+    int id = 0;
+    int family = 0;  // 0 four, 1 four turbo, 2 bike, 3 V6, 4 V6 turbo, 5 V8, 6 V12
+    EngineSampleKind kind = EngineSampleKind::OnThrottle;
+    int rpm = 0;     // the rpm recorded; for the whistle the turbo rpm of pitch 1.0
+};
+
 constexpr double k_LoopSeconds = 0.5;
 constexpr double k_RumbleLoopSeconds = 0.8;  // longer, so that its pops repeat less plainly
 
@@ -28,7 +45,7 @@ enum eFAMILY : int { FOUR, FOUR_TURBO, BIKE, V6, V6_TURBO, V8, V12, FAMILY_COUNT
 struct Family {
     int idleRpm = 1000;
     int maxRpm = 7000;
-    EngineSpec spec{};
+    EngineDesign design{};
 };
 
 std::vector<double> EvenFiring(int cylinders) {
@@ -39,8 +56,8 @@ std::vector<double> EvenFiring(int cylinders) {
 
 // A cross-plane V8 fires every 90°, but in the order 1-8-4-3-6-5-7-2 its banks take turns unevenly; with the
 // right bank's pipes a little longer and quieter, each bank's uneven beat comes through: the V8 burble.
-EngineSpec CrossPlaneV8() {
-    EngineSpec s;
+EngineDesign CrossPlaneV8() {
+    EngineDesign s;
     constexpr bool k_LeftBank[8] = {true, false, false, true, false, true, true, false};  // in firing order
     for (int i = 0; i < 8; ++i) {
         s.firingDegrees.push_back(90.0 * i + (k_LeftBank[i] ? 0.0 : 11.0));
@@ -59,8 +76,8 @@ EngineSpec CrossPlaneV8() {
     return s;
 }
 
-EngineSpec FourCylinder() {
-    EngineSpec s;
+EngineDesign FourCylinder() {
+    EngineDesign s;
     s.firingDegrees = {0.0, 182.0, 359.0, 543.0};
     s.cylinderGain = {1.0, 0.96, 1.02, 0.94};
     s.exhaust = {{160, 1.2, 1.0}, {520, 2.0, 0.7}, {1500, 3.0, 0.35}, {3200, 4.0, 0.15}};
@@ -76,8 +93,8 @@ EngineSpec FourCylinder() {
 }
 
 // The same block breathing through a turbocharger: the exhaust muffled, an intake rush and the compressor.
-EngineSpec FourCylinderTurbo() {
-    EngineSpec s = FourCylinder();
+EngineDesign FourCylinderTurbo() {
+    EngineDesign s = FourCylinder();
     s.exhaust = {{140, 1.0, 1.0}, {450, 1.5, 0.6}, {1200, 2.5, 0.25}};
     s.brightHz = 2600;
     s.noise = 0.32;
@@ -89,8 +106,8 @@ EngineSpec FourCylinderTurbo() {
 }
 
 // A four-cylinder superbike: high resonances, a hard-driven sum and rasp on every firing.
-EngineSpec Superbike() {
-    EngineSpec s;
+EngineDesign Superbike() {
+    EngineDesign s;
     s.firingDegrees = {0.0, 184.0, 357.0, 546.0};
     s.cylinderGain = {1.0, 0.9, 1.05, 0.92};
     s.exhaust = {{240, 1.3, 0.8}, {900, 2.0, 0.8}, {2400, 2.5, 0.6}, {4200, 3.0, 0.3}};
@@ -106,8 +123,8 @@ EngineSpec Superbike() {
     return s;
 }
 
-EngineSpec SixCylinder() {
-    EngineSpec s;
+EngineDesign SixCylinder() {
+    EngineDesign s;
     s.firingDegrees = EvenFiring(6);
     for (int c = 0; c < 6; ++c) {
         s.firingDegrees[static_cast<size_t>(c)] += c % 2 ? 6.0 : 0.0;  // the right bank's longer pipes
@@ -125,8 +142,8 @@ EngineSpec SixCylinder() {
     return s;
 }
 
-EngineSpec SixCylinderTurbo() {
-    EngineSpec s = SixCylinder();
+EngineDesign SixCylinderTurbo() {
+    EngineDesign s = SixCylinder();
     s.exhaust = {{110, 1.0, 1.0}, {340, 1.6, 0.6}, {950, 2.2, 0.25}};
     s.brightHz = 2400;
     s.noise = 0.3;
@@ -139,8 +156,8 @@ EngineSpec SixCylinderTurbo() {
 }
 
 // Twelve even firings a cycle, every cylinder alike: smooth, with its energy high up.
-EngineSpec TwelveCylinder() {
-    EngineSpec s;
+EngineDesign TwelveCylinder() {
+    EngineDesign s;
     s.firingDegrees = EvenFiring(12);
     s.cylinderGain = {1.0, 0.98, 1.02, 0.99, 1.01, 0.97, 1.0, 1.02, 0.98, 1.0, 0.99, 1.01};
     s.exhaust = {{260, 1.2, 0.8}, {820, 2.0, 0.8}, {2100, 2.5, 0.6}, {4200, 3.0, 0.35}};
@@ -165,8 +182,8 @@ const Family& FamilyOf(int family) {
     return k_Families[std::clamp(family, 0, FAMILY_COUNT - 1)];
 }
 
-EngineSpec SpecOf(int family, uint32_t seed) {
-    EngineSpec s = FamilyOf(family).spec;
+EngineDesign DesignOf(int family, uint32_t seed) {
+    EngineDesign s = FamilyOf(family).design;
     s.maxRpm = FamilyOf(family).maxRpm;
     s.seed = seed;
     return s;
@@ -228,17 +245,33 @@ std::vector<EngineSample> BuildSamples() {
     for (const BankContent& bank : Banks()) {
         for (const BankEntry& e : bank.on) samples.push_back({e.id, bank.family, EngineSampleKind::OnThrottle, e.rpm});
         for (const BankEntry& e : bank.off) {
-            auto same = std::find_if(samples.begin(), samples.end(), [&](const EngineSample& s) { return s.id == e.id; });
+            auto same =
+                std::find_if(samples.begin(), samples.end(), [&](const EngineSample& s) { return s.id == e.id; });
             if (same != samples.end()) same->kind = EngineSampleKind::OnAndOff;
             else samples.push_back({e.id, bank.family, EngineSampleKind::OffThrottle, e.rpm});
         }
-        if (bank.rumble.id >= 0) samples.push_back({bank.rumble.id, bank.family, EngineSampleKind::Rumble, bank.rumble.rpm});
-        if (bank.startUp >= 0) samples.push_back({bank.startUp, bank.family, EngineSampleKind::StartUp, FamilyOf(bank.family).idleRpm});
+        if (bank.rumble.id >= 0)
+            samples.push_back({bank.rumble.id, bank.family, EngineSampleKind::Rumble, bank.rumble.rpm});
+        if (bank.startUp >= 0)
+            samples.push_back({bank.startUp, bank.family, EngineSampleKind::StartUp, FamilyOf(bank.family).idleRpm});
     }
     samples.push_back({SOUND_ENGINE_V6_TURBO_WHISTLE, V6_TURBO, EngineSampleKind::Whistle, k_WhistlePitchRpm});
     for (const OpponentContent& o : k_Opponents) samples.push_back({o.id, o.family, EngineSampleKind::Opponent, o.rpm});
     std::sort(samples.begin(), samples.end(), [](const EngineSample& a, const EngineSample& b) { return a.id < b.id; });
     return samples;
+}
+
+// Every engine sample but the spare slots, in id order.
+const std::vector<EngineSample>& EngineSamples() {
+    static const std::vector<EngineSample> k_Samples = BuildSamples();
+    return k_Samples;
+}
+
+// The sample that spare slot `id` repeats, or −1 when `id` is no spare slot.
+int SpareEngineSlotSource(int id) {
+    for (int spare : k_SpareEngineSounds)
+        if (spare == id) return id - 1;
+    return -1;
 }
 
 const EngineSample* Find(int id) {
@@ -251,41 +284,40 @@ double RpmLift(int family, double rpm) { return k_RpmLiftDb * std::min(1.0, rpm 
 
 // A bank sample: steady at its rpm, on the load or on the overrun.
 music::Pcm BankLoop(const EngineSample& s) {
-    const EngineSpec spec = SpecOf(s.family, 0x0e61e000u + static_cast<uint32_t>(s.id));
+    const EngineDesign design = DesignOf(s.family, 0x0e61e000u + static_cast<uint32_t>(s.id));
     double throttle = 1.0, level = k_OnThrottleDb;
     if (s.kind == EngineSampleKind::OffThrottle) throttle = 0.0, level = k_OffThrottleDb;
     if (s.kind == EngineSampleKind::OnAndOff) throttle = 0.55, level = 0.5 * (k_OnThrottleDb + k_OffThrottleDb);
-    const Signal loop = EngineLoop(spec, s.rpm, EngineLoad{throttle, 0.0}, k_LoopSeconds);
+    const Signal loop = EngineLoop(design, s.rpm, EngineLoad{throttle, 0.0}, k_LoopSeconds);
     return ToPcmAtRms(Place(loop), level + RpmLift(s.family, s.rpm));
 }
 
 // The overrun rumble: closed throttle, loose firings and pops in the pipes.
 music::Pcm Rumble(const EngineSample& s) {
-    const EngineSpec spec = SpecOf(s.family, 0x7a3b1e00u + static_cast<uint32_t>(s.id));
-    const Signal loop = EngineLoop(spec, s.rpm, EngineLoad{0.0, 1.0}, k_RumbleLoopSeconds);
+    const EngineDesign design = DesignOf(s.family, 0x7a3b1e00u + static_cast<uint32_t>(s.id));
+    const Signal loop = EngineLoop(design, s.rpm, EngineLoad{0.0, 1.0}, k_RumbleLoopSeconds);
     return ToPcmAtRms(Place(loop), k_RumbleDb);
 }
 
 music::Pcm Opponent(const EngineSample& s) {
-    EngineSpec spec = SpecOf(s.family, 0x0990e000u + static_cast<uint32_t>(s.id));
-    spec.brightHz *= 0.7;  // heard from another car, through the air and a body
-    const Signal loop = EngineLoop(spec, s.rpm, EngineLoad{0.8, 0.0}, k_LoopSeconds);
+    EngineDesign design = DesignOf(s.family, 0x0990e000u + static_cast<uint32_t>(s.id));
+    design.brightHz *= 0.7;  // heard from another car, through the air and a body
+    const Signal loop = EngineLoop(design, s.rpm, EngineLoad{0.8, 0.0}, k_LoopSeconds);
     return ToPcmAtRms(Place(loop), k_OpponentDb);
 }
 
-// The starter turns the engine over against its compressions, it catches, flares and settles to idle.
-music::Pcm StartUp(const EngineSample& s) {
-    constexpr double k_CrankSeconds = 0.6;
-    constexpr double k_CrankRpm = 240.0;
-    constexpr double k_RunSeconds = 1.9;
-    const Family& family = FamilyOf(s.family);
-    const double compressionsHz = k_CrankRpm / 60.0 * double(family.spec.firingDegrees.size()) / 2.0;
-    Random random(0x57a27000u + static_cast<uint32_t>(s.id));
+constexpr double k_CrankSeconds = 0.6;
+constexpr double k_CrankRpm = 240.0;
+constexpr double k_RunSeconds = 1.9;
 
-    Svf body;
+// The starter motor's whirr, slowed by each compression it turns against, with the thump of each.
+Signal Cranking(const Family& family, Random& random) {
+    const double compressionsHz = k_CrankRpm / 60.0 * double(family.design.firingDegrees.size()) / 2.0;
     const Signal starter = Sweep(
-        Frames(k_CrankSeconds), [&](double t) { return 165.0 + 30.0 * t / k_CrankSeconds - 18.0 * SineWave(compressionsHz * t); },
+        Frames(k_CrankSeconds),
+        [&](double t) { return 165.0 + 30.0 * t / k_CrankSeconds - 18.0 * SineWave(compressionsHz * t); },
         [](double ph) { return SoftSquare(ph, 3.0); });
+    Svf body;
     Signal crank(starter.size(), 0.0);
     for (size_t i = 0; i < crank.size(); ++i) {
         const double t = SecondsAt(i);
@@ -294,16 +326,31 @@ music::Pcm StartUp(const EngineSample& s) {
         const double whirr = body.Step(starter[i] + 0.3 * random.Uniform(), 900.0, 0.9).band;
         crank[i] = (0.55 + 0.45 * against) * whirr * Smooth(t, 0.0, 0.03) + 0.6 * thump;
     }
-    const double idle = family.idleRpm;
+    return crank;
+}
+
+// The engine catching: a flare well above idle on the first firings, then settling, faded out at the end so
+// that the idle loop takes over.
+Signal CatchAndSettle(const EngineSample& s) {
+    const double idle = FamilyOf(s.family).idleRpm;
     const std::vector<EnginePoint> curve = {
         {0.0, 450.0, 1.0}, {0.32, 2.4 * idle, 1.0}, {0.4, 2.3 * idle, 0.0}, {0.95, 1.15 * idle, 0.1},
         {1.4, idle, 0.15}, {k_RunSeconds, idle, 0.15},
     };
-    Signal run = EngineRun(SpecOf(s.family, 0x57a27100u + static_cast<uint32_t>(s.id)), curve, k_RunSeconds);
-    for (size_t i = 0; i < run.size(); ++i) run[i] *= Smooth(SecondsAt(i), 0.0, 0.04) * (1.0 - Smooth(SecondsAt(i), k_RunSeconds - 0.35, k_RunSeconds));
-    Multiply(crank, 0.5 / std::max(1e-9, Peak(crank)));
+    Signal run = EngineRun(DesignOf(s.family, 0x57a27100u + static_cast<uint32_t>(s.id)), curve, k_RunSeconds);
+    for (size_t i = 0; i < run.size(); ++i) {
+        const double t = SecondsAt(i);
+        run[i] *= Smooth(t, 0.0, 0.04) * (1.0 - Smooth(t, k_RunSeconds - 0.35, k_RunSeconds));
+    }
+    return run;
+}
+
+music::Pcm StartUp(const EngineSample& s) {
+    Random random(0x57a27000u + static_cast<uint32_t>(s.id));
+    Signal all = Cranking(FamilyOf(s.family), random);
+    Signal run = CatchAndSettle(s);
+    Multiply(all, 0.5 / std::max(1e-9, Peak(all)));
     Multiply(run, 1.0 / std::max(1e-9, Peak(run)));
-    Signal all = crank;
     AddInto(all, run, Frames(k_CrankSeconds - 0.05));
     return ToPcm(Place(all), k_StartUpPeakDb);
 }
@@ -324,20 +371,7 @@ music::Pcm Whistle() {
 
 }  // namespace
 
-const std::vector<EngineSample>& EngineSamples() {
-    static const std::vector<EngineSample> k_Samples = BuildSamples();
-    return k_Samples;
-}
-
-sfx::EngineSpec FamilyEngine(int family) { return SpecOf(family, 0xfa000000u + static_cast<uint32_t>(family)); }
-
-int SpareEngineSlotSource(int id) {
-    for (int spare : k_SpareEngineSounds)
-        if (spare == id) return id - 1;
-    return -1;
-}
-
-bool IsEngineSound(int id) { return Find(id) != nullptr || SpareEngineSlotSource(id) >= 0; }
+sfx::EngineDesign FamilyEngine(int family) { return DesignOf(family, 0xfa000000u + static_cast<uint32_t>(family)); }
 
 bool EngineSound(int id, music::Pcm& out) {
     const int source = SpareEngineSlotSource(id);

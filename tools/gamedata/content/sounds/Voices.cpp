@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "content/sounds/Dsp.h"
+#include "content/sounds/EffectKit.h"
 #include "content/text/Names.h"
 #include "ids/Cities.h"
 #include "ids/SoundIds.h"
@@ -106,8 +108,7 @@ Signal Prepared(const std::vector<short>& samples, int rate) {
 
 // The squelch of a radio opening or closing: a short band of noise.
 Signal Squelch(double seconds, Random& random) {
-    Svf band;
-    Signal out = Filtered(WhiteNoise(Frames(seconds), random), [&](double x) { return band.Step(x, 2500.0, 0.9).band; });
+    Signal out = BandNoise(Frames(seconds), 2500.0, 0.9, random);
     for (size_t i = 0; i < out.size(); ++i) out[i] *= std::sin(k_Pi * SecondsAt(i) / seconds);
     return out;
 }
@@ -132,10 +133,6 @@ Signal Radio(const Signal& speech, uint32_t seed) {
 }
 
 }  // namespace
-
-bool IsVoiceSound(int id) { return !LineOf(id).text.empty(); }
-
-std::string VoiceLine(int id) { return LineOf(id).text; }
 
 bool VoiceSound(int id, music::Pcm& out) {
     const Line line = LineOf(id);

@@ -3,14 +3,7 @@
 // put through a radio: a narrow band, a little drive and a squelch at each end.
 #pragma once
 
-#include <string>
-
 #include "content/music/Sequencer.h"
-
-bool IsVoiceSound(int id);
-
-// What voice `id` says; empty for an id that is no voice.
-std::string VoiceLine(int id);
 
 // false for an id that is no voice, or when the speech synthesiser cannot start (with a line on standard error).
 bool VoiceSound(int id, music::Pcm& out);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "content/text/Names.h"
 #include "content/text/strings/Strings.h"
@@ -10,8 +11,27 @@
 
 namespace {
 
-// What an id between two named ones shows: a dash reads as "nothing here" in every language.
+// What an id between two named ones shows outside every neutral range: a dash reads as "nothing here" in every
+// language.
 constexpr char16_t k_NeutralText[] = u"-";
+
+// The printf conversions of a text in order, "%%" left out: "Busted %s times" gives "s". Flags, width, precision
+// and length are kept with the letter, so "%5d" and "%d" differ.
+std::u16string Conversions(const char16_t* text) {
+    constexpr std::u16string_view k_Flags = u"-+ 0#", k_Letters = u"diuxXcsf%";
+    std::u16string out;
+    for (const char16_t* c = text; *c; ++c) {
+        if (*c != u'%') continue;
+        const char16_t* end = c + 1;
+        while (*end && (k_Flags.find(*end) != std::u16string_view::npos || (*end >= u'0' && *end <= u'9') ||
+                        *end == u'.' || *end == u'l' || *end == u'h'))
+            ++end;
+        if (*end == 0 || k_Letters.find(*end) == std::u16string_view::npos) continue;
+        if (*end != u'%') out.append(c + 1, end + 1).push_back(u' ');
+        c = end;
+    }
+    return out;
+}
 
 std::u16string Widened(const char* ascii) {
     std::u16string out;
@@ -32,13 +52,25 @@ bool AddRows(int language, std::map<int, std::u16string>& texts) {
             return false;
         }
         const char16_t* text = row.texts[language];
-        if (text == nullptr) {
+        if (text == nullptr || row.texts[LANG_ENGLISH] == nullptr) {
             std::fprintf(stderr, "strings: id %d has no text in language %d\n", row.id, language);
+            return false;
+        }
+        if (Conversions(text) != Conversions(row.texts[LANG_ENGLISH])) {
+            std::fprintf(stderr, "strings: id %d of language %d has other conversions than English\n", row.id,
+                         language);
             return false;
         }
         texts[row.id] = text;
     }
     return true;
+}
+
+// The neutral text of an id without a row.
+std::u16string GapText(int language, int id) {
+    for (const NeutralRange& range : NeutralRanges())
+        if (id >= range.first && id <= range.last) return range.texts[language];
+    return k_NeutralText;
 }
 
 bool Drawable(int language, const std::u16string& text) {
@@ -60,7 +92,9 @@ bool LanguagePacks(int language, LanguageStrings& out) {
             return false;
         }
         StringPackTexts& pack = out[static_cast<size_t>(StringPackOf(id))];
-        pack.resize(static_cast<size_t>(StringIndexOf(id)), k_NeutralText);
+        const int packFirst = StringPackOf(id) << k_StringPackShift;
+        while (pack.size() < static_cast<size_t>(StringIndexOf(id)))
+            pack.push_back(GapText(language, packFirst + static_cast<int>(pack.size())));
         pack.push_back(text);
     }
     return true;

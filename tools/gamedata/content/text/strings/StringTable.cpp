@@ -1,7 +1,7 @@
 // The texts by id, a column a language: English, French, German, Italian, Spanish, Japanese. The names of cities
-// and cars come from content/text/Names.h. Japanese texts mark their break points with '|'; "\x02" turns a
-// text orange and "\xff" restores its colour.
-#include "content/text/strings/Strings.h"
+// and cars come from content/text/Names.h; the menus, the race and the help pages have files of their own. Japanese
+// texts mark their break points with '|'; "\x02" turns a text orange and "\xff" restores its colour.
+#include "content/text/strings/StringTableParts.h"
 
 namespace {
 
@@ -81,13 +81,6 @@ const std::vector<StringRow> k_Rows = {
     {117, {u"Takedowns", u"Éliminations", u"Takedowns", u"Eliminazioni", u"Derribos", u"テイクダウン"}},
     {118, {u"*", u"*", u"*", u"*", u"*", u"*"}},
     {119, {u"© Zentrix5 team", u"© équipe Zentrix5", u"© Zentrix5-Team", u"© team Zentrix5", u"© equipo Zentrix5", u"© Zentrix5 チーム"}},
-    // --- Menus ------------------------------------------------------------------------------------------------
-    {1209, {u"Back", u"Retour", u"Zurück", u"Indietro", u"Atrás", u"もどる"}},
-    {1210, {u"Race", u"Course", u"Rennen", u"Gara", u"Carrera", u"レース"}},
-    {1213, {u"Back", u"Retour", u"Zurück", u"Indietro", u"Atrás", u"もどる"}},
-    {1238, {u"USA", u"États-Unis", u"USA", u"USA", u"EE. UU.", u"アメリカ"}},
-    {1239, {u"Europe", u"Europe", u"Europa", u"Europa", u"Europa", u"ヨーロッパ"}},
-    {1273, {u"Locked", u"Verrouillé", u"Gesperrt", u"Bloccato", u"Bloqueado", u"ロック"}},
     // --- Race types and their one-line descriptions ---------------------------------------------------------
     {1383, {u"Race", u"Course", u"Rennen", u"Gara", u"Carrera", u"レース"}},
     {1384, {u"Finish in the top three.", u"Finissez dans les trois premiers.", u"Komm unter die ersten drei.", u"Arriva tra i primi tre.", u"Acaba entre los tres primeros.", u"3いいないで|ゴール。"}},
@@ -126,8 +119,29 @@ const std::vector<StringRow> k_Rows = {
     {3126, {u"Don't be last when the lap ends.", u"Ne soyez pas dernier en fin de tour.", u"Sei am Rundenende nicht Letzter.", u"Non essere ultimo a fine giro.", u"No seas el último al final de la vuelta.", u"ラップの|おわりに|さいごに|ならないで。"}},
     {3128, {u"Follow the instructions on screen.", u"Suivez les instructions à l'écran.", u"Folge den Anweisungen.", u"Segui le istruzioni.", u"Sigue las instrucciones.", u"がめんの|しじに|したがおう。"}},
 };
+
+// The words of ids without a row, by the screens their range serves.
+const std::vector<NeutralRange> k_NeutralRanges = {
+    {1024, 1283, {u"Menu", u"Menu", u"Menü", u"Menu", u"Menú", u"メニュー"}},
+    {1332, 1368, {u"Option", u"Option", u"Option", u"Opzione", u"Opción", u"オプション"}},
+    {1405, 1417, {u"Race", u"Course", u"Rennen", u"Gara", u"Carrera", u"レース"}},
+    {1445, 1494, {u"Info", u"Infos", u"Info", u"Info", u"Info", u"インフォ"}},
+    {1496, 1535, {u"Bonus!", u"Bonus !", u"Bonus!", u"Bonus!", u"¡Bonus!", u"ボーナス！"}},
+    {1537, 1664, {u"Bonus", u"Bonus", u"Bonus", u"Bonus", u"Bonus", u"ボーナス"}},
+    {3071, 3110, {u"Tip", u"Astuce", u"Tipp", u"Consiglio", u"Consejo", u"ヒント"}},
+};
 // clang-format on
 
 }  // namespace
 
-const std::vector<StringRow>& StringRows() { return k_Rows; }
+const std::vector<NeutralRange>& NeutralRanges() { return k_NeutralRanges; }
+
+const std::vector<StringRow>& StringRows() {
+    static const std::vector<StringRow> rows = [] {
+        std::vector<StringRow> all = k_Rows;
+        for (const std::vector<StringRow>* part : {&MenuRows(), &RaceRows(), &InfoRows()})
+            all.insert(all.end(), part->begin(), part->end());
+        return all;
+    }();
+    return rows;
+}
