@@ -31,4 +31,13 @@ public:
     uint8_t m_bShowHint = 1;
     int32_t m_nHintIndex = k_LoaderNoHint;  // 0-8
     int32_t m_nBarFill = 0;          // the largest bar fill drawn so far: the bar never shrinks
+
+private:
+    // --- the loading screen ---------------------------------------------------------------------------------
+    void DrawHintPanel();
+    void DrawProgress();
+    void ChooseHint();
+    void applyLoadingHintRules(int& hint) const;
+
+    uint8_t m_bHintPhase = 0;        // the half of the 1200-frame hint period the current hint was drawn in
 };

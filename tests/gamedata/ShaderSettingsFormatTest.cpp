@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/ShaderSettingsWriter.h"
+#include "ids/ShaderIds.h"
 
 namespace {
 
@@ -68,10 +69,13 @@ TEST(ShaderSettingsWriter, LaysOutRecordsFieldByField) {
     EXPECT_EQ(out, expected);
 }
 
-TEST(ShaderSettingsWriter, RefusesMoreStagesThanAByteCounts) {
+// The loader refuses a record with more stages than texture units, so the writer must not make one.
+TEST(ShaderSettingsWriter, RefusesMoreStagesThanTheLoaderTakes) {
     ShaderFileRecord r;
-    r.stages.resize(256);
+    r.stages.resize(k_MaxShaderStages);
     Bytes out;
+    EXPECT_TRUE(WriteShaderSettings({r}, out));
+    r.stages.resize(k_MaxShaderStages + 1);
     EXPECT_FALSE(WriteShaderSettings({r}, out));
 }
 

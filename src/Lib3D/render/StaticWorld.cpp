@@ -7,6 +7,8 @@
 
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
+#include "Lib3D/render/Texture.h"
+#include "Lib3D/render/TexturesLibrary.h"
 #include "app/Debug.h"
 #include "ids/ShaderIds.h"
 
@@ -52,12 +54,11 @@ const Shader* ShaderOf(int id) {
     return shaders != nullptr ? shaders->GetShader(id) : nullptr;
 }
 
-// Whether texture `id` of package 0 is loaded and has alpha.
+// Whether texture `id` of package 0 is loaded and has alpha. A texture that is not loaded (no entry, or only the
+// library's placeholder) counts as opaque.
 bool TextureHasAlpha(int16_t id) {
-    // TODO: TexturesLibrary::GetTexture(id, 0) loaded, with k_TexFormatAlphaBit in its format, once textures
-    // exist; until then no texture is loaded, and a texture that is not loaded counts as opaque
-    static_cast<void>(id);
-    return false;
+    CTextureInfo* info = g_pTexLib != nullptr ? g_pTexLib->GetTexture(static_cast<uint16_t>(id), 0) : nullptr;
+    return info != nullptr && info->HasOwnTexture() && info->m_pTexture != nullptr && info->m_pTexture->HasAlpha();
 }
 
 bool IsBatched(StaticWorldObject* object, StaticWorldMesh*& mesh) {
@@ -197,7 +198,7 @@ void gxRenderGroup::ClassifyItem(gxRenderItem& item) {
             if (t.counter != nullptr) ++*t.counter;
         }
     }
-    if (shader == nullptr || shader->m_vertexColors == 0) {
+    if (shader == nullptr || shader->m_vertexColors != 1) {
         item.renderFlags &= ~k_RenderColors;
     }
 }

@@ -9,6 +9,7 @@
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/StaticWorld.h"
+#include "Lib3D/render/Texture.h"
 #include "app/Game.h"
 
 namespace {
@@ -18,11 +19,21 @@ constexpr int k_TwoStages = 2;
 
 Shader* ShaderOf(Lib3D& lib, int id) { return lib.m_pShaderMgr ? lib.m_pShaderMgr->GetShader(id) : nullptr; }
 
+constexpr uint16_t k_StageWrapClampBits = 0x3;
+
 // The wrap mode of a stage: its two low bits clear repeat in both directions, anything else clamps to the edge.
-void SetStageWrapping(Texture* texture, uint16_t wrap) {
-    // TODO: Texture::SetWrapping(repeat, repeat) or (clamp, clamp) by the wrap bits, once textures exist
-    static_cast<void>(texture);
-    static_cast<void>(wrap);
+// The modes belong to the texture bound on the stage's unit; that unit is selected first, since a bind that the
+// renderer's cache skipped leaves another unit active.
+void SetStageWrapping(Lib3D& lib, int stage, Texture* texture, uint16_t wrap) {
+    if (texture == nullptr) {
+        return;
+    }
+    if (lib.m_textures.active != stage) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + stage));
+        lib.m_textures.active = stage;
+    }
+    const _GXTexWrapMode mode = (wrap & k_StageWrapClampBits) == 0 ? GX_WRAP_REPEAT : GX_WRAP_CLAMP;
+    texture->SetWrapping(mode, mode);
 }
 
 // What a scene object that drew itself may have left on: every client array off, no array buffers bound (the
@@ -164,7 +175,7 @@ int gxRenderGroup::BindStageTextures(const gxRenderItem& item, int shaderId) {
         Texture* texture = item.owner->GetGroupStageTex(item.groupIndex, shader->GetTexMap(stage, count));
         if (texture != previous) {
             lib.EnableTexMap(stage, texture, 0);
-            SetStageWrapping(texture, group.stageWrap[static_cast<size_t>(stage)]);
+            SetStageWrapping(lib, stage, texture, group.stageWrap[static_cast<size_t>(stage)]);
         }
         previous = texture;
     }

@@ -3,6 +3,7 @@
 // what one buffer's u16 indices reach; and the shared buffer itself.
 #include <GLES/gl.h>
 
+#include "../textures/TextureFixture.h"
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/StaticWorldWorkload.h"
 #include "StaticWorldFixture.h"
@@ -115,6 +116,47 @@ TEST_F(StaticWorldTest, WorldsPastWhatU16IndicesReachFillAnotherBuffer) {
 
     const Surface s = DrawBuckets({BUCKET_ROAD, BUCKET_OPAQUE});
     ExpectPixels(s, {{115, 160, 255, 0, 0}, {365, 160, 0, 255, 0}, {240, 160}}, "two buffers");
+}
+
+// Package 0 holds texture 1 (opaque) and texture 2 (with alpha); texture 3 is not in it. Only the world shader over
+// the loaded alpha texture becomes the cutout; another shader over it counts as alpha blend, and both textures
+// without alpha count as opaque.
+TEST_F(StaticWorldTest, WorldShaderOverALoadedAlphaTextureBecomesTheCutout) {
+    TestAppFolder folder;
+    std::vector<std::vector<uint8_t>> libs(16);
+    constexpr uint8_t k_TwoByTwo = 0x11;
+    libs[9] = tex::PackBytes({{1, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 255})), k_TwoByTwo},
+                              {2, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 0x80})), k_TwoByTwo}});
+    folder.Write("pack.bar", Package(libs));
+    g_pMainGameClass = nullptr;  // without a game the registry leaves the configuration library alone
+    ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Package_Register("pack.bar"), 0);
+    g_pMainGameClass = game.get();
+    auto texLib = std::make_unique<TexturesLibrary>();
+    g_pTexLib = texLib.get();
+    ASSERT_EQ(texLib->Package_Register(0), 0);
+    for (uint16_t id : {1, 2}) {
+        EXPECT_EQ(texLib->LoadTexture(texLib->SetTexFlags(id, k_TexFlagNeeded, 0), 0, false), 0);
+    }
+
+    sw::Object obj;
+    const struct { int shader; int16_t texture; int expected; } cases[] = {
+        {sw::k_ShaderWorld, 1, sw::k_ShaderWorld},
+        {sw::k_ShaderWorld, 2, SHADER_WORLD_CUTOUT},
+        {sw::k_ShaderPlain, 2, sw::k_ShaderPlain},
+        {sw::k_ShaderWorld, 3, sw::k_ShaderWorld},
+    };
+    for (const auto& c : cases) obj.mesh.AddQuad(0, 0, 10, 10, k_Red, c.shader, c.texture);
+    Build({&obj});
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(obj.mesh.groups[k].shaderId, cases[k].expected) << "group " << k;
+    }
+    EXPECT_EQ(gxRenderGroup::s_xx_alpha_test, 1);
+    EXPECT_EQ(gxRenderGroup::s_xx_alpha_blend, 1);
+    EXPECT_EQ(gxRenderGroup::s_xx_opaque, 2);
+
+    g_pTexLib = nullptr;
+    texLib.reset();
+    CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
 }
 
 // --- Buckets and their order ---------------------------------------------------------------------------------

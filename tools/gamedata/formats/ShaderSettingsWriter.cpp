@@ -1,7 +1,8 @@
 #include "formats/ShaderSettingsWriter.h"
 
 #include <cstdio>
-#include <limits>
+
+#include "ids/ShaderIds.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ bool WriteShaderSettings(const std::vector<ShaderFileRecord>& records, Bytes& ou
     ByteWriter w;
     w.I32(static_cast<int32_t>(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
-        if (records[i].stages.size() > std::numeric_limits<uint8_t>::max()) {
-            std::fprintf(stderr, "shaderSettings.bar: record %zu has %zu stages\n", i, records[i].stages.size());
+        if (records[i].stages.size() > static_cast<size_t>(k_MaxShaderStages)) {
+            std::fprintf(stderr, "shaderSettings.bar: record %zu has %zu stages, more than %d\n", i,
+                         records[i].stages.size(), k_MaxShaderStages);
             return false;
         }
         Record(w, records[i]);

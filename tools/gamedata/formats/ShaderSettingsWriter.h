@@ -63,5 +63,6 @@ struct ShaderFileRecord {
     std::vector<ShaderFileStage> stages{};
 };
 
-// The file's bytes; false, with a line on standard error naming the record, when its stages do not fit a byte.
+// The file's bytes; false, with a line on standard error naming the record, when it has more stages than the
+// renderer's texture units (k_MaxShaderStages), which the loader refuses.
 bool WriteShaderSettings(const std::vector<ShaderFileRecord>& records, Bytes& out);
