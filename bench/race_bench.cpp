@@ -9,6 +9,10 @@
 //                      OpenGL ES context, until the drawing is finished (best frame)
 //   static_world_ms    a frame of 8,000 textured, depth-tested triangles through the static world batch on the same
 //                      context (best frame)
+//   text_us            a page of some 600 characters wrapped to the picture's width and drawn in font 13 of the
+//                      interface package, on the same context, until the drawing is finished (best frame)
+//   pack_load_ms       the interface package's sprites 0-95 with their atlas textures and its four string packs,
+//                      loaded from the game folder's package (best of a few loads)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,8 +28,16 @@
 #include "Lib3D/render/Batch2DWorkload.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/StaticWorldWorkload.h"
+#include "Lib3D/render/TexturesLibrary.h"
+#include "Lib3D/text/SpriteManager.h"
+#include "Lib3D/text/StringManager.h"
+#include "Lib3D/text/TextWorkload.h"
 #include "app/Game.h"
+#include "app/Shell.h"
+#include "app/Singleton.h"
 #include "audio/MixBench.h"
+#include "ids/SpriteIds.h"
+#include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -75,6 +87,8 @@ constexpr int k_MixBuffers = 2000;
 constexpr int32_t k_FixedRounds = 2'000'000;
 constexpr int k_Batch2DFrames = 200;
 constexpr int k_StaticWorldFrames = 100;
+constexpr int k_TextFrames = 200;
+constexpr int k_PackLoads = 5;
 
 double MeasureFixedOpsNs() {
     const Clock::time_point start = Clock::now();
@@ -87,6 +101,8 @@ double MeasureFixedOpsNs() {
 struct RenderFigures {
     double batch2dUs = -1.0;
     double staticWorldMs = -1.0;
+    double textUs = -1.0;
+    double packLoadMs = -1.0;
 };
 
 // The best of a number of frames of one workload, each from BeginRendering until the drawing is finished.
@@ -103,6 +119,38 @@ double BestFrameUs(Lib3D& renderer, int frames, DrawFrame draw) {
         bestUs = (bestUs < 0.0) ? us : std::min(bestUs, us);
     }
     return bestUs;
+}
+
+// The best of k_PackLoads loads of the interface package's sprites and strings, each from nothing loaded; then
+// the text page in its font. The game folder's package is registered as the start-up registers it, the sprites
+// and the texture library owned by the game.
+void MeasureText(Game& game, Lib3D& renderer, RenderFigures& figures) {
+    g_pTexLib = new TexturesLibrary();
+    game.m_pStringManager = new StringManager(0);
+    if (CSingleton<GamePackageMgr>::GetInstance()->Init() < 0) {
+        std::fprintf(stderr, "race_bench: no package in %s\n", _thePath);
+        return;
+    }
+    double bestMs = -1.0;
+    for (int i = 0; i < k_PackLoads; ++i) {
+        UnloadTextWorkloadSprites();
+        const Clock::time_point start = Clock::now();
+        if (const int r = LoadTextWorkloadPackage(*game.m_pStringManager); r != 0) {
+            std::fprintf(stderr, "race_bench: the interface package did not load (%d)\n", r);
+            return;
+        }
+        const double ms = ElapsedUs(start) / 1000.0;
+        bestMs = (bestMs < 0.0) ? ms : std::min(bestMs, ms);
+    }
+    figures.packLoadMs = bestMs;
+    Sprite* font = CSingleton<SpriteManager>::GetInstance()->GetSprite(k_FontSmallText, 0);
+    if (font == nullptr) {
+        std::fprintf(stderr, "race_bench: font %d did not load\n", k_FontSmallText);
+        return;
+    }
+    int lines = 0;
+    figures.textUs = BestFrameUs(renderer, k_TextFrames, [&] { lines = DrawTextWorkload(*font); });
+    std::fprintf(stderr, "text page of %d lines\n", lines);
 }
 
 // The renderer on the headless context of this process, as the shell makes it.
@@ -123,6 +171,11 @@ RenderFigures MeasureRendering() {
             figures.batch2dUs = BestFrameUs(renderer, k_Batch2DFrames, [&] { DrawBatch2DWorkload(renderer); });
             StaticWorldWorkload world(renderer);
             figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { world.Draw(); }) / 1000.0;
+            MeasureText(game, renderer, figures);
+            CSingleton<SpriteManager>::GetInstance()->FreeAllData();  // the atlases go while the context is there
+            CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
+            delete g_pTexLib;
+            g_pTexLib = nullptr;
             g_pLib3D = nullptr;
         }
         g_pMainGameClass = nullptr;
@@ -134,6 +187,9 @@ RenderFigures MeasureRendering() {
 }  // namespace
 
 int main() {
+    // The application folder, as the shell sets it: the loaders read the game's files from it.
+    static char gameFolder[] = Z5_GAME_DIR;
+    _thePath = gameFolder;
     const std::string exe = std::string(Z5_GAME_DIR) + "/Zentrix5-headless";
     double bestMs = 0.0;
     double peakMib = 0.0;
@@ -153,5 +209,7 @@ int main() {
     const RenderFigures render = MeasureRendering();
     std::printf("batch2d_us %.1f\n", render.batch2dUs);
     std::printf("static_world_ms %.2f\n", render.staticWorldMs);
+    std::printf("text_us %.1f\n", render.textUs);
+    std::printf("pack_load_ms %.2f\n", render.packLoadMs);
     return 0;
 }

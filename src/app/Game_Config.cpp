@@ -472,7 +472,6 @@ void FillCurves(AiTables& ai) {
 
 int Game::InitGame() {
     CProperty::RegisterAll();  // a no-op unless an earlier game released them
-    // TODO: fill the paint recolouring's z-order table for a 256 × 256 area once the car paint exists.
     // TODO: set up the tyre-mark trails once the trail manager exists: k_TrailCount trails of k_TrailPoints
     //       points with 23, 30921, 450, 20.0, −1, 15; failure returns k_InitTrailsFailed.
     if (g_pLib3D != nullptr && g_pLib3D->m_pShaderMgr != nullptr && g_pLib3D->m_pShaderMgr->PrepareShaders() < 0) {

@@ -19,6 +19,9 @@ constexpr int32_t k_TexFormatAlphaBit = 0x40;  // ORed into a loaded texture's f
 // Every RGBA entry stores four bytes a pixel, R, G, B, A, whatever it is uploaded as.
 constexpr int32_t k_TexStoredBytesPerPixel = 4;
 
+// The largest side a texture may have (loader and generator alike); 2^11 covers every picture of the game.
+constexpr int32_t k_TexMaxSide = 2048;
+
 // The texture entry's header: width, height, format and one unused int16.
 constexpr int32_t k_TexEntryHeaderBytes = 8;
 

@@ -1,6 +1,8 @@
 // The sprite record, the texture entry and the texture pack pinned byte for byte, and the writers' refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LittleEndian.h"
 #include "formats/SpriteWriter.h"
 #include "formats/TextureWriter.h"
@@ -45,8 +47,22 @@ TEST(SpriteRecordFormat, RefusesWhatTheGameCouldNotDraw) {
         const char* what;
         SpriteSheet sheet;
     };
+    // Frame f places frame f + 1; the last frame places frame `back` (or a module when back < 0).
+    const auto chain = [&one](int frames, int back) {
+        SpriteSheet s{{one}, {}, {}};
+        for (int f = 0; f < frames; ++f) {
+            const bool last = f == frames - 1;
+            const int index = last ? std::max(back, 0) : f + 1;
+            s.frames.push_back(SpriteFrameDef{{SpritePart{index, 0, 0, 0, !last || back >= 0}}});
+        }
+        return s;
+    };
+    Bytes nested;
+    EXPECT_TRUE(WriteSpriteRecord(chain(5, -1), 1, nested)) << "four frames inside frames";
     const Case cases[] = {
         {"no module", SpriteSheet{}},
+        {"two frames that place each other", chain(2, 0)},
+        {"frames nested five deep", chain(6, -1)},
         {"module index outside", SpriteSheet{{one}, {SpriteFrameDef{{SpritePart{1, 0, 0, 0, false}}}}, {}}},
         {"frame names itself", SpriteSheet{{one}, {SpriteFrameDef{{SpritePart{0, 0, 0, 0, true}}}}, {}}},
         {"animation frame outside", SpriteSheet{{one}, {}, {SpriteAnimDef{{SpriteStep{0, 1, 0, 0, 0}}}}}},
@@ -94,6 +110,9 @@ TEST(TextureEntryFormat, HeaderByteCountAndBottomUpRows) {
     TextureImage shortPixels = image;
     shortPixels.payload.pop_back();
     EXPECT_FALSE(WriteTextureEntry(shortPixels, b));
+    TextureImage tooWide = empty;
+    tooWide.width = 2 * k_TexMaxSide;  // a power of two the size byte can say, but the loader refuses
+    EXPECT_FALSE(WriteTextureEntry(tooWide, b));
 }
 
 TEST(TexturePackFormat, SortsByIdAndClosesWithTheSizeBlock) {

@@ -21,9 +21,6 @@ constexpr int k_TexErrFallback = -3;    // the PVRTC decoding buffer could not b
 constexpr int k_TexErrByteCount = -4;   // the byte count does not match what the upload reads
 constexpr int k_TexErrPvrHeader = -5;   // a PVR header, level size or mip count that the payload cannot hold
 
-// The largest side a texture may have; 2^11 covers every picture of the game.
-constexpr int32_t k_TexMaxSide = 2048;
-
 class Texture {
 public:
     Texture(int32_t index, int32_t package);

@@ -231,11 +231,13 @@ void Sprite::GetWrapTextSize(const unsigned short* text, const int16_t* array, i
                              int* h) const {
     int widest = 0;
     int height = 0;
-    const int total = array != nullptr ? array[0] : 0;
+    const int total = array != nullptr && text != nullptr ? array[0] : 0;
     firstLine = std::max(firstLine, 0);
     if (lineCount < 0 || firstLine + lineCount > total) lineCount = std::max(total - firstLine, 0);
     for (int line = firstLine; line < firstLine + lineCount; ++line) {
-        const int start = line == 0 ? 0 : LineEnd(array, line - 1);
+        // As DrawWrap does: the '\n' that ended the line before belongs to no line, so it adds no height.
+        int start = line == 0 ? 0 : LineEnd(array, line - 1);
+        if (text[start] == '\n') ++start;
         int lw = 0;
         int lh = 0;
         GetStringSize(text, &lw, &lh, start, LineEnd(array, line) - 1);

@@ -200,6 +200,16 @@ public:
                          int* h) const;
     // How the current language reads wrapped text.
     static TextReading WrapReading();
+    // 8-bit forms, read byte by byte with the rules of the 8-bit strings: glyphs straight from the Latin map,
+    // the low byte of module widths, codes 0-5 and 255 without width, '\\' skipped and no forced break when
+    // wrapping; only the orange code (2) and 255 change the colour; a space advances wherever it stands.
+    void WrapText(const char* text, int16_t* array, int capacity, int maxWidth) const;
+    void DrawWrap(const char* text, const int16_t* array, int x, int y, int firstLine, int lineCount, int anchor,
+                  unsigned flags);
+    void DrawSubString(const char* text, int x, int y, int anchor, int start, int end, unsigned flags);
+    // Wraps into a k_WrappedPageEntries array (up to 19 lines) and draws every line with paint flags 0.
+    void DrawWrappedPage(const char* text, int x, int y, int maxWidth, int anchor);
+    static constexpr int k_WrappedPageEntries = 40;
 
     // --- Font_Draw.cpp: strings and pages ------------------------------------------------------------------
     void DrawString(const unsigned short* text, int x, int y, int anchor, int first, int last, unsigned flags);
@@ -239,6 +249,15 @@ private:
     int CheckIndices() const;
     int CheckNesting() const;
     bool ValidModule(int m) const { return m >= 0 && m < m_nModules; }
+    // The wrapped-text bodies shared by the 16-bit (unsigned short) and 8-bit (char) forms; Font_Wrap.cpp.
+    template <typename Char>
+    void WrapTextOf(const Char* text, int16_t* array, int capacity, int maxWidth, TextReading r) const;
+    template <typename Char>
+    void DrawWrapOf(const Char* text, const int16_t* array, int x, int y, int firstLine, int lineCount, int anchor,
+                    unsigned flags, TextReading r);
+    template <typename Char>
+    void DrawSubStringOf(const Char* text, int x, int y, int anchor, int start, int end, unsigned flags,
+                         TextReading r);
 
     int32_t m_nModules = 0;
     std::unique_ptr<uint16_t[]> m_moduleW;

@@ -70,7 +70,7 @@ int Sprite::UpdateAnimation(int s) {
     AnimationSlot* slot = SlotAt(s);
     if (slot == nullptr || slot->animation < 0 || slot->animation >= m_nAnims) return -1;
     const int count = m_animCount[slot->animation];
-    if (count == 0) return -1;
+    if (count == 0 || slot->frame < 0 || slot->frame >= count) return -1;  // a slot started by a longer animation
     const SpriteAFrame& shown = m_aframes[m_animFirst[slot->animation] + slot->frame];
     ++slot->frameTime;
     if (slot->frameTime < shown.ticks) return slot->frame;

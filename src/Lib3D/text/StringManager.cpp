@@ -24,17 +24,26 @@ bool IsLanguage(int language) { return language >= 0 && language <= k_MaxLanguag
 
 // --- StringPack --------------------------------------------------------------------------------------------
 
+namespace {
+
+// A pack's count and text size as the format allows them; a pack skipped is held to them too, since a wrong
+// skip would put every later pack of the table out of step.
+bool SizesFit(int32_t count, int32_t size) {
+    return count >= 0 && count <= k_StringsPerPack && size >= 0 && size <= k_StringPackMaxTextBytes &&
+           size % k_UnitBytes == 0 && (count == 0) == (size == 0);
+}
+
+}  // namespace
+
 int StringPack::Load(LZMAFile& reader, int32_t size, int mode) {
     const int32_t count = reader.readShort();
+    if (!SizesFit(count, size)) return k_PackBadLayout;
     if (mode == k_LoadText && !m_bLoaded) return LoadText(reader, count, size);
     reader.skip(size + k_UnitBytes * count);
     return k_StringsOk;
 }
 
 int StringPack::LoadText(LZMAFile& reader, int32_t count, int32_t size) {
-    const bool sizesFit = count >= 0 && count <= k_StringsPerPack && size >= 0 &&
-                          size <= k_StringPackMaxTextBytes && size % k_UnitBytes == 0 && (count == 0) == (size == 0);
-    if (!sizesFit) return k_PackBadLayout;
     if (count > 0) {
         m_pOffsets.reset(new (std::nothrow) uint16_t[static_cast<size_t>(count)]);
         if (!m_pOffsets) return k_PackNoOffsetMemory;

@@ -43,9 +43,9 @@ public:
     StringPack& operator=(const StringPack&) = delete;
 
     // Reads the int16 count and, with k_LoadText and nothing loaded, the end offsets and `size` bytes of text;
-    // otherwise skips them, keeping what is loaded. A count above 1024, a size that is odd or above 65535, or end
-    // offsets that do not rise, overrun the text or leave a string without its 0 unit are refused
-    // (k_PackBadLayout) and leave the pack unloaded.
+    // otherwise skips them, keeping what is loaded. A count above 1024 or a size that is odd or above 65535 is
+    // refused (k_PackBadLayout) whether the pack is read or skipped; end offsets that do not rise, overrun the
+    // text or leave a string without its 0 unit are refused too. A refused pack keeps nothing it read.
     int Load(LZMAFile& reader, int32_t size, int mode);
     void Unload();
 

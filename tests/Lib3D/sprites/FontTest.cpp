@@ -143,6 +143,21 @@ TEST_F(Fonts, WrapTextBreaksAtTheLastSpaceThatFits) {
     EXPECT_EQ(small, (std::array<int16_t, 4>{1, 2, 12, -7}));
 }
 
+// The '\n' that ends a line is no line of its own: two lines of 10 and one line spacing of 3.
+TEST_F(Fonts, WrapTextSizeCountsEachLineOnce) {
+    const std::vector<unsigned short> text = U16("CC\nC");
+    std::array<int16_t, 8> array{};
+    latin.WrapTextAs(text.data(), array.data(), static_cast<int>(array.size()), 100, TextReading::LowBytes);
+    latin.m_lineSpacing = 3;
+    int w = -1, h = -1;
+    latin.GetWrapTextSize(text.data(), array.data(), 0, -1, &w, &h);
+    EXPECT_EQ(w, 11);
+    EXPECT_EQ(h, 23);
+    latin.GetWrapTextSize(text.data(), array.data(), 1, 1, &w, &h);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 13);  // one line, and the spacing of the whole text's two lines
+}
+
 TEST_F(Fonts, DrawnGlyphsArePlacedByTheirAnchorAndRecords) {
     const struct {
         std::vector<unsigned short> text;

@@ -58,6 +58,36 @@ bool CheckSheet(const SpriteSheet& s, int id) {
     return true;
 }
 
+// The deepest chain of frames that frame f places, or −1 when one leads back to a frame still being walked.
+int NestingDepth(const SpriteSheet& s, int f, std::vector<int>& depth) {
+    constexpr int k_OnPath = -2;
+    constexpr int k_Unknown = -1;
+    int& d = depth[static_cast<size_t>(f)];
+    if (d == k_OnPath) return -1;
+    if (d != k_Unknown) return d;
+    d = k_OnPath;
+    int deepest = 0;
+    for (const SpritePart& p : s.frames[static_cast<size_t>(f)].parts) {
+        if (!p.namesFrame) continue;
+        const int inner = NestingDepth(s, p.index, depth);
+        if (inner < 0) return -1;
+        if (inner + 1 > deepest) deepest = inner + 1;
+    }
+    d = deepest;
+    return d;
+}
+
+// Frames that place frames: no loop, and no deeper than the game's loader takes.
+bool CheckNesting(const SpriteSheet& s, int id) {
+    std::vector<int> depth(s.frames.size(), -1);
+    for (size_t f = 0; f < s.frames.size(); ++f) {
+        const int d = NestingDepth(s, static_cast<int>(f), depth);
+        if (d < 0) return Refuse(id, "frames that place each other", static_cast<int>(f));
+        if (d > k_SpriteMaxNesting) return Refuse(id, "frames nested too deep", static_cast<int>(f));
+    }
+    return true;
+}
+
 size_t CountParts(const SpriteSheet& s) {
     size_t n = 0;
     for (const SpriteFrameDef& f : s.frames) n += f.parts.size();
@@ -73,10 +103,10 @@ size_t CountSteps(const SpriteSheet& s) {
 }  // namespace
 
 bool WriteSpriteRecord(const SpriteSheet& s, int spriteId, Bytes& out) {
-    if (!CheckSheet(s, spriteId)) return false;
+    if (!CheckSheet(s, spriteId) || !CheckNesting(s, spriteId)) return false;
     const size_t parts = CountParts(s);
     const size_t steps = CountSteps(s);
-    if (parts > static_cast<size_t>(std::numeric_limits<uint16_t>::max()) ||
+    if (parts > static_cast<size_t>(std::numeric_limits<int16_t>::max()) ||
         steps > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         return Refuse(spriteId, "more parts or steps than a record counts", 0);
 

@@ -1,8 +1,9 @@
 // Sprite records and the sprite pack (package library 8). A sprite is atlas rectangles (modules), frames made of
 // placed modules or nested frames, and animations of timed frames. The writer flattens the frames' parts into the
 // record's one frame-module list and the animations' steps into its one animation-frame list, and refuses a
-// sprite the game could not draw: no module, an index outside the sprite or past 1023, a frame that names itself,
-// or more than 255 parts in a frame or steps in an animation.
+// sprite the game could not draw: no module, an index outside the sprite or past 1023, frames that place each
+// other in a loop or nest deeper than k_SpriteMaxNesting, or more than 255 parts in a frame or steps in an
+// animation.
 //
 // Record (little-endian, counts int16):
 //   header      int16 0, int32 0 (not read)
@@ -29,6 +30,7 @@ constexpr uint8_t k_SpriteRotate = 4;
 constexpr int k_SpriteMaxIndex = 1023;  // ten bits of index in a part or a step
 constexpr int k_SpriteMaxParts = 255;   // parts of a frame, steps of an animation: one byte counts them
 constexpr int k_SpritePackMaxSprites = 1022;
+constexpr int k_SpriteMaxNesting = 4;  // frames inside frames inside ...: the deepest chain the game loads
 
 struct SpriteModuleRect {
     int x = 0, y = 0, w = 0, h = 0;

@@ -8,10 +8,9 @@
 
 namespace {
 
-constexpr int k_MaxSide = 32768;
 constexpr int k_NibbleShift = 4;
 
-bool IsPowerOfTwo(int v) { return v > 0 && v <= k_MaxSide && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo(int v) { return v > 0 && v <= k_TexMaxSide && (v & (v - 1)) == 0; }
 
 int Log2(int v) {
     int n = 0;

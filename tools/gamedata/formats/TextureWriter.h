@@ -19,7 +19,7 @@
 
 struct TextureImage {
     uint16_t id = 0;
-    int width = 0;                            // pixels, a power of two up to 32768
+    int width = 0;                            // pixels, a power of two up to k_TexMaxSide
     int height = 0;
     int32_t format = TEX_FORMAT_RGBA8888;
     Bytes payload{};                          // RGBA rows bottom-up; the PVR bytes; nothing for NONE
