@@ -201,8 +201,8 @@ public:
     // How the current language reads wrapped text.
     static TextReading WrapReading();
     // 8-bit forms, read byte by byte with the rules of the 8-bit strings: glyphs straight from the Latin map,
-    // the low byte of module widths, codes 0-5 and 255 without width, '\\' skipped and no forced break when
-    // wrapping; only the orange code (2) and 255 change the colour; a space advances wherever it stands.
+    // the low byte of module widths, codes 0-5 and 255 without width, '\\' skipped, and '^' a plain glyph (no
+    // forced break); only the orange code (2) and 255 change the colour; a space advances wherever it stands.
     void WrapText(const char* text, int16_t* array, int capacity, int maxWidth) const;
     void DrawWrap(const char* text, const int16_t* array, int x, int y, int firstLine, int lineCount, int anchor,
                   unsigned flags);

@@ -237,6 +237,33 @@ TEST_F(Fonts, ColourCodesInWrappedAndPlainText) {
     EXPECT_EQ(static_cast<uint32_t>(latin.m_savedColor), 0xffff0000u);
 }
 
+// An 8-bit text wraps and draws with the 8-bit rules: code 1 has no width and no colour, '^' is a plain glyph
+// (no forced break), '\\' is skipped, a line that starts with a space advances for it, and code 2 turns orange.
+TEST_F(Fonts, EightBitWrappedPageBreaksAndDraws) {
+    const char* text = "\x01" "CC^C CC\\C\n \x02" "C";
+    // 1 C C ^ C ' ' | C C \ C '\n' | ' ' 2 C: the space at 5 fits (29 of 30), the C at 6 overflows and ends
+    // the line just after that space at 24; the second line ends at the '\n' (index 10) at 18; the last at 5 + 6.
+    std::array<int16_t, Sprite::k_WrappedPageEntries> array;
+    array.fill(-7);
+    latin.WrapText(text, array.data(), static_cast<int>(array.size()), 30);
+    EXPECT_EQ(std::vector<int16_t>(array.begin(), array.begin() + 8),
+              (std::vector<int16_t>{3, 6, 24, 10, 18, 14, 11, -7}));
+
+    // Right-aligned at 100: each line placed by its width, glyph records at ox 1.
+    Drop();
+    latin.m_color = -1;
+    latin.DrawWrappedPage(text, 100, 50, 30, 2);
+    const int xs[] = {77, 83, 89, 95, 83, 89, 95, 95};
+    const int ys[] = {50, 50, 50, 50, 60, 60, 60, 70};
+    ASSERT_EQ(QuadCount(), 8);
+    for (int q = 0; q < 8; ++q) {
+        EXPECT_EQ(Quad(q).x, xs[q]) << q;
+        EXPECT_EQ(Quad(q).y, ys[q]) << q;
+        EXPECT_EQ(Quad(q).rgba, q == 7 ? k_Orange : k_White) << q;
+    }
+    EXPECT_EQ(latin.m_color, -1);
+}
+
 // A sprite pack of library 8, laid out by hand: int16 n, n offsets from the end of the table, the records.
 std::vector<uint8_t> Pack(const std::vector<SpriteRecord>& records) {
     std::vector<std::vector<uint8_t>> entries;
