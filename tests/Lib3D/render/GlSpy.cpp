@@ -14,7 +14,21 @@ std::vector<Call>& Record() {
     return calls;
 }
 
-void Log(const char* name, std::initializer_list<double> args) { Record().push_back(Call{name, args}); }
+void Log(const char* name, std::initializer_list<double> args, const GLfloat* v = nullptr, int n = 0) {
+    Call c{name, args};
+    for (int i = 0; i < n; ++i) c.args.push_back(v[i]);
+    Record().push_back(c);
+}
+
+// Floats a vector parameter carries.
+int VectorSize(GLenum pname) {
+    switch (pname) {
+        case GL_SPOT_DIRECTION: return 3;
+        case GL_SHININESS:
+        case GL_SPOT_CUTOFF: return 1;
+        default: return 4;
+    }
+}
 
 template <typename Fn>
 Fn Real(const char* name) {
@@ -44,30 +58,41 @@ int Count(const std::string& name, double first) {
     return n;
 }
 
+std::vector<std::pair<int, int>> TexEnvi() {
+    std::vector<std::pair<int, int>> out;
+    for (const Call& c : Named("glTexEnvi")) out.emplace_back(static_cast<int>(c.args[1]), static_cast<int>(c.args[2]));
+    return out;
+}
+
 }  // namespace glspy
 
-// One definition a spied entry point: log, then call the real one.
-#define Z5_SPY(name, params, args, ...)                              \
-    extern "C" void name params {                                    \
+// One definition a spied entry point: log (the scalar arguments, then any vector's floats), then call the real
+// one.
+#define Z5_SPY(name, params, args, ...)                               \
+    extern "C" void name params {                                     \
         static const auto real = glspy::Real<void(*) params>(#name);  \
-        glspy::Log(#name, {__VA_ARGS__});                             \
+        glspy::Log(#name, __VA_ARGS__);                               \
         real args;                                                    \
     }
 
-Z5_SPY(glEnable, (GLenum cap), (cap), static_cast<double>(cap))
-Z5_SPY(glDisable, (GLenum cap), (cap), static_cast<double>(cap))
-Z5_SPY(glBlendFunc, (GLenum s, GLenum d), (s, d), static_cast<double>(s), static_cast<double>(d))
-Z5_SPY(glDepthMask, (GLboolean f), (f), static_cast<double>(f))
-Z5_SPY(glDepthFunc, (GLenum f), (f), static_cast<double>(f))
-Z5_SPY(glAlphaFunc, (GLenum f, GLfloat r), (f, r), static_cast<double>(f), r)
-Z5_SPY(glCullFace, (GLenum m), (m), static_cast<double>(m))
-Z5_SPY(glBindTexture, (GLenum t, GLuint n), (t, n), static_cast<double>(t), static_cast<double>(n))
-Z5_SPY(glActiveTexture, (GLenum u), (u), static_cast<double>(u))
-Z5_SPY(glDrawArrays, (GLenum m, GLint f, GLsizei n), (m, f, n), static_cast<double>(m), static_cast<double>(f),
-       static_cast<double>(n))
-Z5_SPY(glTexEnvi, (GLenum t, GLenum p, GLint v), (t, p, v), static_cast<double>(t), static_cast<double>(p),
-       static_cast<double>(v))
-Z5_SPY(glEnableClientState, (GLenum a), (a), static_cast<double>(a))
-Z5_SPY(glDisableClientState, (GLenum a), (a), static_cast<double>(a))
-Z5_SPY(glMaterialfv, (GLenum f, GLenum p, const GLfloat* v), (f, p, v), static_cast<double>(f),
-       static_cast<double>(p), v[0], v[1], v[2], v[3])
+using D = double;
+
+Z5_SPY(glEnable, (GLenum cap), (cap), {D(cap)})
+Z5_SPY(glDisable, (GLenum cap), (cap), {D(cap)})
+Z5_SPY(glBlendFunc, (GLenum s, GLenum d), (s, d), {D(s), D(d)})
+Z5_SPY(glDepthMask, (GLboolean f), (f), {D(f)})
+Z5_SPY(glDepthFunc, (GLenum f), (f), {D(f)})
+Z5_SPY(glAlphaFunc, (GLenum f, GLfloat r), (f, r), {D(f), r})
+Z5_SPY(glCullFace, (GLenum m), (m), {D(m)})
+Z5_SPY(glBindTexture, (GLenum t, GLuint n), (t, n), {D(t), D(n)})
+Z5_SPY(glActiveTexture, (GLenum u), (u), {D(u)})
+Z5_SPY(glDrawArrays, (GLenum m, GLint f, GLsizei n), (m, f, n), {D(m), D(f), D(n)})
+Z5_SPY(glTexEnvi, (GLenum t, GLenum p, GLint v), (t, p, v), {D(t), D(p), D(v)})
+Z5_SPY(glTexEnvfv, (GLenum t, GLenum p, const GLfloat* v), (t, p, v), {D(t), D(p)}, v, 4)
+Z5_SPY(glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a), {r, g, b, a})
+Z5_SPY(glEnableClientState, (GLenum a), (a), {D(a)})
+Z5_SPY(glDisableClientState, (GLenum a), (a), {D(a)})
+Z5_SPY(glMaterialfv, (GLenum f, GLenum p, const GLfloat* v), (f, p, v), {D(f), D(p)}, v, glspy::VectorSize(p))
+Z5_SPY(glMaterialf, (GLenum f, GLenum p, GLfloat v), (f, p, v), {D(f), D(p), v})
+Z5_SPY(glLightfv, (GLenum l, GLenum p, const GLfloat* v), (l, p, v), {D(l), D(p)}, v, glspy::VectorSize(p))
+Z5_SPY(glLightf, (GLenum l, GLenum p, GLfloat v), (l, p, v), {D(l), D(p), v})

@@ -1,6 +1,6 @@
-// The renderer on the headless platform's real OpenGL ES 1.1 context, in this process: a Game for the screen
-// orientation (3, as main makes it), a fresh Lib3D after Init3D for every test, frames bracketed as the shell
-// and the frame loop do, and the portrait surface read back with glReadPixels.
+// The renderer on the headless platform's real OpenGL ES 1.1 context (HeadlessGlTest), its OpenGL calls
+// recorded, frames bracketed as the shell and the frame loop do, and the portrait surface read back with
+// glReadPixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/common/Picture.h"
 #include "platform/common/Png.h"
+#include "support/HeadlessGl.h"
 
 // The portrait surface as glReadPixels gives it (bottom row first), read with top-left surface coordinates.
 struct Surface {
@@ -46,49 +47,12 @@ struct Surface {
     }
 };
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public HeadlessGlTest {
 protected:
-    static void SetUpTestSuite() {
-        static char program[] = "Zentrix5-headless";
-        char* argv[] = {program, nullptr};
-        s_ready = platform::Init(1, argv) && platform::OpenSurface();
-    }
-    static void TearDownTestSuite() {
-        if (s_ready) platform::Shutdown();
-        s_ready = false;
-    }
     void SetUp() override {
-        ASSERT_TRUE(s_ready) << platform::LastError();
-        ResetContext();
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
-        lib = std::make_unique<Lib3D>();
-        ASSERT_EQ(lib->Init3D(), 0);
-        g_pLib3D = lib.get();
+        HeadlessGlTest::SetUp();
+        if (HasFatalFailure()) return;
         glspy::Clear();
-    }
-    void TearDown() override {
-        g_pLib3D = nullptr;
-        lib.reset();
-        g_pMainGameClass = nullptr;
-        game.reset();
-    }
-
-    // The context outlives each test's renderer: back to OpenGL's defaults for what the renderer's caches
-    // assume at their start (arrays off, texturing off, unit 0, model-view).
-    static void ResetContext() {
-        for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
-            glActiveTexture(unit);
-            glClientActiveTexture(unit);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            glDisable(GL_TEXTURE_2D);
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_FOG);
-        glMatrixMode(GL_MODELVIEW);
     }
 
     // The shell clears the surface opaque and masks alpha off, then the frame loop opens the renderer's frame
@@ -108,8 +72,4 @@ protected:
         lib->EndRendering();
         return Surface::Read();
     }
-
-    static inline bool s_ready = false;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Lib3D> lib;
 };

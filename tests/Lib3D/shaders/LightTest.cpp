@@ -114,9 +114,9 @@ TEST_F(Lights, EachKindLeavesItsValuesInOpenGl) {
     EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
 
-    spy::Clear();
+    glspy::Clear();
     LightSpecular().Enable(0, nullptr, nullptr);  // kept, never sent
-    EXPECT_TRUE(spy::Calls().empty());
+    EXPECT_TRUE(glspy::Calls().empty());
 }
 
 TEST_F(Lights, SpotFallOffCurves) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../render/GlSpy.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
 #include "app/Game.h"
@@ -21,25 +22,7 @@
 #include "platform/Platform.h"
 #include "platform/common/Picture.h"
 #include "platform/common/Png.h"
-
-// --- The spy -------------------------------------------------------------------------------------------------
-
-namespace spy {
-
-struct Call {
-    std::string name;
-    std::vector<double> args;  // enums and integers as numbers, then the floats of a vector argument
-};
-
-void Clear();
-const std::vector<Call>& Calls();
-std::vector<Call> Named(const std::string& name);
-int Count(const std::string& name);
-int Count(const std::string& name, double first);
-// The glTexEnvi calls as (parameter, value) pairs, in order.
-std::vector<std::pair<int, int>> TexEnvi();
-
-}  // namespace spy
+#include "support/HeadlessGl.h"
 
 // --- Records laid out by hand --------------------------------------------------------------------------------
 
@@ -108,67 +91,23 @@ struct Frame {
     }
 };
 
-class ShaderTest : public ::testing::Test {
+class ShaderTest : public HeadlessGlTest {
 protected:
-    static void SetUpTestSuite() {
-        static char program[] = "Zentrix5-headless";
-        char* argv[] = {program, nullptr};
-        s_ready = platform::Init(1, argv) && platform::OpenSurface();
-    }
-    static void TearDownTestSuite() {
-        if (s_ready) platform::Shutdown();
-        s_ready = false;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(s_ready) << platform::LastError();
-        ResetContext();
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
-        lib = std::make_unique<Lib3D>();
-        ASSERT_EQ(lib->Init3D(), 0);
-        g_pLib3D = lib.get();
+        HeadlessGlTest::SetUp();
+        if (HasFatalFailure()) return;
         Shader::staticForcedR = Shader::staticForcedG = Shader::staticForcedB = Shader::staticForcedA = 1.0f;
-        spy::Clear();
-    }
-    void TearDown() override {
-        g_pLib3D = nullptr;
-        lib.reset();
-        g_pMainGameClass = nullptr;
-        game.reset();
+        glspy::Clear();
     }
 
     // Writes the file into the test folder and loads it; the loader's result.
     int LoadFile(const std::vector<uint8_t>& bytes) {
         folder.Write("shaderSettings.bar", bytes);
         const int result = lib->Init3DShaders();
-        spy::Clear();
+        glspy::Clear();
         return result;
     }
     ShaderMgr& Mgr() { return *lib->m_pShaderMgr; }
 
-    // Back to OpenGL's defaults for what the renderer's caches assume at their start.
-    static void ResetContext() {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
-            glActiveTexture(unit);
-            glClientActiveTexture(unit);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            glDisable(GL_TEXTURE_2D);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisable(GL_LIGHTING);
-        for (int i = 0; i < 8; ++i) glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
-        glDisable(GL_FOG);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-
-    static inline bool s_ready = false;
     TestAppFolder folder;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Lib3D> lib;
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-using spy::Count;
+using glspy::Count;
 
 class ShaderState : public ShaderTest {
 protected:
@@ -34,7 +34,7 @@ TEST_F(ShaderState, SetShaderAppliesItsStatesThroughTheCacheOnce) {
     ASSERT_EQ(LoadFile(ShaderFile({{3, BlendRecord()}})), 0);
     // Blending as the record has it is already set: the shader sends no blending of its own.
     lib->SetBlending(GX_BLEND_ON, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    spy::Clear();
+    glspy::Clear();
     Mgr().SetShader(3);
     EXPECT_EQ(Count("glBlendFunc"), 0);
     EXPECT_EQ(Count("glEnable", GL_BLEND), 0);
@@ -59,11 +59,11 @@ TEST_F(ShaderState, SetShaderAppliesItsStatesThroughTheCacheOnce) {
     EXPECT_EQ(Mgr().GetShader(3)->m_nId, 3);
 
     // The current shader again: nothing, even after the cache was forgotten.
-    spy::Clear();
+    glspy::Clear();
     Mgr().SetShader(3);
     lib->InvaliadateRenderState();
     Mgr().SetShader(3);
-    EXPECT_TRUE(spy::Calls().empty());
+    EXPECT_TRUE(glspy::Calls().empty());
 
     // Another shader puts back its own states, and the first one comes back whole.
     Mgr().SetShader(4);
@@ -71,7 +71,7 @@ TEST_F(ShaderState, SetShaderAppliesItsStatesThroughTheCacheOnce) {
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
-    spy::Clear();
+    glspy::Clear();
     Mgr().SetShader(3);
     EXPECT_EQ(Count("glBlendFunc"), 1);
     EXPECT_EQ(Count("glEnable", GL_ALPHA_TEST), 1);
@@ -103,10 +103,10 @@ TEST_F(ShaderState, ColourComesFromTheRecordTheForcedColourOrTheTint) {
         } else {
             lib->setForcedColor(-1, -1, -1, -1);
         }
-        spy::Clear();
+        glspy::Clear();
         s.Set(*lib);
         EXPECT_EQ(glIsEnabled(GL_COLOR_ARRAY) == GL_TRUE, c.vertexColors) << c.what;
-        const std::vector<spy::Call> sent = spy::Named("glColor4f");
+        const std::vector<glspy::Call> sent = glspy::Named("glColor4f");
         if (!c.sent) {
             EXPECT_TRUE(sent.empty()) << c.what;
             continue;
@@ -150,7 +150,7 @@ TEST_F(ShaderState, LightingObeysTheRecordAndTheSuppressedByte) {
     EXPECT_EQ(lib->m_materials.ambient[0], (GXColor{51, 51, 51, 255}));
     EXPECT_EQ(lib->m_materials.diffuse[1], (GXColor{255, 0, 0, 255}));
 
-    spy::Clear();
+    glspy::Clear();
     s.m_bLightingSuppressed = 1;
     s.Set(*lib);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
@@ -158,7 +158,7 @@ TEST_F(ShaderState, LightingObeysTheRecordAndTheSuppressedByte) {
 
     s.m_bLightingSuppressed = 0;
     s.m_pMaterial.reset();  // lit without a material: the material stays as it is
-    spy::Clear();
+    glspy::Clear();
     s.Set(*lib);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_EQ(Count("glMaterialfv"), 0);
@@ -196,11 +196,11 @@ TEST_F(ShaderState, StagesSendOnlyWhatTheirCombinerUses) {
         stage.srcAlpha = {GL_PRIMARY_COLOR, GL_PRIMARY_COLOR, GL_PRIMARY_COLOR};  // kept, never sent
         stage.texMap = c.texMap;
         lib->InvaliadateRenderState();  // so that the mode is sent in every case
-        spy::Clear();
+        glspy::Clear();
         stage.Apply(*lib, 1);
-        EXPECT_EQ(spy::TexEnvi(), c.sent) << c.what;
+        EXPECT_EQ(glspy::TexEnvi(), c.sent) << c.what;
         if (c.texMap == 255) {
-            EXPECT_TRUE(spy::Calls().empty()) << c.what;
+            EXPECT_TRUE(glspy::Calls().empty()) << c.what;
             continue;
         }
         EXPECT_EQ(Count("glActiveTexture"), 1) << c.what;
@@ -217,13 +217,13 @@ TEST_F(ShaderState, StagesSendOnlyWhatTheirCombinerUses) {
     s.m_nStages = 2;
     s.m_stages[1].ColorConstant(1.0f, 0.5f, 0.25f, 0.8f);
     lib->m_textures.active = 0;
-    spy::Clear();
+    glspy::Clear();
     s.Set(*lib);
-    const std::vector<spy::Call> constants = spy::Named("glTexEnvfv");
+    const std::vector<glspy::Call> constants = glspy::Named("glTexEnvfv");
     ASSERT_EQ(constants.size(), 1u);
     EXPECT_EQ(constants[0].args[1], GL_TEXTURE_ENV_COLOR);
     EXPECT_FLOAT_EQ(static_cast<float>(constants[0].args[5]), 0.8f);
-    const std::vector<spy::Call> units = spy::Named("glActiveTexture");
+    const std::vector<glspy::Call> units = glspy::Named("glActiveTexture");
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[1].args[0], GL_TEXTURE1);
     EXPECT_EQ(units[2].args[0], GL_TEXTURE0);
@@ -249,7 +249,7 @@ TEST_F(ShaderState, StageQueriesAnswerWithinTheStagesInUse) {
     EXPECT_EQ(s.GetTexMapNum(), 1);
     EXPECT_EQ(s.GetTexMap(1, 5), 4);
     EXPECT_EQ(s.GetTexCoord(1, 5), -1);
-    spy::Clear();
+    glspy::Clear();
     s.Set(*lib);
     EXPECT_EQ(Count("glActiveTexture", GL_TEXTURE1), 0);
 }

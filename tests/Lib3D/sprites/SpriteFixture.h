@@ -17,6 +17,7 @@
 #include "io/LZMAFile.h"
 #include "io/TestFiles.h"
 #include "platform/Platform.h"
+#include "support/HeadlessGl.h"
 
 // One sprite record as the pack stores it.
 struct SpriteRecord {
@@ -96,32 +97,8 @@ struct QueuedQuad {
     std::array<uint8_t, 4> rgba{};
 };
 
-class SpriteRenderTest : public ::testing::Test {
+class SpriteRenderTest : public HeadlessGlTest {
 protected:
-    static void SetUpTestSuite() {
-        static char program[] = "Zentrix5-headless";
-        char* argv[] = {program, nullptr};
-        s_ready = platform::Init(1, argv) && platform::OpenSurface();
-    }
-    static void TearDownTestSuite() {
-        if (s_ready) platform::Shutdown();
-        s_ready = false;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(s_ready) << platform::LastError();
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
-        lib = std::make_unique<Lib3D>();
-        ASSERT_EQ(lib->Init3D(), 0);
-        g_pLib3D = lib.get();
-    }
-    void TearDown() override {
-        g_pLib3D = nullptr;
-        lib.reset();
-        g_pMainGameClass = nullptr;
-        game.reset();
-    }
-
     int QuadCount() const { return lib->m_2d.quadCount; }
     // Quad q as queued: vertices c0 c1 c2 c3 c0 c2, so c0..c3 are the first four minus one repeat.
     QueuedQuad Quad(int q) const {
@@ -141,8 +118,5 @@ protected:
     }
     void Drop() { lib->m_2d.quadCount = 0; }
 
-    static inline bool s_ready = false;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Lib3D> lib;
     RecordFiles files;
 };

@@ -20,6 +20,7 @@
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 #include "platform/Platform.h"
+#include "support/HeadlessGl.h"
 
 namespace tex {
 
@@ -90,24 +91,11 @@ inline std::vector<uint8_t> PvrBlocks(int count, uint32_t modulation, uint16_t a
     return out.data();
 }
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public HeadlessGlTest {
 protected:
-    static void SetUpTestSuite() {
-        static char program[] = "Zentrix5-headless";
-        char* argv[] = {program, nullptr};
-        s_ready = platform::Init(1, argv) && platform::OpenSurface();
-    }
-    static void TearDownTestSuite() {
-        if (s_ready) platform::Shutdown();
-        s_ready = false;
-    }
     void SetUp() override {
-        ASSERT_TRUE(s_ready) << platform::LastError();
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
-        lib = std::make_unique<Lib3D>();
-        ASSERT_EQ(lib->Init3D(), 0);
-        g_pLib3D = lib.get();
+        HeadlessGlTest::SetUp();
+        if (HasFatalFailure()) return;
         texLib = std::make_unique<TexturesLibrary>();
         g_pTexLib = texLib.get();
     }
@@ -115,10 +103,7 @@ protected:
         CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
         g_pTexLib = nullptr;
         texLib.reset();
-        g_pLib3D = nullptr;
-        lib.reset();
-        g_pMainGameClass = nullptr;
-        game.reset();
+        HeadlessGlTest::TearDown();
     }
 
     // Writes a package whose library 9 is `library` and registers it as package 0; the registration's result
@@ -174,10 +159,7 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    static inline bool s_ready = false;
     TestAppFolder folder;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Lib3D> lib;
     std::unique_ptr<TexturesLibrary> texLib;
 };
 

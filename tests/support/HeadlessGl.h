@@ -1,0 +1,70 @@
+// The headless platform's real OpenGL ES 1.1 context, in this process, shared by the renderer's test fixtures:
+// the surface opened once for each suite, the context brought back to OpenGL's defaults before every test, and a
+// Game for the screen orientation (3, as main makes it) with a fresh Lib3D after Init3D.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+
+#include <memory>
+
+#include "Lib3D/render/Lib3D.h"
+#include "app/Game.h"
+#include "platform/Platform.h"
+
+class HeadlessGlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static char program[] = "Zentrix5-headless";
+        char* argv[] = {program, nullptr};
+        s_ready = platform::Init(1, argv) && platform::OpenSurface();
+    }
+    static void TearDownTestSuite() {
+        if (s_ready) platform::Shutdown();
+        s_ready = false;
+    }
+
+    // A fixture that adds to this calls it first and stops when it failed (HasFatalFailure).
+    void SetUp() override {
+        ASSERT_TRUE(s_ready) << platform::LastError();
+        ResetContext();
+        game = std::make_unique<Game>("iPhone1,1");
+        g_pMainGameClass = game.get();
+        lib = std::make_unique<Lib3D>();
+        ASSERT_EQ(lib->Init3D(), 0);
+        g_pLib3D = lib.get();
+    }
+    void TearDown() override {
+        g_pLib3D = nullptr;
+        lib.reset();
+        g_pMainGameClass = nullptr;
+        game.reset();
+    }
+
+    // The context outlives each test's renderer: back to OpenGL's defaults for what the renderer's caches
+    // assume at their start (all colour channels written, arrays off, texturing off with the modulating
+    // environment, lights off, unit 0, an identity model-view).
+    static void ResetContext() {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+            glActiveTexture(unit);
+            glClientActiveTexture(unit);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_LIGHTING);
+        for (int i = 0; i < 8; ++i) glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
+        glDisable(GL_FOG);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    static inline bool s_ready = false;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Lib3D> lib;
+};
