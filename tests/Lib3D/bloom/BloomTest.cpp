@@ -132,7 +132,8 @@ TEST_F(Bloom, ThresholdAndGlowWorkChannelByChannel) {
     s.thresholdB = 255;  // blue nothing
     s.glowG = 128;       // 32 × 128 / 255 = 16
     TurnOn(s);
-    const uint8_t* middle = Frame().Picture(k_MiddleX, k_MiddleY);
+    const Surface frame = Frame();  // the pixels live as long as the surface read back
+    const uint8_t* middle = frame.Picture(k_MiddleX, k_MiddleY);
     EXPECT_TRUE(Near(middle, {150, 116, 60})) << Show(middle);
 }
 

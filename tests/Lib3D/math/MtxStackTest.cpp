@@ -57,7 +57,8 @@ public:
             if (m_context != EGL_NO_CONTEXT) {
                 eglDestroyContext(m_display, m_context);
             }
-            eglTerminate(m_display);
+            // The display is left initialised: terminating it leaks inside the driver, which the sanitizer
+            // build reports; the headless platform does the same.
         }
     }
     GLContext(const GLContext&) = delete;
