@@ -12,33 +12,15 @@ constexpr double k_TwoPi = 2.0 * k_Pi;
 constexpr double k_A4Hz = 440.0;
 constexpr int k_A4Pitch = 69;
 
-// A state-variable filter in trapezoidal form: stable at any cutoff, so sweeps need no care.
+// The instruments' filter: cutoffs from 20 Hz, the damping 1 / resonance.
 class Filter {
 public:
-    struct Out {
-        double low = 0.0;
-        double band = 0.0;
-        double high = 0.0;
-    };
-
-    Out Step(double in, double cutoffHz, double resonance, int sampleRate) {
-        const double fc = std::clamp(cutoffHz, 20.0, 0.45 * sampleRate);
-        const double g = std::tan(k_Pi * fc / sampleRate);
-        const double k = 1.0 / resonance;
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
-        const double v3 = in - m_ic2;
-        const double v1 = a1 * m_ic1 + a2 * v3;
-        const double v2 = m_ic2 + a2 * m_ic1 + a3 * v3;
-        m_ic1 = 2.0 * v1 - m_ic1;
-        m_ic2 = 2.0 * v2 - m_ic2;
-        return Out{v2, v1, in - k * v1 - v2};
+    Svf::Out Step(double in, double cutoffHz, double resonance, int sampleRate) {
+        return m_svf.Step(in, std::clamp(cutoffHz, 20.0, 0.45 * sampleRate), 1.0 / resonance, sampleRate);
     }
 
 private:
-    double m_ic1 = 0.0;
-    double m_ic2 = 0.0;
+    Svf m_svf;
 };
 
 // A sawtooth with its step smoothed, so high notes do not whistle with aliases.
@@ -294,6 +276,20 @@ std::vector<float> Bell(int sr, double hz, double held) {
 }
 
 }  // namespace
+
+Svf::Out Svf::Step(double in, double cutoffHz, double damping, int sampleRate) {
+    const double g = std::tan(k_Pi * cutoffHz / sampleRate);
+    const double k = damping;
+    const double a1 = 1.0 / (1.0 + g * (g + k));
+    const double a2 = g * a1;
+    const double a3 = g * a2;
+    const double v3 = in - m_ic2;
+    const double v1 = a1 * m_ic1 + a2 * v3;
+    const double v2 = m_ic2 + a2 * m_ic1 + a3 * v3;
+    m_ic1 = 2.0 * v1 - m_ic1;
+    m_ic2 = 2.0 * v2 - m_ic2;
+    return Out{v2, v1, in - k * v1 - v2};
+}
 
 float Noise::Next() {
     m_state ^= m_state << 13;

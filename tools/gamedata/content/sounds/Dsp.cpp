@@ -48,18 +48,7 @@ double Random::Gauss() {
 int Random::Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint32_t>(n)) : 0; }
 
 Svf::Out Svf::Step(double in, double hz, double q) {
-    const double fc = std::clamp(hz, 10.0, 0.45 * k_SampleRate);
-    const double g = std::tan(k_Pi * fc / k_SampleRate);
-    const double k = 1.0 / std::max(q, 0.05);
-    const double a1 = 1.0 / (1.0 + g * (g + k));
-    const double a2 = g * a1;
-    const double a3 = g * a2;
-    const double v3 = in - m_ic2;
-    const double v1 = a1 * m_ic1 + a2 * v3;
-    const double v2 = m_ic2 + a2 * m_ic1 + a3 * v3;
-    m_ic1 = 2.0 * v1 - m_ic1;
-    m_ic2 = 2.0 * v2 - m_ic2;
-    return Out{v2, v1, in - k * v1 - v2};
+    return m_core.Step(in, std::clamp(hz, 10.0, 0.45 * k_SampleRate), 1.0 / std::max(q, 0.05), k_SampleRate);
 }
 
 double OnePole::Low(double in, double hz) {

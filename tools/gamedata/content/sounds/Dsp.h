@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/music/Sequencer.h"
+#include "content/music/Synth.h"
 
 namespace sfx {
 
@@ -41,19 +42,15 @@ private:
     uint32_t m_state = 1;
 };
 
-// A state-variable filter in trapezoidal form, stable at any cutoff, so sweeps need no care.
+// The effects' filter, the sequencer's state-variable filter at the effects' rate: cutoffs from 10 Hz, q at least
+// 0.05.
 class Svf {
 public:
-    struct Out {
-        double low = 0.0;
-        double band = 0.0;
-        double high = 0.0;
-    };
+    using Out = music::Svf::Out;
     Out Step(double in, double hz, double q);
 
 private:
-    double m_ic1 = 0.0;
-    double m_ic2 = 0.0;
+    music::Svf m_core;
 };
 
 // A one-pole smoother: Low follows the input with the given corner, High is what Low leaves out.
