@@ -8,10 +8,42 @@
 #include <GLES/gl.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Lib3D/render/Lib3D.h"
 #include "app/Game.h"
 #include "platform/Platform.h"
+#include "platform/common/Picture.h"
+#include "platform/common/Png.h"
+
+// The portrait surface as glReadPixels gives it (bottom row first), read with top-left surface coordinates.
+struct Surface {
+    std::vector<uint8_t> bytes;
+
+    static Surface Read() {
+        Surface s;
+        s.bytes.resize(platform::k_SurfaceBytes);
+        glReadPixels(0, 0, platform::k_SurfaceWidth, platform::k_SurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     s.bytes.data());
+        return s;
+    }
+    const uint8_t* At(int sx, int sy) const {
+        return &bytes[((platform::k_SurfaceHeight - 1 - sy) * platform::k_SurfaceWidth + sx) * 4];
+    }
+    bool Is(int sx, int sy, uint8_t r, uint8_t g, uint8_t b) const {
+        const uint8_t* p = At(sx, sy);
+        return p[0] == r && p[1] == g && p[2] == b;
+    }
+    // The landscape picture pixel (px, py) is the surface pixel (319 − py, px).
+    const uint8_t* Picture(int px, int py) const { return At(platform::k_SurfaceWidth - 1 - py, px); }
+    // Saves the upright picture, as a player sees it, for looking at.
+    void SavePicture(const std::string& path) const {
+        std::vector<uint8_t> picture(platform::k_PictureBytes);
+        platform::ComposePicture(bytes.data(), nullptr, picture.data());
+        platform::WritePng(path.c_str(), platform::k_PictureWidth, platform::k_PictureHeight, picture.data());
+    }
+};
 
 class HeadlessGlTest : public ::testing::Test {
 protected:

@@ -67,29 +67,8 @@ inline std::vector<uint8_t> ShaderFile(const std::map<int, std::vector<uint8_t>>
 
 // --- The context ---------------------------------------------------------------------------------------------
 
-// The portrait surface as glReadPixels gives it, read with landscape picture coordinates.
-struct Frame {
-    std::vector<uint8_t> bytes;
-
-    static Frame Read() {
-        Frame f;
-        f.bytes.resize(platform::k_SurfaceBytes);
-        glReadPixels(0, 0, platform::k_SurfaceWidth, platform::k_SurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                     f.bytes.data());
-        return f;
-    }
-    // The landscape picture pixel (px, py) is the surface pixel (319 − py, px); rows come bottom first.
-    const uint8_t* Picture(int px, int py) const {
-        const int sx = platform::k_SurfaceWidth - 1 - py;
-        const int sy = px;
-        return &bytes[((platform::k_SurfaceHeight - 1 - sy) * platform::k_SurfaceWidth + sx) * 4];
-    }
-    void SavePicture(const std::string& path) const {
-        std::vector<uint8_t> picture(platform::k_PictureBytes);
-        platform::ComposePicture(bytes.data(), nullptr, picture.data());
-        platform::WritePng(path.c_str(), platform::k_PictureWidth, platform::k_PictureHeight, picture.data());
-    }
-};
+// The shader tests read frames with landscape picture coordinates.
+using Frame = Surface;
 
 class ShaderTest : public HeadlessGlTest {
 protected:
