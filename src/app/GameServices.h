@@ -105,7 +105,6 @@ constexpr int k_RankBitsPerCar = 4;
 constexpr int k_MaxRankedCars = 8;
 bool ReplayRankField(int32_t value, int car, int& rank);
 constexpr int k_CameraViewCount = 8;   // views 0-7
-constexpr int k_SoundIdCount = 194;    // sounds 0-193
 bool IsReplayCameraView(int view);
 bool IsReplaySound(int sound);
 

@@ -18,6 +18,7 @@
 #include "app/Singleton.h"
 #include "audio/SoundManager.h"
 #include "ids/RaceTypes.h"
+#include "ids/SoundIds.h"
 #include "ids/StringIds.h"
 #include "profile/CGameSettings.h"
 
@@ -252,7 +253,7 @@ bool ReplayRankField(int32_t value, int car, int& rank) {
 }
 
 bool IsReplayCameraView(int view) { return view >= 0 && view < k_CameraViewCount; }
-bool IsReplaySound(int sound) { return sound >= 0 && sound < k_SoundIdCount; }
+bool IsReplaySound(int sound) { return sound >= 0 && sound < k_SoundCount; }
 
 }  // namespace services
 

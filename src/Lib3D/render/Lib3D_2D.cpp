@@ -14,6 +14,7 @@
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/Texture.h"
 #include "Lib3D/render/TexturesLibrary.h"
+#include "ids/ShaderIds.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -272,7 +273,7 @@ void DrawTexture(int glName, int x, int y, int w, int h, int sx0, int sy0, int s
 
 void Lib3D::Apply2DShader(bool textured) {
     const int id = m_settings.forcedShader >= 0 ? m_settings.forcedShader
-                                                : (textured ? k_Shader2DTextured : k_Shader2DUntextured);
+                                                : (textured ? SHADER_2D_TEXTURED : SHADER_2D_UNTEXTURED);
     if (m_pShaderMgr) {
         m_pShaderMgr->SetShader(m_pShaderMgr->ValidateShader(id));
     }
