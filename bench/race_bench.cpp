@@ -34,7 +34,7 @@
 #include "Lib3D/text/TextWorkload.h"
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/MixBench.h"
 #include "ids/SpriteIds.h"
 #include "io/GamePackageMgr.h"

@@ -1,6 +1,6 @@
 // Trace output and the debug hooks. Traces are silent in this build; FS_Print and S_Print are for a developer
 // chasing a fault and write whatever they are given.
-#include "app/Debug.h"
+#include "core/Debug.h"
 
 #include <GLES/gl.h>
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/GameStates.h"
 #include "app/Random.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "app/StartUp_States.h"
 #include "audio/SoundManager.h"
 #include "config/CProperty.h"

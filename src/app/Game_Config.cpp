@@ -9,9 +9,9 @@
 #include <memory>
 #include <new>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "config/CProperty.h"
 #include "ids/PackageLibs.h"
 #include "io/FileReader.h"

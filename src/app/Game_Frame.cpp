@@ -5,10 +5,10 @@
 
 #include <numbers>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/GameStates.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/SoundManager.h"
 #include "Lib3D/math/Matrix.h"
 #include "Lib3D/render/Lib3D.h"

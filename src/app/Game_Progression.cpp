@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "config/CProperty.h"
 #include "ids/Cities.h"
 #include "ids/RaceTypes.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Lib3D/text/StringManager.h"
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "ids/PackageLibs.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"

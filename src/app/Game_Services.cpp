@@ -15,7 +15,7 @@
 #include "app/GameStates.h"
 #include "app/Random.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/SoundManager.h"
 #include "ids/RaceTypes.h"
 #include "ids/SoundIds.h"

@@ -1,7 +1,7 @@
 // Game's side of the sound: volumes clamped and kept, the current music track, and the sounds a race needs.
 #include "app/Game.h"
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/SoundManager.h"
 #include "ids/SoundIds.h"
 #include "ids/Vehicles.h"

@@ -3,7 +3,7 @@
 // frame in which the stack changed is never shown.
 #include <cstdio>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
 

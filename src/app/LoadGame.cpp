@@ -13,7 +13,7 @@
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
 #include "app/Random.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "ids/RaceTypes.h"
 #include "ids/SpriteIds.h"
 #include "ids/StateKinds.h"

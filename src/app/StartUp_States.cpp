@@ -9,7 +9,7 @@
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/SoundManager.h"
 #include "ids/Movies.h"
 #include "ids/SoundIds.h"

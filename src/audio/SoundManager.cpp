@@ -11,8 +11,8 @@
 #include <memory>
 #include <new>
 
-#include "app/Debug.h"
-#include "app/Singleton.h"
+#include "core/Debug.h"
+#include "core/Singleton.h"
 #include "ids/PackageLibs.h"
 #include "ids/SoundIds.h"
 #include "io/FileHeader.h"

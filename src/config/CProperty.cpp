@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 
 CProperty** CProperty::s_props = nullptr;
 int32_t CProperty::s_numProps = 0;

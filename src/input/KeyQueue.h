@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 constexpr int k_KeyQueueSize = 50;
 

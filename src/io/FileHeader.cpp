@@ -1,7 +1,7 @@
 // The offset table of the sound and sprite libraries.
 #include "io/FileHeader.h"
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "io/FileReader.h"
 #include "io/LZMAFile.h"
 

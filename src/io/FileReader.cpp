@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "ids/StateKinds.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "io/FileReader.h"
 #include "io/LZMAFile.h"
 

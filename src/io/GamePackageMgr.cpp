@@ -6,9 +6,9 @@
 
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "io/FileReader.h"
 
 GamePackageMgr::~GamePackageMgr() { FreeAllData(); }

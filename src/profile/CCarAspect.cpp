@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "app/Random.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "profile/CGameSettings.h"
 
 namespace {

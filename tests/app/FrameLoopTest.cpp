@@ -1,7 +1,7 @@
 // The frame loop: logic steps of a race from real time, slow motion, delayed actions, resume and drawing.
 #include "AppFixture.h"
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "ids/StateKinds.h"
 #include "input/KeyQueue.h"
 

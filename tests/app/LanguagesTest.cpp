@@ -10,7 +10,7 @@
 
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "profile/CGameSettings.h"
 #include "support/HeadlessDriver.h"
 

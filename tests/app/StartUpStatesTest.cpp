@@ -3,7 +3,7 @@
 
 #include "app/LoadGame.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "app/StartUp_States.h"
 #include "ids/Movies.h"
 #include "ids/StateKinds.h"

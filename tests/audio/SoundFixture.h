@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/SoundManager.h"
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"

@@ -7,7 +7,7 @@
 
 #include "../io/TestFiles.h"
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "config/CProperty.h"
 #include "io/GamePackageMgr.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "config/CProperty.h"
 #include "io/GamePackageMgr.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 #include "profile/CGameSettings.h"

@@ -3,7 +3,7 @@
 
 #include "Lib3D/math/CMatrix44.h"
 #include "Lib3D/math/FixedVector.h"
-#include "Lib3D/math/Lib3D_NameSpace.h"
+#include "Lib3D/math/FixedPoint.h"
 
 namespace Lib3D_NameSpace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Lib3D/math/Lib3D_NameSpace.h"
+#include "Lib3D/math/FixedPoint.h"
 
 // Below this largest component a 3-vector's squared length fits a signed 32-bit sum (3·26755² ≥ 2^31).
 constexpr int32_t k_SafeLength3Limit = 26755;

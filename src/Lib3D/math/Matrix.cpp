@@ -7,7 +7,7 @@
 
 #include "Lib3D/math/MathUtil.h"
 #include "Lib3D/math/Vector.h"
-#include "app/Debug.h"
+#include "core/Debug.h"
 
 namespace {
 

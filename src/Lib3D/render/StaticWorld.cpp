@@ -9,7 +9,7 @@
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/Texture.h"
 #include "Lib3D/render/TexturesLibrary.h"
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "ids/ShaderIds.h"
 
 int32_t gxRenderGroup::s_xx_total = 0;

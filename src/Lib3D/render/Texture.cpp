@@ -12,7 +12,7 @@
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Pvrtc.h"
 #include "Lib3D/render/TexturesLibrary.h"
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game_Memory.h"
 #include "ids/TextureIds.h"
 #include "io/LZMAFile.h"

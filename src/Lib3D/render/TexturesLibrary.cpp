@@ -5,10 +5,10 @@
 #include <new>
 
 #include "Lib3D/render/Texture.h"
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
 #include "app/GameServices.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "audio/SoundManager.h"
 #include "io/FileReader.h"
 #include "io/GamePackage.h"

@@ -15,7 +15,7 @@
 #include "Lib3D/text/FontMaps.h"
 #include "Lib3D/text/FontText.h"
 #include "Lib3D/text/Sprite.h"
-#include "app/Debug.h"
+#include "core/Debug.h"
 #include "app/Game.h"
 #include "app/GameServices.h"
 

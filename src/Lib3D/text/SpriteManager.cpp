@@ -6,8 +6,8 @@
 
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/Sprite.h"
-#include "app/Debug.h"
-#include "app/Singleton.h"
+#include "core/Debug.h"
+#include "core/Singleton.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "profile/CGameSettings.h"
 
 namespace str16 {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"

@@ -9,7 +9,7 @@
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "ids/StringIds.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Lib3D/math/FixedVector.h"
-#include "Lib3D/math/Lib3D_NameSpace.h"
+#include "Lib3D/math/FixedPoint.h"
 
 using namespace Lib3D_NameSpace;
 

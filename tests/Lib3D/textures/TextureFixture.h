@@ -16,7 +16,7 @@
 #include "Lib3D/render/Texture.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 #include "platform/Platform.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "config/CProperty.h"
 #include "config/GameTables.h"
 #include "ids/UnlockItems.h"

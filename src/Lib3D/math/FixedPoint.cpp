@@ -1,6 +1,6 @@
 // Scalar fixed-point functions: the square-root variants, the arctangent by octant, interpolation and the
 // quadratic root. The rounding of each step is kept exactly: the vehicle code depends on it.
-#include "Lib3D/math/Lib3D_NameSpace.h"
+#include "Lib3D/math/FixedPoint.h"
 
 #include <algorithm>
 #include <bit>
