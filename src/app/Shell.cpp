@@ -2,20 +2,21 @@
 // clock and the accelerometer sample. Every call to the phone's system goes through src/platform.
 #include "app/Shell.h"
 
-#include <GLES/gl.h>
 #include <EGL/egl.h>
+#include <GLES/gl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "Lib3D/render/Lib3D.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
 #include "ids/Movies.h"
 #include "ids/StateKinds.h"
-#include "Lib3D/render/Lib3D.h"
 #include "input/GamePad.h"
 #include "input/TouchScreen.h"
+#include "io/DataFault.h"
 #include "platform/Cinema.h"
 #include "platform/Pdl.h"
 #include "platform/Platform.h"
@@ -38,8 +39,8 @@ namespace {
 
 constexpr const char* k_DeviceString = "iPhone1,1";
 constexpr const char* k_WindowCaption = "SDL Device Emulator";
-constexpr int k_PhoneOrientation = 3;       // the phone held sideways, as the game draws
-constexpr float k_AxisScale = 32768.0f;     // joystick axis units per g
+constexpr int k_PhoneOrientation = 3;            // the phone held sideways, as the game draws
+constexpr float k_AxisScale = 32768.0f;          // joystick axis units per g
 constexpr int k_MovieUrlBytes = k_MaxPath + 64;  // "file://", the folder, '/' and the longest movie name
 
 // The desktop keys: the arrows and Enter are pad keys held while the key is held; Escape is the menus' back.
@@ -49,8 +50,8 @@ struct KeyBinding {
     bool back;
 };
 constexpr KeyBinding k_KeyBindings[] = {
-    {platform::KEY_UP, PAD_KEY_UP, false},       {platform::KEY_DOWN, PAD_KEY_DOWN, false},
-    {platform::KEY_LEFT, PAD_KEY_LEFT, false},   {platform::KEY_RIGHT, PAD_KEY_RIGHT, false},
+    {platform::KEY_UP, PAD_KEY_UP, false},         {platform::KEY_DOWN, PAD_KEY_DOWN, false},
+    {platform::KEY_LEFT, PAD_KEY_LEFT, false},     {platform::KEY_RIGHT, PAD_KEY_RIGHT, false},
     {platform::KEY_SELECT, PAD_KEY_SELECT, false}, {platform::KEY_BACK, 0, true},
 };
 
@@ -138,8 +139,14 @@ void PrepareFrameSurface() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
-void RunMainLoop() {
+// The menu loader goes on loading after the start-up routine: a required library it finds damaged has been
+// named on standard error, and the loop ends after that frame so that main answers 1 (a phone would leave the
+// error state on screen; here a player or a script is told at once). True when it ended so.
+bool RunMainLoop() {
     while (!quit) {
+        if (datafault::Seen()) {
+            return true;
+        }
         SampleAccelerometer();
         if (isPause) {
             platform::Delay(1);
@@ -149,6 +156,7 @@ void RunMainLoop() {
         }
         frame_done();
     }
+    return false;
 }
 
 // --- Presenting and events ------------------------------------------------------------------------------
@@ -236,15 +244,30 @@ void OnUserEvent(const platform::Event& e) {
 
 void HandleEvent(const platform::Event& e) {
     switch (e.type) {
-        case platform::EVENT_ACTIVE: OnActiveEvent(e); break;
-        case platform::EVENT_MOUSE_MOTION: OnMouseEvent(MOUSE_EVENT_MOVE, e); break;
-        case platform::EVENT_MOUSE_BUTTON_DOWN: OnMouseEvent(MOUSE_EVENT_DOWN, e); break;
-        case platform::EVENT_MOUSE_BUTTON_UP: OnMouseEvent(MOUSE_EVENT_UP, e); break;
+        case platform::EVENT_ACTIVE:
+            OnActiveEvent(e);
+            break;
+        case platform::EVENT_MOUSE_MOTION:
+            OnMouseEvent(MOUSE_EVENT_MOVE, e);
+            break;
+        case platform::EVENT_MOUSE_BUTTON_DOWN:
+            OnMouseEvent(MOUSE_EVENT_DOWN, e);
+            break;
+        case platform::EVENT_MOUSE_BUTTON_UP:
+            OnMouseEvent(MOUSE_EVENT_UP, e);
+            break;
         case platform::EVENT_KEY_DOWN:
-        case platform::EVENT_KEY_UP: OnKeyEvent(e); break;
-        case platform::EVENT_QUIT: quit = 1; break;
-        case platform::EVENT_USER: OnUserEvent(e); break;
-        default: break;
+        case platform::EVENT_KEY_UP:
+            OnKeyEvent(e);
+            break;
+        case platform::EVENT_QUIT:
+            quit = 1;
+            break;
+        case platform::EVENT_USER:
+            OnUserEvent(e);
+            break;
+        default:
+            break;
     }
 }
 
@@ -262,8 +285,7 @@ int StartAndRun() {
         return -1;
     }
     g_nSysTickLast = static_cast<int>(GetTimeMS());
-    RunMainLoop();
-    return 0;
+    return RunMainLoop() ? 1 : 0;
 }
 
 }  // namespace
@@ -357,13 +379,24 @@ int UpdatePhoneOrientation(void*, int* out) {
 
 // --- Movies -----------------------------------------------------------------------------------------------
 
-void LoadMovie(const char* url) {
+// A film that cannot be loaded or started ends at once, as a finished one does: the playing flag stays clear, so
+// the movie state moves on at its next update instead of waiting on a black screen for an end event that would
+// never come. (The player's results used to go unexamined.)
+int LoadMovie(const char* url) {
     CIN_Init();
-    CIN_LoadCIN(url);
+    const int loaded = CIN_LoadCIN(url);
+    if (loaded != 0) {
+        CIN_DeInit();
+    }
+    return loaded;
 }
 
 void PlayMovie() {
-    CIN_Play();
+    if (CIN_Play() != 0) {
+        isMoviePlaying = 0;
+        isMoviePaused = 0;
+        return;
+    }
     isMoviePlaying = 1;
     isMoviePaused = 0;
 }
@@ -405,7 +438,10 @@ void StartMovieOnMainThread() {
         isMoviePlaying = 0;
         return;
     }
-    LoadMovie(url);
+    if (LoadMovie(url) != 0) {
+        isMoviePlaying = 0;
+        return;
+    }
     PlayMovie();
 }
 

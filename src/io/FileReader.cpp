@@ -6,9 +6,10 @@
 #include <cstring>
 #include <new>
 
-#include "core/Debug.h"
 #include "app/Game.h"
 #include "app/Shell.h"
+#include "core/Debug.h"
+#include "core/RegularFile.h"
 #include "ids/StateKinds.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr int k_LargeCacheStates[] = {STATE_KIND_MAIN_MENU, STATE_KIND_LOAD_MAIN
 
 bool BuildResourcePath(char* out, size_t size, const char* name) {
     const char* folder = _thePath != nullptr ? _thePath : "";
-    const int written = folder[0] != '\0' ? std::snprintf(out, size, "%s/%s", folder, name)
-                                          : std::snprintf(out, size, "%s", name);
+    const int written =
+        folder[0] != '\0' ? std::snprintf(out, size, "%s/%s", folder, name) : std::snprintf(out, size, "%s", name);
     return written >= 0 && static_cast<size_t>(written) < size;
 }
 
@@ -69,7 +70,7 @@ int IFileReadI::OpenResource(const char* name, bool) {
     if (name == nullptr || !BuildResourcePath(path, sizeof(path), name)) {
         return -1;
     }
-    m_pFile.reset(std::fopen(path, "rb"));
+    m_pFile.reset(regularfile::OpenForReading(path, "rb"));  // a FIFO or a device would never end
     if (!m_pFile) {
         return -1;
     }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/Debug.h"
+#include "io/DataFault.h"
 #include "io/FileReader.h"
 #include "io/LZMAFile.h"
 
@@ -72,7 +73,8 @@ int CPackage::Bind(IFileReadI* file, bool wide) {
         return k_PackageBadTable;
     }
     std::unique_ptr<int32_t[]> offsets(new (std::nothrow) int32_t[count > 0 ? count : 1]);
-    std::unique_ptr<std::unique_ptr<LZMAFile>[]> entries(new (std::nothrow) std::unique_ptr<LZMAFile>[count > 0 ? count : 1]);
+    std::unique_ptr<std::unique_ptr<LZMAFile>[]> entries(new (std::nothrow)
+                                                             std::unique_ptr<LZMAFile>[count > 0 ? count : 1]);
     if (!offsets || !entries) {
         debug_out("Could not allocate memory for 'm_pPackageOffsets'!\n");
         return k_PackageOpenFailed;
@@ -156,9 +158,7 @@ CGamePackage::~CGamePackage() {
     UnBindTextures();
 }
 
-bool CGamePackage::IsBound() const {
-    return m_pMain && m_pMain->GetFile() != nullptr && m_pMain->GetFile()->IsOpen();
-}
+bool CGamePackage::IsBound() const { return m_pMain && m_pMain->GetFile() != nullptr && m_pMain->GetFile()->IsOpen(); }
 
 int CGamePackage::Bind(const char* name) {
     m_savedPositions.fill(0);
@@ -203,13 +203,13 @@ int CGamePackage::BindNested(std::unique_ptr<CPackage>& table, int library, bool
         return k_PackageOpenFailed;
     }
     if (m_pMain->FSeekLibData(library) < 0) {
-        ReportBadFile(m_name.c_str(), wide ? "no texture library" : "no string library");
+        datafault::ReportLibrary(m_name.c_str(), library, "the library lies outside the file");
         return k_PackageBadTable;
     }
     const int result = table->Bind(m_pMain->GetFile(), wide);
     if (result != 0) {
         // The empty table stays, so every later request is refused without a second report.
-        ReportBadFile(m_name.c_str(), wide ? "bad texture table" : "bad string table");
+        datafault::ReportLibrary(m_name.c_str(), library, "bad table of %s", wide ? "textures" : "languages");
     }
     return result;
 }

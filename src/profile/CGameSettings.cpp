@@ -16,7 +16,7 @@ constexpr uint8_t k_DefaultVisualOption = 2;  // the visual quality a new game s
 
 // The replay option word (SaveFlags).
 constexpr unsigned k_FlagsControlMask = 0x3;
-constexpr int k_FlagsOptionShift = 2;    // six bits, one an option byte
+constexpr int k_FlagsOptionShift = 2;  // six bits, one an option byte
 constexpr int k_FlagsHandlingShift = 8;
 constexpr unsigned k_FlagsHandlingMask = 0x7;
 constexpr int k_FlagsSpeedShift = 11;
@@ -39,14 +39,11 @@ bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // The six driving option bytes in file and option-word order.
 std::array<uint8_t*, k_DrivingOptions> DrivingOptions(CGameSettings& s) {
-    return {&s.m_bAutoAccel, &s.m_bOption2, &s.m_bGrip, &s.m_bStrongerBrakes, &s.m_bShortFirstGear,
-            &s.m_bBrakeDistance};
+    return {&s.m_bAutoAccel,      &s.m_bOption2,        &s.m_bGrip,
+            &s.m_bStrongerBrakes, &s.m_bShortFirstGear, &s.m_bBrakeDistance};
 }
 
-int ConfiguredMinimapStyle() {
-    const int style = static_cast<int>(CFG::Get(CFG_MINIMAP_STYLE));
-    return InRange(style, 0, k_MinimapStyleCount - 1) ? style : 0;
-}
+int ConfiguredMinimapStyle() { return CFG::GetInt(CFG_MINIMAP_STYLE, 0, k_MinimapStyleCount - 1); }
 
 }  // namespace
 

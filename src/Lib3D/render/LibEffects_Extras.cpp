@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "Lib3D/render/LibEffects.h"
+#include "core/RegularFile.h"
 
 namespace {
 
 // --- Texture units ---------------------------------------------------------------------------------------------
 
 constexpr GLenum k_EnvIntNames[TexUnitState::k_EnvInts] = {
-    GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB,     GL_COMBINE_ALPHA,   GL_SRC0_RGB,        GL_SRC1_RGB,
-    GL_SRC2_RGB,         GL_SRC0_ALPHA,      GL_SRC1_ALPHA,      GL_SRC2_ALPHA,      GL_OPERAND0_RGB,
-    GL_OPERAND1_RGB,     GL_OPERAND2_RGB,    GL_OPERAND0_ALPHA,  GL_OPERAND1_ALPHA,  GL_OPERAND2_ALPHA,
+    GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB,  GL_COMBINE_ALPHA,  GL_SRC0_RGB,       GL_SRC1_RGB,
+    GL_SRC2_RGB,         GL_SRC0_ALPHA,   GL_SRC1_ALPHA,     GL_SRC2_ALPHA,     GL_OPERAND0_RGB,
+    GL_OPERAND1_RGB,     GL_OPERAND2_RGB, GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA,
 };
 constexpr GLenum k_EnvFloatNames[TexUnitState::k_EnvFloats] = {GL_RGB_SCALE, GL_ALPHA_SCALE};
 
@@ -58,7 +59,7 @@ int32_t GetU16(const std::vector<uint8_t>& in, int at) {
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = regularfile::OpenForReading(path, "rb");
     if (file == nullptr) {
         return false;
     }
