@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <set>
 
 namespace savefile {
 
@@ -60,6 +62,12 @@ std::string OldestBadCopy(const char* path) {
         }
     }
     return oldest;
+}
+
+// Rejected files that could not be moved aside: each is named once, and no save may cover it.
+std::set<std::string>& StuckFiles() {
+    static std::set<std::string> stuck;
+    return stuck;
 }
 
 }  // namespace
@@ -163,6 +171,37 @@ std::string KeepAside(const char* path) {
     }
     if (aside.empty()) aside = OldestBadCopy(path);  // every name taken: the oldest copy gives way
     return !aside.empty() && std::rename(path, aside.c_str()) == 0 ? aside : std::string();
+}
+
+void RejectFile(const char* path, const char* fault, const char* consequence) {
+    const std::string aside = KeepAside(path);
+    if (!aside.empty()) {
+        StuckFiles().erase(path);
+        std::fprintf(stderr, "%s: %s; %s, the file is kept as %s\n", path, fault, consequence, aside.c_str());
+        return;
+    }
+    const int error = errno;
+    if (!StuckFiles().insert(path).second) return;
+    std::fprintf(stderr, "%s: %s; %s, the file could not be kept aside (%s) and is not saved over\n", path, fault,
+                 consequence, std::strerror(error));
+}
+
+bool MayReplace(const char* path) {
+    if (StuckFiles().count(path) == 0) return true;
+    if (!Exists(path)) {
+        StuckFiles().erase(path);
+        return true;
+    }
+    const std::string aside = KeepAside(path);
+    if (aside.empty()) return false;
+    StuckFiles().erase(path);
+    std::fprintf(stderr, "%s: the file that could not be loaded is kept as %s\n", path, aside.c_str());
+    return true;
+}
+
+void ReportNotSaved(const char* path, int error) {
+    std::fprintf(stderr, "%s: not saved (%s); the file keeps the last saved progress\n", path,
+                 error != 0 ? std::strerror(error) : "write failed");
 }
 
 void RemoveStaleTemporary(const char* path) {
