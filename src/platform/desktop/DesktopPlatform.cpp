@@ -18,6 +18,13 @@
 #include "platform/common/Picture.h"
 #include "platform/desktop/Desktop.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL and the GL loader unload the X11 extension and driver modules they opened before the leak checker runs at
+// exit; what those system libraries keep is then reported in an unknown module, which no suppression can name.
+// In the sanitizer build they stay loaded to the end, and tools/lsan-suppressions.txt names them.
+extern "C" int dlclose(void*) { return 0; }
+#endif
+
 namespace platform {
 
 namespace {
