@@ -4,25 +4,25 @@
 #include <cstring>
 #include <new>
 
-#include "core/Debug.h"
-#include "app/GameStates.h"
-#include "app/Random.h"
-#include "app/Shell.h"
-#include "core/Singleton.h"
-#include "app/StartUp_States.h"
-#include "audio/SoundManager.h"
-#include "config/CProperty.h"
-#include "config/CfgFile.h"
-#include "ids/SpriteIds.h"
-#include "ids/StateKinds.h"
-#include "input/GamePad.h"
-#include "io/GamePackageMgr.h"
-#include "profile/CGameSettings.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
+#include "app/GameStates.h"
+#include "app/Shell.h"
+#include "app/StartUp_States.h"
+#include "audio/SoundManager.h"
+#include "config/CProperty.h"
+#include "config/CfgFile.h"
+#include "core/Debug.h"
+#include "core/Random.h"
+#include "core/Singleton.h"
+#include "ids/SpriteIds.h"
+#include "ids/StateKinds.h"
+#include "input/GamePad.h"
+#include "io/GamePackageMgr.h"
+#include "profile/CGameSettings.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -30,8 +30,8 @@ int32_t Game::s_bufferGLSize = 0;
 int32_t Game::s_bufferGLVertsNb = 0;
 int32_t Game::s_bufferGLIndexSize = 0;
 std::array<int32_t, 30> Game::s_used_shaders = {};
-int32_t Game::s_draw_elemenst_call = 0;
-int32_t Game::s_texture_size = 0;
+int32_t& Game::s_draw_elemenst_call = g_renderCounters.drawElementsCalls;
+int32_t& Game::s_texture_size = g_renderCounters.textureBytesBound;
 
 namespace {
 
@@ -71,6 +71,7 @@ uint8_t s_bResumeExecuting = 0;
 // --- Construction and release ---------------------------------------------------------------------------------
 
 Game::Game(const char* device) {
+    InstallEngineHooks();
     m_math.Init();
     CMath::g_mathObject = &m_math;
     SetDeviceTypeString(device);
@@ -101,7 +102,6 @@ void Game::SetDeviceTypeString(const char* device) {
         }
     }
 }
-
 
 // --- Start-up -----------------------------------------------------------------------------------------------
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Shell.h"
 #include "ids/PackageLibs.h"
+#include "platform/AppFolder.h"
 
 namespace {
 

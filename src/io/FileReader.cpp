@@ -7,19 +7,14 @@
 #include <new>
 
 #include "core/Debug.h"
-#include "app/Game.h"
-#include "app/Shell.h"
-#include "ids/StateKinds.h"
+#include "platform/AppFolder.h"
 
 namespace {
 
-// Title menu, menu loader and splash screen: the states under which many sprites and textures load in a row.
-constexpr int k_LargeCacheStates[] = {STATE_KIND_MAIN_MENU, STATE_KIND_LOAD_MAIN_MENU, STATE_KIND_SPLASH};
-
 bool BuildResourcePath(char* out, size_t size, const char* name) {
     const char* folder = _thePath != nullptr ? _thePath : "";
-    const int written = folder[0] != '\0' ? std::snprintf(out, size, "%s/%s", folder, name)
-                                          : std::snprintf(out, size, "%s", name);
+    const int written =
+        folder[0] != '\0' ? std::snprintf(out, size, "%s/%s", folder, name) : std::snprintf(out, size, "%s", name);
     return written >= 0 && static_cast<size_t>(written) < size;
 }
 
@@ -51,16 +46,7 @@ void IFileReadI::Close(IFileReadI*& file) {
 }
 
 int IFileReadI::ChooseCacheSize() {
-    const Game* game = g_pMainGameClass;
-    if (game == nullptr || game->m_stack.top < 1) {
-        return k_SmallReadCache;
-    }
-    for (int kind : k_LargeCacheStates) {
-        if (game->IsStateActive(kind)) {
-            return k_LargeReadCache;
-        }
-    }
-    return k_SmallReadCache;
+    return s_largeCacheQuery != nullptr && s_largeCacheQuery() ? k_LargeReadCache : k_SmallReadCache;
 }
 
 int IFileReadI::OpenResource(const char* name, bool) {

@@ -6,14 +6,12 @@
 
 #include "Lib3D/render/Texture.h"
 #include "core/Debug.h"
-#include "app/Game.h"
-#include "app/GameServices.h"
 #include "core/Singleton.h"
-#include "audio/SoundManager.h"
 #include "io/FileReader.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
+#include "platform/Platform.h"
 
 TexturesLibrary* g_pTexLib = nullptr;
 
@@ -21,13 +19,15 @@ namespace {
 
 constexpr int32_t k_TableCountBytes = 2;
 constexpr int32_t k_TableEntryBytes = 6;  // int32 offset, u16 id
-constexpr float k_MsPerSecond = 1000.0f;
+
+SoundPumpHook s_soundPump = nullptr;
 
 }  // namespace
 
+void SetTexturesSoundPump(SoundPumpHook pump) { s_soundPump = pump; }
+
 void TexturesPumpSound() {
-    if (g_pMainGameClass == nullptr || g_pMainGameClass->m_pSoundManager == nullptr) return;
-    SoundManager::update(static_cast<float>(GetCurrentTimeMiliseconds()) / k_MsPerSecond);
+    if (s_soundPump != nullptr) s_soundPump();
 }
 
 TexturesLibrary::TexturesLibrary() : m_pPlaceholder(new (std::nothrow) Texture(-1, 0)) {}
@@ -301,7 +301,7 @@ void CTexAnim::Rotate(const Record& r) {
 }
 
 void CTexAnim::Update() {
-    const auto now = static_cast<uint32_t>(GetCurrentTimeMiliseconds());
+    const auto now = platform::Ticks();
     const auto dt = static_cast<int32_t>(now - m_nLastUpdate);
     m_nLastUpdate = now;
     if (g_pTexLib == nullptr) return;
@@ -319,5 +319,5 @@ void CTexAnim::Update() {
 
 void CTexAnim::Clean() {
     m_nCount = 0;
-    m_nLastUpdate = static_cast<uint32_t>(GetCurrentTimeMiliseconds());
+    m_nLastUpdate = platform::Ticks();
 }
