@@ -24,21 +24,21 @@
 #include <string>
 #include <vector>
 
-#include "Lib3D/math/FixedOpsMix.h"
-#include "Lib3D/render/Batch2DWorkload.h"
 #include "Lib3D/render/Lib3D.h"
-#include "Lib3D/render/StaticWorldWorkload.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
-#include "Lib3D/text/TextWorkload.h"
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "core/Singleton.h"
-#include "audio/MixBench.h"
 #include "ids/SpriteIds.h"
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
+#include "workloads/Batch2DWorkload.h"
+#include "workloads/FixedOpsMix.h"
+#include "workloads/MixBench.h"
+#include "workloads/StaticWorldWorkload.h"
+#include "workloads/TextWorkload.h"
 
 namespace {
 

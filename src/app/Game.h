@@ -20,6 +20,7 @@
 #include "config/GameTables.h"
 #include "profile/Achievements.h"
 #include "profile/CCarAspect.h"
+#include "profile/ProfileHost.h"
 
 class gxGameState;
 class GS_Error;
@@ -190,8 +191,8 @@ struct ServiceState {
 };
 
 // What "data.sav" keeps of Game besides the profile, and whether saving is allowed yet (Game_Save.cpp).
-constexpr int k_GameOptionBytes = 3;  // the profile's Game option bytes after the visual option
-constexpr int k_GameKeptInts = 2;
+constexpr int k_GameOptionBytes = k_ProfileGameOptionBytes;  // the profile's Game option bytes after the visual option
+constexpr int k_GameKeptInts = k_ProfileGameKeptInts;
 struct SaveState {
     uint8_t loadAttempted = 0;  // no save before the first load attempt, so a save never covers an unread file
     uint8_t savePending = 0;    // set by whoever wants a save soon; cleared by every save

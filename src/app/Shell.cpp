@@ -19,7 +19,6 @@
 #include "platform/Pdl.h"
 #include "platform/Platform.h"
 
-Lib3D* g_pLib3D = nullptr;
 int g_nSysTickLast = 0;
 uint8_t isPause = 0;
 uint8_t quit = 0;

@@ -8,7 +8,6 @@
 
 class Lib3D;
 
-extern Lib3D* g_pLib3D;      // the renderer; created by the shell, deleted by Game::FreeAppData
 extern int g_nSysTickLast;   // ms at which the last frame update began
 extern uint8_t isPause;      // in the background: no update, no drawing, no touch input
 extern uint8_t quit;         // set by the quit event; ends the main loop

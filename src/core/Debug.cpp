@@ -45,6 +45,10 @@ void FS_Print(const char* format, ...) {
     va_end(args);
 }
 
+void ReportMissingFile(const char* name) { std::fprintf(stderr, "Cannot read required file \"%s\"\n", name); }
+
+void ReportBadFile(const char* name, const char* reason) { std::fprintf(stderr, "\"%s\": %s\n", name, reason); }
+
 void S_Print(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -16,6 +16,12 @@ constexpr const char* k_DebugLogFile = "zentrix3.dbg";
 void SetDebugLogPath(const char* path);
 void FS_Print(const char* format, ...) Z5_PRINTF(1, 2);
 void S_Print(const char* format, ...) Z5_PRINTF(1, 2);  // a line on standard error
+
+// The one line a player sees when a file the game cannot run without is missing or bad, on standard error:
+// Cannot read required file "ia.bar"   or   "gamecfg.bar": truncated at byte 120
+void ReportMissingFile(const char* name);
+void ReportBadFile(const char* name, const char* reason);
+
 void CheckHeap();
 void CheckTestBytes();
 void DbgFreeMem();

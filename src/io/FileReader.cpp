@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "platform/AppFolder.h"
 
 namespace {
@@ -19,10 +20,6 @@ bool BuildResourcePath(char* out, size_t size, const char* name) {
 }
 
 }  // namespace
-
-void ReportMissingFile(const char* name) { std::fprintf(stderr, "Cannot read required file \"%s\"\n", name); }
-
-void ReportBadFile(const char* name, const char* reason) { std::fprintf(stderr, "\"%s\": %s\n", name, reason); }
 
 IFileReadI::~IFileReadI() { Release(); }
 
@@ -180,5 +177,5 @@ int IFileReadI::FSeek(unsigned offset, unsigned base) {
 uint16_t IFileReadI::ReadU16() {
     uint8_t bytes[2] = {0, 0};
     Read(bytes, sizeof(bytes));
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    return le::LoadU16(bytes);
 }

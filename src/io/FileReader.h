@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/Debug.h"  // ReportMissingFile, ReportBadFile
+
 constexpr int k_SmallReadCache = 4096;   // bytes; the usual cache
 constexpr int k_LargeReadCache = 65536;  // while the menus load, where many sprites and textures come in a row
 constexpr int k_ReadCacheBlock = 32;     // refills transfer whole blocks of this size
@@ -62,8 +64,3 @@ private:
 
     static inline LargeCacheQuery s_largeCacheQuery = nullptr;
 };
-
-// The one line a player sees when a file the game cannot run without is missing or bad, on standard error:
-// Cannot read required file "ia.bar"   or   "gamecfg.bar": truncated at byte 120
-void ReportMissingFile(const char* name);
-void ReportBadFile(const char* name, const char* reason);

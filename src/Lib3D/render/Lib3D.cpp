@@ -12,6 +12,7 @@
 #include "Lib3D/render/LibEffects.h"
 #include "Lib3D/render/Shader.h"
 
+Lib3D* g_pLib3D = nullptr;  // created by the shell, deleted by Game::FreeAppData
 RenderCounters g_renderCounters;
 
 namespace {

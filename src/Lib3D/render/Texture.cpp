@@ -13,6 +13,7 @@
 #include "Lib3D/render/Pvrtc.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "core/Memory.h"
 #include "ids/TextureIds.h"
 #include "io/LZMAFile.h"
@@ -31,11 +32,7 @@ constexpr int32_t k_PvrtcMaskDivisor = 4;  // a PVRTC mask's side is width / 4
 
 bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
-uint32_t WordAt(const uint8_t* p, int32_t offset) {
-    p += offset;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t WordAt(const uint8_t* p, int32_t offset) { return le::LoadU32(p + offset); }
 
 int32_t Half(int32_t n) { return std::max(n / 2, 1); }
 
