@@ -21,6 +21,7 @@
 #include "ids/SpriteIds.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
+#include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
 
@@ -58,6 +59,8 @@ constexpr int k_ErrMainPackage = -11;
 constexpr int k_StartupAppDataFailed = -1;
 constexpr int k_StartupStringsFailed = -2;
 constexpr int k_StartupEnginesFailed = -3;
+constexpr int k_StartupDamagedData = -4;  // a required library was named damaged on standard error
+constexpr int k_MaxRenderRes = 8192;      // pixels; a read setting beyond is a damaged one
 
 constexpr int k_RecorderFrames = 30000;  // frames the race recorder holds
 
@@ -190,6 +193,10 @@ int RunStartupSteps(Game& game) {
         debug_out("InitAppData() failed\n");
         return k_StartupAppDataFailed;
     }
+    // Every library the start-up reads is required: one reported damaged ends it (the shell exits with 1).
+    if (SoundManager::CheckLibrary() < 0 || datafault::Seen()) {
+        return k_StartupDamagedData;
+    }
     if (game.InitStrings() < 0) {
         debug_out("Error InitStrings()!!!!!!\n");
         return k_StartupStringsFailed;
@@ -198,6 +205,9 @@ int RunStartupSteps(Game& game) {
     sprites->SetSpriteNeeded(k_SpriteStartupDecoration, true, 0);
     sprites->SetSpriteNeeded(k_SpriteLoadingScreen, true, 0);
     sprites->Refresh_GeneralPackage(true);
+    if (datafault::Seen()) {
+        return k_StartupDamagedData;
+    }
     if (game.InitGame() < 0) {
         debug_out("Failed to init game engines!\n");
         return k_StartupEnginesFailed;
@@ -205,6 +215,9 @@ int RunStartupSteps(Game& game) {
     sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontSplash), true, 0);
     sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontWideSmall), true, 0);
     sprites->Refresh_GeneralPackage(true);
+    if (datafault::Seen()) {
+        return k_StartupDamagedData;
+    }
     game.m_bStartupFinished = 1;
     return 0;
 }
@@ -215,6 +228,7 @@ int StartupLoadRoutine(void*) {
     if (g_pMainGameClass == nullptr) {
         return k_StartupAppDataFailed;
     }
+    datafault::Clear();
     return RunStartupSteps(*g_pMainGameClass);
 }
 
@@ -222,8 +236,8 @@ int Game::InitAppData(char*) {
     m_bigBuffer.Init();
     SeedRandomGenerators();
     CFG::Parse();
-    m_nRenderResX = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_X));
-    m_nRenderResY = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_Y));
+    m_nRenderResX = CFG::GetInt(CFG_VIEW_RES_X, 1, k_MaxRenderRes);
+    m_nRenderResY = CFG::GetInt(CFG_VIEW_RES_Y, 1, k_MaxRenderRes);
     if (const int r = CreateLibraries(*this); r < 0) {
         return r;
     }

@@ -511,6 +511,14 @@ int Game::Package_LoadConfig(int package) {
     if (result == 0) {
         result = LoadConfig_Cars(file, package);
     }
+    // Zeroed or shrunken counts read as empty tables; the bytes they leave unread give them away.
+    if (result == 0 && file->FTell() != s_configLibrary.end) {
+        char reason[160];
+        std::snprintf(reason, sizeof(reason), "configuration library ends at byte %lld, its tables at byte %lld",
+                      static_cast<long long>(s_configLibrary.end), static_cast<long long>(file->FTell()));
+        ReportBadFile(pkg->GetName(), reason);
+        result = k_LoadBadData;
+    }
     pkg->CloseLZMA(LIB_CONFIG);
     s_configLibrary = {};
     if (result != 0) {

@@ -15,6 +15,7 @@
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
 #include "input/TouchScreen.h"
+#include "io/DataFault.h"
 #include "platform/Cinema.h"
 #include "platform/Pdl.h"
 #include "platform/Platform.h"
@@ -136,8 +137,14 @@ void PrepareFrameSurface() {
     render::ClearOpaqueHideMovie();
 }
 
-void RunMainLoop() {
+// The menu loader goes on loading after the start-up routine: a required library it finds damaged has been
+// named on standard error, and the loop ends after that frame so that main answers 1 (a phone would leave the
+// error state on screen; here a player or a script is told at once). True when it ended so.
+bool RunMainLoop() {
     while (!quit) {
+        if (datafault::Seen()) {
+            return true;
+        }
         SampleAccelerometer();
         if (isPause) {
             platform::Delay(1);
@@ -147,6 +154,7 @@ void RunMainLoop() {
         }
         frame_done();
     }
+    return false;
 }
 
 // --- Presenting and events ------------------------------------------------------------------------------
@@ -274,8 +282,7 @@ int StartAndRun() {
         return -1;
     }
     g_nSysTickLast = static_cast<int>(GetTimeMS());
-    RunMainLoop();
-    return 0;
+    return RunMainLoop() ? 1 : 0;
 }
 
 }  // namespace
@@ -364,13 +371,24 @@ int UpdatePhoneOrientation(void*, int* out) {
 
 // --- Movies -----------------------------------------------------------------------------------------------
 
-void LoadMovie(const char* url) {
+// A film that cannot be loaded or started ends at once, as a finished one does: the playing flag stays clear, so
+// the movie state moves on at its next update instead of waiting on a black screen for an end event that would
+// never come. (The player's results used to go unexamined.)
+int LoadMovie(const char* url) {
     CIN_Init();
-    CIN_LoadCIN(url);
+    const int loaded = CIN_LoadCIN(url);
+    if (loaded != 0) {
+        CIN_DeInit();
+    }
+    return loaded;
 }
 
 void PlayMovie() {
-    CIN_Play();
+    if (CIN_Play() != 0) {
+        isMoviePlaying = 0;
+        isMoviePaused = 0;
+        return;
+    }
     isMoviePlaying = 1;
     isMoviePaused = 0;
 }
@@ -412,7 +430,10 @@ void StartMovieOnMainThread() {
         isMoviePlaying = 0;
         return;
     }
-    LoadMovie(url);
+    if (LoadMovie(url) != 0) {
+        isMoviePlaying = 0;
+        return;
+    }
     PlayMovie();
 }
 

@@ -28,7 +28,7 @@ void GetAccelerometerParams(float* x, float* y, float* z);
 int GetPhoneOrientationAngle();
 int UpdatePhoneOrientation(void* ignored, int* out);
 
-void LoadMovie(const char* url);
+int LoadMovie(const char* url);  // 0, or −1 when the movie cannot be played
 void PlayMovie();
 void PauseMovie();
 void ResumeMovie();

@@ -8,6 +8,7 @@
 
 #include "core/Debug.h"
 #include "core/LittleEndian.h"
+#include "core/RegularFile.h"
 #include "platform/AppFolder.h"
 
 namespace {
@@ -52,7 +53,7 @@ int IFileReadI::OpenResource(const char* name, bool) {
     if (name == nullptr || !BuildResourcePath(path, sizeof(path), name)) {
         return -1;
     }
-    m_pFile.reset(std::fopen(path, "rb"));
+    m_pFile.reset(regularfile::OpenForReading(path, "rb"));  // a FIFO or a device would never end
     if (!m_pFile) {
         return -1;
     }

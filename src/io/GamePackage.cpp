@@ -5,6 +5,7 @@
 
 #include "core/Debug.h"
 #include "core/LittleEndian.h"
+#include "io/DataFault.h"
 #include "io/FileReader.h"
 #include "io/LZMAFile.h"
 
@@ -198,13 +199,13 @@ int CGamePackage::BindNested(std::unique_ptr<CPackage>& table, int library, bool
         return k_PackageOpenFailed;
     }
     if (m_pMain->FSeekLibData(library) < 0) {
-        ReportBadFile(m_name.c_str(), wide ? "no texture library" : "no string library");
+        datafault::ReportLibrary(m_name.c_str(), library, "the library lies outside the file");
         return k_PackageBadTable;
     }
     const int result = table->Bind(m_pMain->GetFile(), wide);
     if (result != 0) {
         // The empty table stays, so every later request is refused without a second report.
-        ReportBadFile(m_name.c_str(), wide ? "bad texture table" : "bad string table");
+        datafault::ReportLibrary(m_name.c_str(), library, "bad table of %s", wide ? "textures" : "languages");
     }
     return result;
 }

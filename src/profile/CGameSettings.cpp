@@ -40,10 +40,7 @@ std::array<uint8_t*, k_DrivingOptions> DrivingOptions(CGameSettings& s) {
             &s.m_bStrongerBrakes, &s.m_bShortFirstGear, &s.m_bBrakeDistance};
 }
 
-int ConfiguredMinimapStyle() {
-    const int style = static_cast<int>(CFG::Get(CFG_MINIMAP_STYLE));
-    return InRange(style, 0, k_MinimapStyleCount - 1) ? style : 0;
-}
+int ConfiguredMinimapStyle() { return CFG::GetInt(CFG_MINIMAP_STYLE, 0, k_MinimapStyleCount - 1); }
 
 }  // namespace
 

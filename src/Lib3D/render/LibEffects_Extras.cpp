@@ -9,6 +9,7 @@
 
 #include "Lib3D/render/LibEffects.h"
 #include "core/LittleEndian.h"
+#include "core/RegularFile.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void PutU16(std::vector<uint8_t>& out, int32_t value) {
 int32_t GetU16(const std::vector<uint8_t>& in, int at) { return le::LoadU16(in.data() + at); }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = regularfile::OpenForReading(path, "rb");
     if (file == nullptr) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "Lib3D/render/Texture.h"
 #include "core/Debug.h"
 #include "core/Singleton.h"
+#include "io/DataFault.h"
 #include "io/FileReader.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
@@ -93,6 +94,7 @@ int TexturesLibrary::Package_Register(int pkg) {
         result = ReadPack(*package, *pack);
     }
     if (result != 0) {
+        datafault::ReportPackageLibrary(pkg, LIB_TEXTURES, "bad table of textures");
         pack->m_nCount = 0;
         pack->m_pEntries.reset();
     }
@@ -214,7 +216,12 @@ int TexturesLibrary::LoadTexture(int index, int pkg, bool keepData) {
     LZMAFile* reader = package != nullptr ? package->GetTexturesLZMAFile(index) : nullptr;
     const int loaded = reader != nullptr ? e->m_pOwned->Load(reader, keepData) : k_TexLibLoadFailed;
     if (package != nullptr) package->CloseTexturesLZMA(index);
-    return loaded < 0 ? k_TexLibLoadFailed : 0;
+    if (loaded < 0) {
+        // Drawn as its empty name, the texture would leave a blank screen with nothing said.
+        datafault::ReportPackageLibrary(pkg, LIB_TEXTURES, "texture %d does not load (error %d)", index, loaded);
+        return k_TexLibLoadFailed;
+    }
+    return 0;
 }
 
 void TexturesLibrary::RefreshRange(int first, int end, int pkg, bool keepData) {

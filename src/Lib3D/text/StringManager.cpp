@@ -4,6 +4,7 @@
 
 #include "Lib3D/text/TextHooks.h"
 #include "core/Singleton.h"
+#include "io/DataFault.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
@@ -123,10 +124,17 @@ int StringManager::RefreshPacks(int mode, const GamePackageMgr& packages) {
         if (!packs) return k_StringsNoPackArray;
         CGamePackage* package = packages.GetPackage(pkg);
         LZMAFile* reader = package != nullptr ? package->GetStringsLZMAFile(m_nLanguage) : nullptr;
-        if (reader == nullptr) return k_StringsNoReader;
+        if (reader == nullptr) {
+            datafault::ReportPackageLibrary(pkg, LIB_STRINGS, "no table of language %d", m_nLanguage);
+            return k_StringsNoReader;
+        }
         const int result = RefreshPackage(pkg, *reader, mode);
         package->CloseStringsLZMA(m_nLanguage);
-        if (result != k_StringsOk) return result;
+        if (result != k_StringsOk) {
+            datafault::ReportPackageLibrary(pkg, LIB_STRINGS, "the texts of language %d do not fit their table",
+                                            m_nLanguage);
+            return result;
+        }
     }
     return k_StringsOk;
 }
