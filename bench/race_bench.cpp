@@ -126,7 +126,7 @@ double BestFrameUs(Lib3D& renderer, int frames, DrawFrame draw) {
 // and the texture library owned by the game.
 void MeasureText(Game& game, Lib3D& renderer, RenderFigures& figures) {
     g_pTexLib = new TexturesLibrary();
-    game.m_pStringManager = new StringManager(0);
+    game.m_pStringManager = std::make_unique<StringManager>(0);
     if (CSingleton<GamePackageMgr>::GetInstance()->Init() < 0) {
         std::fprintf(stderr, "race_bench: no package in %s\n", _thePath);
         return;

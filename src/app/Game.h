@@ -3,9 +3,11 @@
 // every other unit reaches shared state through g_pMainGameClass. This header stays light: the scene, the cars,
 // the menus and the managers are only declared here.
 //
-// Sections follow the source files: Game.cpp (life and start-up), Game_Frame.cpp (the frame loop),
-// Game_States.cpp (the state stack), Game_Config.cpp (tables), Game_Services.cpp (random numbers, formatting,
-// accessors, replay calls), StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp
+// Sections follow the source files: Game.cpp (life and start-up), Game_Hooks.cpp (what the engine rooms ask of
+// the game), Game_Frame.cpp (the frame loop), Game_States.cpp (the state
+// stack), Game_Config.cpp (tables), Game_Format.cpp (texts of numbers and times), Game_Tables.cpp (car and scene
+// tables), Game_Replay.cpp (recorder calls), Game_Music.cpp (music choice), Game_Services.cpp (small services),
+// StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp
 // (profile and records), Game_Achievements.cpp (achievements), Game_Progression.cpp (progression, unlocks and
 // purchases), Game_Sound.cpp (volumes and music).
 #pragma once
@@ -13,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "Lib3D/math/KSMath.h"
@@ -96,10 +99,11 @@ struct DelayedActionQueue {
 
 // Up to ten states; the error state is never deleted by the stack (Game_States.cpp).
 struct StateStack {
-    std::array<gxGameState*, k_StateStackSize> states{};
+    std::array<gxGameState*, k_StateStackSize> states{};  // bottom first; the error state among them is borrowed
+    std::array<std::unique_ptr<gxGameState>, k_StateStackSize> owned{};  // the same slots' owners (null for it)
     int32_t top = -1;
-    GS_Error* errorState = nullptr;  // owned by Game
-    uint8_t skipSwap = 0;            // set by every change; the next frame_done clears it instead of presenting
+    std::unique_ptr<GS_Error> errorState;
+    uint8_t skipSwap = 0;  // set by every change; the next frame_done clears it instead of presenting
 };
 
 // What the menus write to start a race and the race loader reads.
@@ -258,14 +262,16 @@ public:
     void ApplyOrientationRot(CMatrix& m, bool withScreenOffset);
 
     // --- Game_States.cpp: the state stack ------------------------------------------------------------------
-    void PushState(gxGameState* state);
+    // The stack takes the state; a null state clears the stack and shows the error state.
+    void PushState(std::unique_ptr<gxGameState> state);
     void PopState(bool resume);
-    void ChangeState(gxGameState* state);
+    void ChangeState(std::unique_ptr<gxGameState> state);
     void ClearStateStack(bool resume);
     gxGameState* CurrentState() const;
     gxGameState* ParentState() const;
     bool IsStateActive(int kind) const;
     void SetExitErrorMode();
+    void PushErrorState(const char* caller);  // the error state on top, borrowed; a line when there is none
     static unsigned FakeTime(unsigned t);
 
     // --- Game_Config.cpp: configuration tables --------------------------------------------------------------
@@ -278,7 +284,7 @@ public:
     int LoadConfigFiles();  // 0, −1 missing, −2 truncated or garbled
     void SceneInfo_DBGTraceEvents();
 
-    // --- Game_Services.cpp: formatting, tables, replay calls, fonts ----------------------------------------
+    // --- Game_Format.cpp: numbers, money, times, speeds and fonts by language ------------------------------
     static const char* FormatNumber(int n);
     void FormatMoney(int n, unsigned short* out, bool flag);
     void FormatPrecisionTime(unsigned ms, unsigned short* out, bool precise);
@@ -296,6 +302,8 @@ public:
     Sprite* getFontSpr(int font);
     int GetOwnerLanguage();
     int GetPhoneLanguage();
+
+    // --- Game_Tables.cpp: the car and scene tables -----------------------------------------------------------
     int GetCarCount() const;
     int GetCar_GenericCount() const;
     int GetCarModel(int i) const;
@@ -315,6 +323,8 @@ public:
     int GetRandomSceneIdx_US();
     bool IsGarageCarModelUsedIngame();
     void InitCareerProps();
+
+    // --- Game_Replay.cpp: the race recorder and replay frame events ------------------------------------------
     void StartRecordRace();
     void EndRecordRace();
     void StartReplay();
@@ -322,6 +332,8 @@ public:
     bool IsRecordingRace() const;
     bool IsReplay() const;
     void ActivateFrameEvents(int type, int value);
+
+    // --- Game_Music.cpp: the next music track ----------------------------------------------------------------
     void PlayMusic(bool loop, bool unused);
     int GetNextMusicToPlay();
     bool IsMusicPlaying() const;  // always false
@@ -332,6 +344,8 @@ public:
     void ResumeAudio();
     void FreeMusic();
     void ChangeVolume();
+
+    // --- Game_Services.cpp: small services and fixed answers ------------------------------------------------
     int increaseNr(int from, int to, int frames);
     static float CurveAccel(float x);
     int ResetPackages();
@@ -527,9 +541,10 @@ public:
     static int32_t& s_texture_size;        // bytes of the textures bound
 
     // Owned objects.
-    StringManager* m_pStringManager = nullptr;
-    SoundManager* m_pSoundManager = nullptr;
-    GamePadManager* m_pGamePadManager = nullptr;  // the class singleton; deleted at the end
+    std::unique_ptr<StringManager> m_pStringManager;
+    std::unique_ptr<SoundManager> m_pSoundManager;
+    std::unique_ptr<GamePadManager> m_pGamePadManager;  // the class singleton, owned from the start-up on
+    // TODO: std::unique_ptr once the point system and the race scene exist; nothing makes either yet.
     PointSystem* m_pPointSystem = nullptr;
     Scene* m_pScene = nullptr;
 };

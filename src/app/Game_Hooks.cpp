@@ -59,7 +59,7 @@ int ProfileLanguage() { return CSingleton<CGameSettings>::GetInstance()->m_nLang
 int ShownLanguage() { return g_pMainGameClass != nullptr ? g_pMainGameClass->GetOwnerLanguage() : 0; }
 
 const StringManager* GameStrings() {
-    return g_pMainGameClass != nullptr ? g_pMainGameClass->m_pStringManager : nullptr;
+    return g_pMainGameClass != nullptr ? g_pMainGameClass->m_pStringManager.get() : nullptr;
 }
 
 // The game's side of the profile: its fields in "data.sav" and what a new game or a load resets in it.

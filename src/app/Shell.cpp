@@ -217,7 +217,7 @@ void OnKeyEvent(const platform::Event& e) {
         }
         return;
     }
-    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager;
+    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
     GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
     if (pad == nullptr) {
         return;

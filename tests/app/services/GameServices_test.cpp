@@ -140,7 +140,7 @@ public:
 
 TEST_F(GameServices, OrientationReachesTheCurrentStateUnlessLocked) {
     auto* state = new OrientationState;
-    game.PushState(state);
+    game.PushState(std::unique_ptr<gxGameState>(state));
 
     game.SetOrientation(1);
     EXPECT_EQ(game.GetOrientation(), 1);
