@@ -14,6 +14,7 @@
 #include "app/GameStates.h"
 #include "input/TouchScreen.h"
 #include "platform/Platform.h"
+#include "support/ScopedGame.h"
 
 // What a probe state saw, kept by the test so that it outlives the state the stack deletes.
 struct Probe {
@@ -69,16 +70,6 @@ private:
 
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CTouchScreen::ClearEvents();
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
-    }
-    void TearDown() override {
-        game.reset();
-        g_pMainGameClass = nullptr;
-    }
-
     ProbeState* Push(Probe& probe, int kind) {
         auto* state = new ProbeState(probe, kind);
         game->PushState(std::unique_ptr<gxGameState>(state));
@@ -91,5 +82,5 @@ protected:
         game->TimerCallback();
     }
 
-    std::unique_ptr<Game> game;
+    ScopedGame game;
 };
