@@ -3,7 +3,7 @@
 // what one buffer's u16 indices reach; and the shared buffer itself.
 #include <GLES/gl.h>
 
-#include "../textures/TextureFixture.h"
+#include "TextureFixture.h"
 #include "Lib3D/render/Shader.h"
 #include "StaticWorldFixture.h"
 #include "workloads/StaticWorldWorkload.h"
