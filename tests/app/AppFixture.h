@@ -46,6 +46,9 @@ public:
     void UpdateSlowMotion() override {
         ++m_probe.slowMotionUpdates;
         Log("slow");
+        if (onSlowMotion) {
+            onSlowMotion();
+        }
     }
     void ResetSlowMotion() override { Log("resetSlow"); }
     void UpdateCarsConstFPS() override { Log("cars"); }
@@ -60,6 +63,7 @@ public:
 
     std::function<void(int)> onUpdate;  // called with the update count
     std::function<void(int)> onAction;  // called with the action id
+    std::function<void()> onSlowMotion;
 
 private:
     void Log(const char* name) { m_probe.calls.emplace_back(name); }
