@@ -10,13 +10,13 @@
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
 #include "app/GameStates.h"
-#include "app/Random.h"
 #include "app/Shell.h"
 #include "app/StartUp_States.h"
 #include "audio/SoundManager.h"
 #include "config/CProperty.h"
 #include "config/CfgFile.h"
 #include "core/Debug.h"
+#include "core/Random.h"
 #include "core/Singleton.h"
 #include "ids/SpriteIds.h"
 #include "ids/StateKinds.h"
@@ -31,8 +31,8 @@ int32_t Game::s_bufferGLSize = 0;
 int32_t Game::s_bufferGLVertsNb = 0;
 int32_t Game::s_bufferGLIndexSize = 0;
 std::array<int32_t, 30> Game::s_used_shaders = {};
-int32_t Game::s_draw_elemenst_call = 0;
-int32_t Game::s_texture_size = 0;
+int32_t& Game::s_draw_elemenst_call = g_renderCounters.drawElementsCalls;
+int32_t& Game::s_texture_size = g_renderCounters.textureBytesBound;
 
 namespace {
 
@@ -74,6 +74,7 @@ uint8_t s_bResumeExecuting = 0;
 // --- Construction and release ---------------------------------------------------------------------------------
 
 Game::Game(const char* device) {
+    InstallEngineHooks();
     m_math.Init();
     CMath::g_mathObject = &m_math;
     SetDeviceTypeString(device);
@@ -130,14 +131,14 @@ int CreateLibraries(Game&) {
 }
 
 void InitPadManager(Game& game) {
-    game.m_pGamePadManager = GamePadManager::GetInstance();
+    game.m_pGamePadManager.reset(GamePadManager::GetInstance());
     game.m_pGamePadManager->Init();
 }
 
 // The one error state, owned by the game; the stack starts empty at the normal pace.
 void InitStateStack(Game& game) {
     if (game.m_stack.errorState == nullptr) {
-        game.m_stack.errorState = new GS_Error();
+        game.m_stack.errorState = std::make_unique<GS_Error>();
     }
     game.m_stack.errorState->SetGame(&game);
     game.m_stack.top = -1;
@@ -146,7 +147,7 @@ void InitStateStack(Game& game) {
 
 int InitSoundAndRecorder(Game& game) {
     if (game.m_pSoundManager == nullptr) {
-        game.m_pSoundManager = new SoundManager();  // opens the audio device
+        game.m_pSoundManager = std::make_unique<SoundManager>();  // opens the audio device
     }
     if (game.m_pSoundManager == nullptr) {
         return k_ErrSoundManager;
@@ -184,7 +185,7 @@ int InitPackages() {
 // Each step is traced when it fails; a step whose failure leaves the game without text or tables ends the
 // start-up with a negative code, so that main can stop with status 1.
 int RunStartupSteps(Game& game) {
-    game.m_pStringManager = new StringManager(game.GetPhoneLanguage());
+    game.m_pStringManager = std::make_unique<StringManager>(game.GetPhoneLanguage());
     if (game.m_pStringManager == nullptr) {
         debug_out("Failed to init game strings!\n");
     }
@@ -262,7 +263,7 @@ int Game::InitStrings() {
 
 int Game::StartGame() {
     m_stack.top = -1;  // nothing is on the stack yet
-    PushState(new GS_TrailerMovie());
+    PushState(std::make_unique<GS_TrailerMovie>());
     return 0;
 }
 
@@ -312,14 +313,12 @@ void GameResume() {
 // before the objects they draw, the libraries before the renderer, the profile and the registries last. Every
 // pointer is nulled, so a second call releases nothing twice.
 void Game::FreeAppData() {
-    delete m_pSoundManager;
-    m_pSoundManager = nullptr;
+    m_pSoundManager.reset();
     CleanLoadedCar();
     // TODO: CarSounds::Clean() (engine sound glue)
     m_bigBuffer.Clean();
     ClearStateStack(true);
-    delete m_stack.errorState;
-    m_stack.errorState = nullptr;
+    m_stack.errorState.reset();
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
@@ -328,10 +327,8 @@ void Game::FreeAppData() {
     g_pTexLib = nullptr;
     delete g_pLib3D;
     g_pLib3D = nullptr;
-    delete m_pGamePadManager;
-    m_pGamePadManager = nullptr;
-    delete m_pStringManager;
-    m_pStringManager = nullptr;
+    m_pGamePadManager.reset();
+    m_pStringManager.reset();
     // TODO: delete m_pPointSystem once it exists
     CSingleton<CGameSettings>::GetInstance()->Release();
     CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();

@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "config/CProperty.h"
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "core/Singleton.h"
 #include "ids/PackageLibs.h"
 #include "io/FileReader.h"
@@ -98,7 +99,7 @@ public:
     uint16_t U16() {
         uint8_t b[2];
         Bytes(b, 2);
-        return static_cast<uint16_t>(b[0] | (b[1] << 8));
+        return le::LoadU16(b);
     }
 
     int16_t I16() { return static_cast<int16_t>(U16()); }
@@ -106,8 +107,7 @@ public:
     int32_t I32() {
         uint8_t b[4];
         Bytes(b, 4);
-        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                    (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        return le::LoadI32(b);
     }
 
     // Passes over the entries beyond a table's capacity.

@@ -2,16 +2,15 @@
 // clock and the accelerometer sample. Every call to the phone's system goes through src/platform.
 #include "app/Shell.h"
 
-#include <EGL/egl.h>
-#include <GLES/gl.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "Lib3D/render/FrameSurface.h"
 #include "Lib3D/render/Lib3D.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
+#include "core/Debug.h"
 #include "ids/Movies.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
@@ -21,8 +20,6 @@
 #include "platform/Pdl.h"
 #include "platform/Platform.h"
 
-Lib3D* g_pLib3D = nullptr;
-char* _thePath = nullptr;
 int g_nSysTickLast = 0;
 uint8_t isPause = 0;
 uint8_t quit = 0;
@@ -83,6 +80,9 @@ void SetApplicationFolder() {
     const size_t length = std::strlen(folder);
     _thePath = new char[length + 1];
     std::memcpy(_thePath, folder, length + 1);
+    char logPath[k_MaxPath] = {};
+    GetSaveFilePath(logPath, k_DebugLogFile);
+    SetDebugLogPath(logPath);
 }
 
 void FreeApplicationFolder() {
@@ -130,13 +130,11 @@ bool MovieStateOnTop() {
 // The surface is cleared opaque and alpha writes are masked off, so it hides the movie layer; over the movie
 // state nothing is cleared, and frame_done clears to transparent while the movie plays.
 void PrepareFrameSurface() {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    render::UnmaskColourWrites();
     if (MovieStateOnTop()) {
         return;
     }
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    render::ClearOpaqueHideMovie();
 }
 
 // The menu loader goes on loading after the start-up routine: a required library it finds damaged has been
@@ -167,8 +165,7 @@ void PresentFrame() {
         return;
     }
     if (isMoviePlaying) {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        render::ClearTransparent();
     }
     Game* game = g_pMainGameClass;
     if (game != nullptr && game->m_stack.skipSwap) {
@@ -220,7 +217,7 @@ void OnKeyEvent(const platform::Event& e) {
         }
         return;
     }
-    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager;
+    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
     GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
     if (pad == nullptr) {
         return;
@@ -316,12 +313,7 @@ int ShellMain(int argc, char** argv) {
 }
 
 int InitGL() {
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepthf(1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    render::InitSurfaceState();
     return 1;
 }
 
@@ -475,4 +467,4 @@ int GetPhoneRotFwdBack() { return 0; }
 int GetPhoneRotSpeedFwdBack() { return 0; }
 int GetMouseDist() { return s_nMouseDist; }
 
-void* proc_loader(void*, const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+void* proc_loader(void*, const char* name) { return platform::GetProcAddress(name); }

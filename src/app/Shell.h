@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/AppFolder.h"
+
 class Lib3D;
 
-extern Lib3D* g_pLib3D;      // the renderer; created by the shell, deleted by Game::FreeAppData
-extern char* _thePath;       // the application folder, no trailing slash
 extern int g_nSysTickLast;   // ms at which the last frame update began
 extern uint8_t isPause;      // in the background: no update, no drawing, no touch input
 extern uint8_t quit;         // set by the quit event; ends the main loop
@@ -45,8 +45,6 @@ int GetPhoneRotFwdBack();
 int GetPhoneRotSpeedFwdBack();
 int GetMouseDist();
 void* proc_loader(void* ctx, const char* name);
-
-constexpr int k_MaxPath = 4100;  // an application-folder path with its terminating zero
 
 // TODO: CVideoPlayer, a frame-sequence video texture (a TexturesLibrary whose frames advance every 66 ms, looping
 // or stopping at the last frame, drawn as a textured quad in a content window); nothing creates one, and it waits

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Shell.h"
 #include "core/RegularFile.h"
 #include "ids/PackageLibs.h"
+#include "platform/AppFolder.h"
 
 namespace {
 

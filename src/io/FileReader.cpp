@@ -6,16 +6,12 @@
 #include <cstring>
 #include <new>
 
-#include "app/Game.h"
-#include "app/Shell.h"
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "core/RegularFile.h"
-#include "ids/StateKinds.h"
+#include "platform/AppFolder.h"
 
 namespace {
-
-// Title menu, menu loader and splash screen: the states under which many sprites and textures load in a row.
-constexpr int k_LargeCacheStates[] = {STATE_KIND_MAIN_MENU, STATE_KIND_LOAD_MAIN_MENU, STATE_KIND_SPLASH};
 
 bool BuildResourcePath(char* out, size_t size, const char* name) {
     const char* folder = _thePath != nullptr ? _thePath : "";
@@ -25,10 +21,6 @@ bool BuildResourcePath(char* out, size_t size, const char* name) {
 }
 
 }  // namespace
-
-void ReportMissingFile(const char* name) { std::fprintf(stderr, "Cannot read required file \"%s\"\n", name); }
-
-void ReportBadFile(const char* name, const char* reason) { std::fprintf(stderr, "\"%s\": %s\n", name, reason); }
 
 IFileReadI::~IFileReadI() { Release(); }
 
@@ -52,16 +44,7 @@ void IFileReadI::Close(IFileReadI*& file) {
 }
 
 int IFileReadI::ChooseCacheSize() {
-    const Game* game = g_pMainGameClass;
-    if (game == nullptr || game->m_stack.top < 1) {
-        return k_SmallReadCache;
-    }
-    for (int kind : k_LargeCacheStates) {
-        if (game->IsStateActive(kind)) {
-            return k_LargeReadCache;
-        }
-    }
-    return k_SmallReadCache;
+    return s_largeCacheQuery != nullptr && s_largeCacheQuery() ? k_LargeReadCache : k_SmallReadCache;
 }
 
 int IFileReadI::OpenResource(const char* name, bool) {
@@ -195,5 +178,5 @@ int IFileReadI::FSeek(unsigned offset, unsigned base) {
 uint16_t IFileReadI::ReadU16() {
     uint8_t bytes[2] = {0, 0};
     Read(bytes, sizeof(bytes));
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    return le::LoadU16(bytes);
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "io/DataFault.h"
 #include "io/FileReader.h"
 #include "io/LZMAFile.h"
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr int k_TableCountBytes = 2;
-
-int32_t LittleInt32(const uint8_t* b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
-}
 
 }  // namespace
 
@@ -66,7 +62,7 @@ int CPackage::Bind(IFileReadI* file, bool wide) {
     const int entryBytes = wide ? k_WideTableEntry : k_NarrowTableEntry;
 
     uint8_t countBytes[2] = {0, 0};
-    const int count = file->Read(countBytes, 2) == 2 ? static_cast<int16_t>(countBytes[0] | (countBytes[1] << 8)) : -1;
+    const int count = file->Read(countBytes, 2) == 2 ? le::LoadI16(countBytes) : -1;
     const int64_t dataStart = int64_t{m_nTableStart} + k_TableCountBytes + int64_t{entryBytes} * count;
     if (count < 0 || dataStart > fileSize) {
         debug_out("Package table at %d: bad count %d\n", m_nTableStart, count);
@@ -84,7 +80,7 @@ int CPackage::Bind(IFileReadI* file, bool wide) {
         if (file->Read(entry, static_cast<unsigned>(entryBytes)) != static_cast<unsigned>(entryBytes)) {
             return k_PackageBadTable;
         }
-        offsets[k] = LittleInt32(entry);  // a wide entry's int16 belongs to the texture pack
+        offsets[k] = le::LoadI32(entry);  // a wide entry's int16 belongs to the texture pack
         if (k > 0 && offsets[k] < offsets[k - 1]) {
             debug_out("Package table at %d: offset %d decreases\n", m_nTableStart, k);
             return k_PackageBadTable;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Lib3D/render/LibEffects.h"
+#include "core/LittleEndian.h"
 #include "core/RegularFile.h"
 
 namespace {
@@ -47,16 +48,14 @@ constexpr uint8_t k_TgaBits24 = 24;
 constexpr uint8_t k_TgaBits32 = 32;
 constexpr int k_BitsPerByte = 8;
 constexpr int k_RgbaBytes = 4;
-constexpr uint32_t k_ByteMask = 0xff;
 
 void PutU16(std::vector<uint8_t>& out, int32_t value) {
-    out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) & k_ByteMask));
-    out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(value) >> k_BitsPerByte) & k_ByteMask));
+    uint8_t bytes[2] = {};
+    le::StoreU16(bytes, static_cast<uint16_t>(value));
+    out.insert(out.end(), bytes, bytes + sizeof bytes);
 }
 
-int32_t GetU16(const std::vector<uint8_t>& in, int at) {
-    return static_cast<int32_t>(in[static_cast<size_t>(at)] | (in[static_cast<size_t>(at) + 1] << k_BitsPerByte));
-}
+int32_t GetU16(const std::vector<uint8_t>& in, int at) { return le::LoadU16(in.data() + at); }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
     std::FILE* file = regularfile::OpenForReading(path, "rb");

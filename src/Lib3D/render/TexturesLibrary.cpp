@@ -5,9 +5,6 @@
 #include <new>
 
 #include "Lib3D/render/Texture.h"
-#include "app/Game.h"
-#include "app/GameServices.h"
-#include "audio/SoundManager.h"
 #include "core/Debug.h"
 #include "core/Singleton.h"
 #include "io/DataFault.h"
@@ -15,6 +12,7 @@
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
+#include "platform/Platform.h"
 
 TexturesLibrary* g_pTexLib = nullptr;
 
@@ -22,13 +20,15 @@ namespace {
 
 constexpr int32_t k_TableCountBytes = 2;
 constexpr int32_t k_TableEntryBytes = 6;  // int32 offset, u16 id
-constexpr float k_MsPerSecond = 1000.0f;
+
+SoundPumpHook s_soundPump = nullptr;
 
 }  // namespace
 
+void SetTexturesSoundPump(SoundPumpHook pump) { s_soundPump = pump; }
+
 void TexturesPumpSound() {
-    if (g_pMainGameClass == nullptr || g_pMainGameClass->m_pSoundManager == nullptr) return;
-    SoundManager::update(static_cast<float>(GetCurrentTimeMiliseconds()) / k_MsPerSecond);
+    if (s_soundPump != nullptr) s_soundPump();
 }
 
 TexturesLibrary::TexturesLibrary() : m_pPlaceholder(new (std::nothrow) Texture(-1, 0)) {}
@@ -308,7 +308,7 @@ void CTexAnim::Rotate(const Record& r) {
 }
 
 void CTexAnim::Update() {
-    const auto now = static_cast<uint32_t>(GetCurrentTimeMiliseconds());
+    const auto now = platform::Ticks();
     const auto dt = static_cast<int32_t>(now - m_nLastUpdate);
     m_nLastUpdate = now;
     if (g_pTexLib == nullptr) return;
@@ -326,5 +326,5 @@ void CTexAnim::Update() {
 
 void CTexAnim::Clean() {
     m_nCount = 0;
-    m_nLastUpdate = static_cast<uint32_t>(GetCurrentTimeMiliseconds());
+    m_nLastUpdate = platform::Ticks();
 }

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Game.h"
+#include "Lib3D/text/TextHooks.h"
 #include "core/Singleton.h"
 #include "io/DataFault.h"
 #include "io/GamePackage.h"
@@ -178,16 +178,8 @@ bool StringManager::TestString(int id) const {
 
 // --- Free functions ------------------------------------------------------------------------------------------
 
-namespace {
-
-const StringManager* GameStrings() {
-    return g_pMainGameClass != nullptr ? g_pMainGameClass->m_pStringManager : nullptr;
-}
-
-}  // namespace
-
 const str16::unit* GetStringShort(int id, int pkg) {
-    const StringManager* strings = GameStrings();
+    const StringManager* strings = text::GameStrings();
     if (strings != nullptr) return strings->GetString(id, pkg);
     if (id == -1) return nullptr;
     return id < 0 || id >= k_StringIdCount ? k_StringError : k_StringNotLoaded;
@@ -196,6 +188,6 @@ const str16::unit* GetStringShort(int id, int pkg) {
 const char* GetString(int id, int pkg) { return reinterpret_cast<const char*>(GetStringShort(id, pkg)); }
 
 bool TestString(int id) {
-    const StringManager* strings = GameStrings();
+    const StringManager* strings = text::GameStrings();
     return strings != nullptr && strings->TestString(id);
 }
