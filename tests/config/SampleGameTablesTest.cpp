@@ -85,7 +85,7 @@ TEST(SampleGameTables, LoadWithTheirCounts) {
     EXPECT_EQ(c.pointEventCount, 31);
     EXPECT_EQ(c.crimeThresholdCount, 5);
     EXPECT_EQ(c.crimeThresholds, (std::array<int32_t, 5>{500, 1500, 3000, 6000, 10000}));
-    EXPECT_EQ(c.valueCount, 8);
+    EXPECT_EQ(c.placeRewardCount, 8);
     EXPECT_EQ(c.girlCount, 5);
     EXPECT_EQ(c.girls[2].unlockLevel, 12);
     EXPECT_EQ(c.kitCount, 30);

@@ -6,6 +6,7 @@
 #include "Lib3D/render/Shader.h"
 #include "StaticWorldFixture.h"
 #include "TextureFixture.h"
+#include "ids/PackageLibs.h"
 #include "workloads/StaticWorldWorkload.h"
 
 namespace {
@@ -123,10 +124,10 @@ TEST_F(StaticWorldTest, WorldsPastWhatU16IndicesReachFillAnotherBuffer) {
 // without alpha count as opaque.
 TEST_F(StaticWorldTest, WorldShaderOverALoadedAlphaTextureBecomesTheCutout) {
     TestAppFolder folder;
-    std::vector<std::vector<uint8_t>> libs(16);
+    std::vector<std::vector<uint8_t>> libs(k_PackageLibCount);
     constexpr uint8_t k_TwoByTwo = 0x11;
-    libs[9] = tex::PackBytes({{1, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 255})), k_TwoByTwo},
-                              {2, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 0x80})), k_TwoByTwo}});
+    libs[LIB_TEXTURES] = tex::PackBytes({{1, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 255})), k_TwoByTwo},
+                                         {2, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 0x80})), k_TwoByTwo}});
     folder.Write("pack.bar", Package(libs));
     // Without a game the registry leaves the configuration library alone.
     ASSERT_EQ(game.WithoutGame([] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("pack.bar"); }),

@@ -9,6 +9,7 @@
 
 #include "Lib3D/text/SpriteManager.h"
 #include "SpriteFixture.h"
+#include "ids/SpriteIds.h"
 
 namespace {
 
@@ -236,14 +237,14 @@ TEST_F(Fonts, ColourCodesInWrappedAndPlainText) {
     EXPECT_EQ(Quad(1).rgba, k_Red);
     EXPECT_EQ(Quad(2).rgba, k_White);
 
-    // DrawString knows only the orange code, and not in font 40; the colour at entry comes back.
-    for (const int sprite : {4, 40}) {
+    // DrawString knows only the orange code, and not in the wide text font; the colour at entry comes back.
+    for (const int sprite : {4, k_FontWideText}) {
         latin.m_spriteIndex = sprite;
         latin.m_color = -1;
         Drop();
         latin.DrawString(U16({1, 'C', 2, 'C'}).data(), 0, 0, 0, 0);
         EXPECT_EQ(Quad(0).rgba, k_White) << sprite;
-        EXPECT_EQ(Quad(1).rgba, sprite == 40 ? k_White : k_Orange) << sprite;
+        EXPECT_EQ(Quad(1).rgba, sprite == k_FontWideText ? k_White : k_Orange) << sprite;
         EXPECT_EQ(latin.m_color, -1) << sprite;
     }
     latin.m_spriteIndex = 4;
@@ -363,13 +364,18 @@ TEST_F(SpritePacks, TheFontsOfPackageZeroTakeTheirSettings) {
     LZMAFile* table = files.Open("fonts.bin", Pack(std::vector<SpriteRecord>(42, Modules(1))));
     ASSERT_EQ(manager.Package_Register(table), 0);
     LZMAFile::Close(table);
-    for (const int id : {10, 13, 39, 40, 41}) manager.SetSpriteNeeded(id, true, 0);
+    const int fonts[] = {k_FontBanner, k_FontSmallText, k_FontWideHeading, k_FontWideText, k_FontWideSmall};
+    for (const int id : fonts) manager.SetSpriteNeeded(id, true, 0);
     LZMAFile* stream = LZMAFile::Open("fonts.bin");
     ASSERT_EQ(manager.LoadNeededSprites(0, *stream), 0);
     LZMAFile::Close(stream);
     const struct {
         int id, wide, glyphSpacing, lineSpacing;
-    } cases[] = {{10, 0, 0, 5}, {13, 0, 0, 0}, {39, 1, 0, 0}, {40, 1, 0, 0}, {41, 1, 2, 0}};
+    } cases[] = {{k_FontBanner, 0, 0, 5},
+                 {k_FontSmallText, 0, 0, 0},
+                 {k_FontWideHeading, 1, 0, 0},
+                 {k_FontWideText, 1, 0, 0},
+                 {k_FontWideSmall, 1, 2, 0}};
     for (const auto& c : cases) {
         const Sprite* s = manager.GetSprite(c.id, 0);
         ASSERT_NE(s, nullptr) << c.id;
