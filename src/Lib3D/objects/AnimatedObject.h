@@ -11,7 +11,7 @@
 //
 // Sections follow the source files: AnimatedObject.cpp (life, getters), AnimatedObject_Load.cpp (the record),
 // AnimatedObject_Buffers.cpp (InitObj, arrays, morphs, sphere map), AnimatedObject_Pivots.cpp (pivot hierarchy,
-// mesh matrices, materials), AnimatedObject_Render.cpp (drawing).
+// materials), AnimatedObject_Render.cpp (mesh matrices, processor skinning, drawing).
 #pragma once
 
 #include <array>
@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "Lib3D/math/Matrix.h"
+#include "Lib3D/objects/Channel.h"
 #include "Lib3D/objects/DisplayList.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 
 class AniObj_v4;
-class gxAnimation;
 class Texture;
 
 // --- Limits and codes --------------------------------------------------------------------------------------------
@@ -57,8 +57,12 @@ constexpr int k_AniErrAnimations = -7;
 constexpr int k_AniErrInitObj = -8;
 constexpr int k_AniErrType = -9;  // a code that is no animated kind
 
-// InitObj results.
+// InitObj results (besides the display-list codes of the conversion).
 constexpr int k_InitErrDescriptor = -12;  // neither attribute 0 nor both 26 and 27
+constexpr int k_InitErrTuple = -13;       // a tuple names an element its array does not hold
+constexpr int k_InitErrSkinBuffer = -40;  // the skinning buffer
+constexpr int k_InitErrVertexBuffer = -41;
+constexpr int k_InitErrIndexBuffer = -55;
 
 // --- The instance's texture slots --------------------------------------------------------------------------------
 
@@ -143,6 +147,10 @@ struct gxPCH__ {
 };
 
 struct gxAniMesh {
+    // The mesh's matrices at t: rigid (one local and one mesh pivot) or skinned, chosen by InitObj.
+    using ComputeOp = void (AniObj_v4::*)(gxAniMesh& mesh, float t, gxAnimation* a);
+
+    ComputeOp compute = nullptr;
     uint8_t skinned = 0;
     int16_t depthPivot = k_DepthPivotNone;
     AniObj_v4* owner = nullptr;
@@ -206,9 +214,6 @@ public:
     // --- AnimatedObject_Pivots.cpp ------------------------------------------------------------------------------
     // Global pivot i at t, parents first; memoised by the computed bits. Pivot 0 is set by the player.
     void computeGlobalPivot(int i, float t, gxAnimation* a);
-    // The matrices of a mesh: rigid, mesh pivot 0 = the global pivot of local pivot 0; skinned, every palette
-    // pivot of every list.
-    void ComputeMeshPivots(int mesh, float t, gxAnimation* a);
     void ClearComputedPivots();
     void MarkGlobalComputed(int i);
     bool IsGlobalComputed(int i) const;
@@ -217,6 +222,9 @@ public:
     void EvalMtls(gxAnimation* a, float t);
 
     // --- AnimatedObject_Render.cpp ------------------------------------------------------------------------------
+    // The matrices of a mesh: rigid, mesh pivot 0 = the global pivot of local pivot 0; skinned, every palette
+    // pivot of every list. Nothing for a mesh beyond the count.
+    void ComputeMeshPivots(int mesh, float t, gxAnimation* a);
     // Meshes first to end − 1: opaque groups mesh by mesh, then the translucent meshes far to near.
     void RenderMeshRange(const InstanceTexTable& slots, int first, int end, bool computePivots, float t,
                          gxAnimation* a);
@@ -227,8 +235,8 @@ public:
     // --- Reading ------------------------------------------------------------------------------------------------
     gxAnimation* GetAnimation(int a) const;  // null outside the count
     int32_t GetChannelCount() const { return m_nChannelCount; }
-    const uint16_t* GetChannelOffsets() const { return m_channelOffsets.get(); }
-    int32_t GetSavedValueCount() const;  // the last channel offset of the animations
+    const ChannelOffsets& GetChannelOffsets() const { return m_channelOffsets; }
+    int32_t GetSavedValueCount() const { return m_channelOffsets.Total(); }
     bool HasWeights() const { return m_bWeights != 0; }
     bool IsSkinned() const { return m_bSkinned != 0; }
     int32_t GetStride() const { return m_nStride; }
@@ -247,7 +255,7 @@ public:
     std::vector<uint32_t> m_globalComputed;
     std::vector<gxPCH__> m_placeholders;
     std::vector<std::unique_ptr<gxAnimation>> m_animations;
-    std::unique_ptr<uint16_t[]> m_channelOffsets;  // shared by every animation; channel count + 1 entries
+    ChannelOffsets m_channelOffsets;  // shared by every animation
     int32_t m_nChannelCount = -1;
 
     // Geometry.
@@ -281,7 +289,7 @@ public:
     int32_t m_nSkinSlots = 1;  // palette bytes and weights a vertex: 1, or 30
     std::vector<uint8_t> m_skinPalette;
     std::vector<float> m_skinWeights;
-    std::vector<float> m_skinnedPositions;  // processor skinning output, 3 a vertex
+    std::vector<float> m_skinnedPositions;  // processor skinning output, 3 a vertex, in eye space
     std::vector<float> m_skinnedNormals;
     std::vector<uint8_t> m_vertices;
     std::vector<uint16_t> m_indices;
@@ -310,22 +318,25 @@ private:
     int ComputeChannelCount() const;
 
     // AnimatedObject_Buffers.cpp
-    int CheckDescriptor() const;
+    int CheckDescriptor();
     void ChooseMeshOperations();
-    int ConvertLists();
+    int ConvertLists(DListConverter& converter);
+    void LayOutVertex();
+    bool TupleFits(const IdxVert& v) const;
+    int FillBuffers(DListConverter& converter);
     void WriteVertex(const IdxVert& v);
     int GatherIndices();
     bool IsAnimated(int run, int element) const;
     int RunStart(int run) const;
-    void SkinList(const gxAniDList& list);
-
-    // AnimatedObject_Pivots.cpp
-    void ComputeLocalPivot(gxAniMesh& mesh, int local, float t, gxAnimation* a);
-    void ComputeMeshPivot(gxAniMesh& mesh, int pivot, float t, gxAnimation* a);
 
     // AnimatedObject_Render.cpp
+    void ComputeRigidMesh(gxAniMesh& mesh, float t, gxAnimation* a);
+    void ComputeSkinnedMesh(gxAniMesh& mesh, float t, gxAnimation* a);
+    void ComputeLocalPivot(gxAniMesh& mesh, int local, float t, gxAnimation* a);
+    void ComputeMeshPivot(gxAniMesh& mesh, int pivot, float t, gxAnimation* a);
     void RenderDList(gxAniMesh& mesh, gxAniDList& list);
-    void SortTranslucent(size_t count);
+    void SkinList(const gxAniDList& list);  // the list's vertex range through the palette, on the processor
+    void SortTranslucent();
 
     std::vector<AnimatableCmd> m_cmds;  // run in list order (the newest first)
 };
