@@ -4,25 +4,26 @@
 #include <cstring>
 #include <new>
 
-#include "core/Debug.h"
-#include "app/GameStates.h"
-#include "app/Random.h"
-#include "app/Shell.h"
-#include "core/Singleton.h"
-#include "app/StartUp_States.h"
-#include "audio/SoundManager.h"
-#include "config/CProperty.h"
-#include "config/CfgFile.h"
-#include "ids/SpriteIds.h"
-#include "ids/StateKinds.h"
-#include "input/GamePad.h"
-#include "io/GamePackageMgr.h"
-#include "profile/CGameSettings.h"
+#include "Lib3D/effects/CTrail.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
+#include "app/GameStates.h"
+#include "app/Random.h"
+#include "app/Shell.h"
+#include "app/StartUp_States.h"
+#include "audio/SoundManager.h"
+#include "config/CProperty.h"
+#include "config/CfgFile.h"
+#include "core/Debug.h"
+#include "core/Singleton.h"
+#include "ids/SpriteIds.h"
+#include "ids/StateKinds.h"
+#include "input/GamePad.h"
+#include "io/GamePackageMgr.h"
+#include "profile/CGameSettings.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -102,7 +103,6 @@ void Game::SetDeviceTypeString(const char* device) {
     }
 }
 
-
 // --- Start-up -----------------------------------------------------------------------------------------------
 
 namespace {
@@ -114,7 +114,10 @@ void SeedRandomGenerators() {
     setRandInGame(now);
 }
 
-int CreateLibraries(Game&) {
+// The tyre-mark trail manager lives from start-up to the end, as an array of one.
+constexpr int k_TrailManagerCount = 1;
+
+int CreateLibraries(Game& game) {
     // TODO: the renderer fallback (only when main made none; k_ErrRenderer)
     if (g_pTexLib == nullptr) {
         g_pTexLib = new (std::nothrow) TexturesLibrary();
@@ -122,8 +125,14 @@ int CreateLibraries(Game&) {
             return k_ErrTextureLibrary;
         }
     }
-    // TODO: ObjectsLibrary into g_pObjLib (k_ErrObjectLibrary) and the one-entry trail manager array into
-    // g_pTrailManager (k_ErrTrailManager), once those subsystems exist
+    // TODO: ObjectsLibrary into g_pObjLib (k_ErrObjectLibrary) once the object library is wired
+    if (!game.m_trailManagers) {
+        game.m_trailManagers.reset(new (std::nothrow) CTrailManager[k_TrailManagerCount]);
+        if (!game.m_trailManagers) {
+            return k_ErrTrailManager;
+        }
+    }
+    g_pTrailManager = game.m_trailManagers.get();
     return 0;
 }
 
@@ -310,7 +319,9 @@ void Game::FreeAppData() {
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
-    // TODO: delete the object library g_pObjLib and the trail manager array g_pTrailManager once they exist
+    // TODO: delete the object library g_pObjLib once it is wired
+    g_pTrailManager = nullptr;
+    m_trailManagers.reset();
     delete g_pTexLib;
     g_pTexLib = nullptr;
     delete g_pLib3D;

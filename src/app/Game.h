@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "Lib3D/math/KSMath.h"
@@ -34,6 +35,7 @@ class StaticSceneObject;
 class CMatrix;
 class Sprite;
 class IFileReadI;
+class CTrailManager;
 
 // Device types named by the device string given to the constructor.
 enum eDEVICE_TYPE : int32_t {
@@ -45,11 +47,11 @@ enum eDEVICE_TYPE : int32_t {
     DEVICE_IPOD_2_1 = 5,
 };
 
-constexpr int k_StepMs = 40;               // one logic step; 25 a second
+constexpr int k_StepMs = 40;  // one logic step; 25 a second
 constexpr int k_LogicalRate = 25;
-constexpr int k_FrameIntervalMs = 40;      // pacing of the shell
-constexpr int k_LoaderFrameIntervalMs = 1; // while a loader runs
-constexpr int k_MaxRaceGapMs = 800;        // a longer gap between race frames is dropped, not simulated
+constexpr int k_FrameIntervalMs = 40;       // pacing of the shell
+constexpr int k_LoaderFrameIntervalMs = 1;  // while a loader runs
+constexpr int k_MaxRaceGapMs = 800;         // a longer gap between race frames is dropped, not simulated
 constexpr int k_MaxDelayedActions = 50;
 constexpr int k_StateStackSize = 10;
 constexpr int k_StartOrientation = 3;
@@ -58,22 +60,22 @@ constexpr int k_StartOrientation = 3;
 struct FrameClock {
     int32_t frameInterval = k_FrameIntervalMs;
     int32_t logicalRate = k_LogicalRate;
-    int32_t gameTime = 0;          // ms: animation clock, +40 a logic step (+40 / divisor in slow motion)
-    int32_t prevGameTime = 0;      // game time at the start of the current frame
-    int32_t frameStart = 0;        // real ms at the start of the current frame
+    int32_t gameTime = 0;      // ms: animation clock, +40 a logic step (+40 / divisor in slow motion)
+    int32_t prevGameTime = 0;  // game time at the start of the current frame
+    int32_t frameStart = 0;    // real ms at the start of the current frame
     int32_t displayFrameCounter = 0;
     int32_t logicStepCounter = 0;
-    int32_t frameRate = 0;         // 1000 / ms since the previous frame
+    int32_t frameRate = 0;  // 1000 / ms since the previous frame
     int32_t prevFrameTime = 0;
 };
 
 // The race clock: fixed 40-ms steps from an accumulator of real time.
 struct RaceClock {
-    int32_t raceStart = 0;     // ms, pushed forward by every gap that is not simulated
-    int32_t raceLast = -1;     // ms of the previous race frame; −1 = not started
-    int32_t accumulator = 0;   // real ms not yet simulated
-    int32_t simulatedTime = 0; // 40 × steps since the clock started
-    int32_t raceTime = 0;      // raceLast − raceStart
+    int32_t raceStart = 0;      // ms, pushed forward by every gap that is not simulated
+    int32_t raceLast = -1;      // ms of the previous race frame; −1 = not started
+    int32_t accumulator = 0;    // real ms not yet simulated
+    int32_t simulatedTime = 0;  // 40 × steps since the clock started
+    int32_t raceTime = 0;       // raceLast − raceStart
 };
 
 // Slow motion: with divisor n ≥ 1 one full step runs every n + 1 frames.
@@ -112,7 +114,7 @@ struct RaceParameters {
     int32_t eventSlot = 0;
     uint8_t career = 0;
     uint8_t noOpponents = 0;
-    uint8_t noPolice = 0;   // unset: police take part
+    uint8_t noPolice = 0;  // unset: police take part
     uint8_t noTraffic = 0;
     uint8_t vigilante = 0;
 };
@@ -164,10 +166,10 @@ struct AiTables {
 struct GarageState {
     CarSceneObject* carObject = nullptr;
     CCar* car = nullptr;
-    StaticSceneObject* sceneObject = nullptr;   // the garage room, object 300
-    StaticSceneObject* tuningButtons = nullptr; // object 600
-    CCarAspect aspect;      // the look of the garage car
-    CCarAspect aspectSlot;  // its copy for the menus
+    StaticSceneObject* sceneObject = nullptr;    // the garage room, object 300
+    StaticSceneObject* tuningButtons = nullptr;  // object 600
+    CCarAspect aspect;                           // the look of the garage car
+    CCarAspect aspectSlot;                       // its copy for the menus
     uint8_t carSlot = 0;
     int32_t selectedCar = 0;
     uint8_t carLoading = 0;
@@ -190,7 +192,7 @@ struct ServiceState {
 };
 
 // What "data.sav" keeps of Game besides the profile, and whether saving is allowed yet (Game_Save.cpp).
-constexpr int k_GameOptionBytes = 3;      // the profile's Game option bytes after the visual option
+constexpr int k_GameOptionBytes = 3;  // the profile's Game option bytes after the visual option
 constexpr int k_GameKeptInts = 2;
 struct SaveState {
     uint8_t loadAttempted = 0;  // no save before the first load attempt, so a save never covers an unread file
@@ -201,7 +203,7 @@ struct SaveState {
 
 // The career grid and what the unlock trees have opened (Game_Progression.cpp).
 enum eTUNING_CATEGORY : int;
-constexpr int k_CareerCities = 12;                                     // cities of the career grid
+constexpr int k_CareerCities = 12;                                    // cities of the career grid
 constexpr int k_CityEventLocks = k_CareerCities * k_SceneEventSlots;  // city × 4 + slot
 
 // A new game: every city event locked but the first slot of cities 0 and 1.
@@ -360,13 +362,13 @@ public:
     // "data.sav" (the profile, behind its magic) and one "<package file>.sav" a package (best times, scores and
     // shortcut flags of its scenes). Every save goes to a temporary file renamed over the old one; a file that
     // cannot be loaded is reported on standard error and kept aside, and the game goes on with a new profile.
-    int SaveData(bool profileOnly);   // 0 (also before any load attempt, writing nothing); −1 on a failed write
+    int SaveData(bool profileOnly);  // 0 (also before any load attempt, writing nothing); −1 on a failed write
     int LoadData(bool unused, bool languageOnly);  // 0; −1 missing, wrong magic or short "data.sav"
-    int LoadTheLanguage();            // LoadData(true, true)
-    int ResetData();                  // "data.sav" becomes a 4-byte zero and the profile a new game
-    int SavePackage(int package);     // 0 or −1
-    int LoadPackage(int package);     // 0 or −1 (missing or bad file, nothing applied)
-    int SavePackages();               // every registered package, stopping at the first failure
+    int LoadTheLanguage();                         // LoadData(true, true)
+    int ResetData();                               // "data.sav" becomes a 4-byte zero and the profile a new game
+    int SavePackage(int package);                  // 0 or −1
+    int LoadPackage(int package);                  // 0 or −1 (missing or bad file, nothing applied)
+    int SavePackages();                            // every registered package, stopping at the first failure
     int LoadPackages();
 
     // --- profile/Achievements.cpp: the 17 achievements --------------------------------------------------------
@@ -390,14 +392,14 @@ public:
     // Below, "level" is the profile's completion level and "won" its count of distinct events won. An unlock
     // level of 100 means that no reached record of the trees names the item. Cities, slots and kits outside the
     // tables answer "locked", −1 or null.
-    bool IsUnlockAll() const;  // the CHEAT_UNLOCK_ALL property: everything shows as open
-    void ResetCityEventLocks();  // a new game's locks
-    void RelockTuningKits();     // every kit back to its locked level, before a new game applies the trees
+    bool IsUnlockAll() const;     // the CHEAT_UNLOCK_ALL property: everything shows as open
+    void ResetCityEventLocks();   // a new game's locks
+    void RelockTuningKits();      // every kit back to its locked level, before a new game applies the trees
     bool IsCityLocked(int city);  // false at or beyond package 0's scene count
     bool isCityEventLocked(int city, int slot);
     int GetUnlockedCitiesCount();
     int GetUnlockedCityEventsCount(int city);
-    bool DoUnlockCity(int city);  // opens slot 0 of a fully locked city
+    bool DoUnlockCity(int city);                                 // opens slot 0 of a fully locked city
     int GetSlotIdxForCityEventTypePair(int city, int raceType);  // first slot of that race type, −1 none
     int GetTypeForCityEventSlotPair(int city, int slot);
     int GetNextEventSlotToPlay(int city);  // the first open slot never played, else the highest open; −1 none
@@ -462,17 +464,17 @@ public:
 
     // --- Game_Sound.cpp: volumes and music --------------------------------------------------------------------
     // Volumes are percentages clamped to 0-100; each does nothing more without a sound manager.
-    void SetMasterVolume(int v);   // kept as the master byte; the music factor follows it
-    void SetSfxVolume(int v);      // kept as the effects byte
+    void SetMasterVolume(int v);  // kept as the master byte; the music factor follows it
+    void SetSfxVolume(int v);     // kept as the effects byte
     void SetEngVolume(int v);
-    void SetMusicVolume(int v);    // stored in the profile
+    void SetMusicVolume(int v);  // stored in the profile
     // Off: master 0. On: a master byte of 0 first takes the profile's effects volume; then that master applies.
     void SetSoundStatus(bool on);
-    void CreateMusic(int id);      // loads track id and makes it current (not started); nothing when it is
+    void CreateMusic(int id);  // loads track id and makes it current (not started); nothing when it is
     void StopMusic(bool unused);
     void StopAllAudio();
-    void CleanGameSounds();        // frees every sound (the menu loader)
-    void RefreshGameSounds();      // marks and loads what a race plays, frees the rest
+    void CleanGameSounds();                         // frees every sound (the menu loader)
+    void RefreshGameSounds();                       // marks and loads what a race plays, frees the rest
     void PlaySound(int id, int volume, bool loop);  // priority 4 at volume × effects byte / 100 per cent
     void SampleSetVolume(int id, int volume, int unused);
     VolumeState m_volumes;
@@ -503,11 +505,11 @@ public:
     uint8_t m_bReturnToCareer = 0;
     uint8_t m_bMusicBox = 0;
     uint8_t m_bSoundAskedCopy = 0;
-    int32_t m_nTapMarker = 0;      // 2 on every finger release, −1 a fully run frame
-    int32_t m_nLastReleaseX = 0;   // last finger release, landscape picture coordinates
+    int32_t m_nTapMarker = 0;     // 2 on every finger release, −1 a fully run frame
+    int32_t m_nLastReleaseX = 0;  // last finger release, landscape picture coordinates
     int32_t m_nLastReleaseY = 0;
     uint8_t m_nVisualOption = 2;
-    CMath m_math;  // the float trigonometry tables, published as CMath::g_mathObject while the game lives
+    CMath m_math;            // the float trigonometry tables, published as CMath::g_mathObject while the game lives
     CBigBuffer m_bigBuffer;  // the shared vertex buffer the game makes, resets and cleans
 
     // Profile data kept by Game and saved in "data.sav" (Game_Save.cpp); the city-event locks are m_progress's.
@@ -528,6 +530,7 @@ public:
     GamePadManager* m_pGamePadManager = nullptr;  // the class singleton; deleted at the end
     PointSystem* m_pPointSystem = nullptr;
     Scene* m_pScene = nullptr;
+    std::unique_ptr<CTrailManager[]> m_trailManagers;  // an array of one, published as g_pTrailManager
 };
 
 extern Game* g_pMainGameClass;

@@ -9,20 +9,22 @@
 #include <memory>
 #include <new>
 
-#include "core/Debug.h"
-#include "app/Game.h"
-#include "core/Singleton.h"
-#include "config/CProperty.h"
-#include "ids/PackageLibs.h"
-#include "io/FileReader.h"
-#include "io/GamePackageMgr.h"
+#include "Lib3D/effects/CTrail.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
+#include "app/Game.h"
+#include "config/CProperty.h"
+#include "core/Debug.h"
+#include "core/Singleton.h"
+#include "ids/PackageLibs.h"
+#include "ids/ShaderIds.h"
+#include "io/FileReader.h"
+#include "io/GamePackageMgr.h"
 
 namespace {
 
 // InitGame results.
-[[maybe_unused]] constexpr int k_InitTrailsFailed = -7;
+constexpr int k_InitTrailsFailed = -7;
 constexpr int k_InitShadersFailed = -33;
 constexpr int k_InitAiConfigFailed = -40;
 constexpr int k_InitGameConfigFailed = -41;
@@ -41,9 +43,16 @@ constexpr std::array<int16_t, 9> k_AiLevelTable = {85, 0, 90, 80, 0, 50, 78, 0, 
 // The first two are read by the display pose; the last three are the turning constants, tenths of a degree.
 constexpr std::array<int32_t, 5> k_CarConstants = {70, 70, 90, 60, 55};
 
-// The tyre-mark trails InitGame sets up: count, points a trail, then the trail manager's further values.
-[[maybe_unused]] constexpr int k_TrailCount = 32;
-[[maybe_unused]] constexpr int k_TrailPoints = 60;
+// The tyre-mark trails InitGame sets up: count, points a trail, shader, texture, the life of a point in logic
+// steps, the ribbon's width, no second texture, and the distance a wheel travels before a new point is laid.
+constexpr int k_TrailCount = 32;
+constexpr int k_TrailPoints = 60;
+constexpr int k_TrailShader = SHADER_TYRE_MARKS;
+constexpr int k_TrailTexture = 30921;
+constexpr int k_TrailPointLife = 450;
+constexpr float k_TrailWidth = 20.0f;
+constexpr int k_TrailNoSecondTexture = -1;
+constexpr int k_TrailMinDistance = 15;
 
 // Curves in 12-bit fixed point over 0..4096.
 constexpr int k_CurveOne = 4096;
@@ -52,8 +61,8 @@ constexpr int k_FixedShift = 12;
 
 // Library 0.
 constexpr int k_SceneFileValues = 19;
-constexpr int k_SceneEventValues = 3;   // the values of one event slot the record keeps
-constexpr int k_SceneMusicAtLoad = 6;   // the race loader draws the track later
+constexpr int k_SceneEventValues = 3;  // the values of one event slot the record keeps
+constexpr int k_SceneMusicAtLoad = 6;  // the race loader draws the track later
 constexpr int k_CarFileValues = 18;
 constexpr int k_GenericCarFileValues = 2;
 constexpr float k_MapOffsetScale = 10.0f;
@@ -212,8 +221,8 @@ struct PackageTablesMark {
 };
 
 PackageTablesMark MarkTables(const PackageTables& t) {
-    return {t.scenes.size(), t.mapOffsets.size(), t.cars.size(), t.policeCars.size(), t.trafficCars.size(),
-            t.package0SceneCount, t.package0CarCount, t.regionCountEU, t.regionCountUS};
+    return {t.scenes.size(),      t.mapOffsets.size(), t.cars.size(),   t.policeCars.size(), t.trafficCars.size(),
+            t.package0SceneCount, t.package0CarCount,  t.regionCountEU, t.regionCountUS};
 }
 
 void RestoreTables(PackageTables& t, const PackageTablesMark& m) {
@@ -262,7 +271,7 @@ SceneInfo ReadSceneRecord(TableReader& in, int package) {
     scene.bestScore = v[7];
     scene.values8to11 = {v[8], v[9], v[10], v[11]};
     scene.musicId = k_SceneMusicAtLoad;  // v[12]
-    scene.value14 = v[14];                // v[13] becomes the scene id
+    scene.value14 = v[14];               // v[13] becomes the scene id
     scene.driftTarget = v[15];
     scene.timeLimit = v[16];
     scene.cashTarget = v[17];
@@ -349,8 +358,7 @@ void ReadPointEvents(TableReader& in, GameConfigTables& t) {
 }
 
 void ReadCrimeThresholds(TableReader& in, GameConfigTables& t) {
-    t.crimeThresholdCount =
-        ReadCapped(in, in.U8(), k_CrimeLevels, 2, [&](int i) { t.crimeThresholds[i] = in.U16(); });
+    t.crimeThresholdCount = ReadCapped(in, in.U8(), k_CrimeLevels, 2, [&](int i) { t.crimeThresholds[i] = in.U16(); });
 }
 
 void ReadValues(TableReader& in, GameConfigTables& t) {
@@ -472,8 +480,11 @@ void FillCurves(AiTables& ai) {
 
 int Game::InitGame() {
     CProperty::RegisterAll();  // a no-op unless an earlier game released them
-    // TODO: set up the tyre-mark trails once the trail manager exists: k_TrailCount trails of k_TrailPoints
-    //       points with 23, 30921, 450, 20.0, −1, 15; failure returns k_InitTrailsFailed.
+    if (g_pTrailManager != nullptr &&
+        !g_pTrailManager->Init(k_TrailCount, k_TrailPoints, k_TrailShader, k_TrailTexture, k_TrailPointLife,
+                               k_TrailWidth, k_TrailNoSecondTexture, k_TrailMinDistance)) {
+        return k_InitTrailsFailed;
+    }
     if (g_pLib3D != nullptr && g_pLib3D->m_pShaderMgr != nullptr && g_pLib3D->m_pShaderMgr->PrepareShaders() < 0) {
         debug_out("Failed to prepare shaders!!\n");
         return k_InitShadersFailed;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Lib3D/effects/CTrail.h"
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/String16.h"
@@ -15,8 +16,8 @@
 #include "app/GameStates.h"
 #include "app/Random.h"
 #include "app/Shell.h"
-#include "core/Singleton.h"
 #include "audio/SoundManager.h"
+#include "core/Singleton.h"
 #include "ids/RaceTypes.h"
 #include "ids/SoundIds.h"
 #include "ids/StringIds.h"
@@ -42,10 +43,7 @@ float ReverseEndianF32(float x) { return x; }
 
 void* MYMEMSET(void* dst, int value, size_t n) { return std::memset(dst, value, n); }
 
-void* libTrails(int) {
-    // TODO: &g_pTrailManager[i] (16-byte entries) once the tyre-mark trail manager exists; null until then
-    return nullptr;
-}
+CTrailManager* libTrails(int i) { return g_pTrailManager != nullptr ? &g_pTrailManager[i] : nullptr; }
 
 int GetPlatform() { return k_PlatformId; }
 int IsGameKitAvailable() { return 0; }
@@ -58,8 +56,8 @@ const char* DEBUG_GetAIState(int state) {
         const char* name;
     };
     static constexpr AiStateName k_Names[] = {
-        {-1, "AI_WAIT_FOR_START"},   {0, "AI_STATE_WAIT_FOR_PLAYER"}, {1, "AI_STATE_CATCHUP_WITH_PLAYER"},
-        {2, "AI_STATE_NEUTRAL"},     {3, "AI_STATE_FOLLOW"},          {5, "AI_STATE_RACE_BEGINING"},
+        {-1, "AI_WAIT_FOR_START"}, {0, "AI_STATE_WAIT_FOR_PLAYER"}, {1, "AI_STATE_CATCHUP_WITH_PLAYER"},
+        {2, "AI_STATE_NEUTRAL"},   {3, "AI_STATE_FOLLOW"},          {5, "AI_STATE_RACE_BEGINING"},
     };
     for (const AiStateName& n : k_Names)
         if (n.state == state) return n.name;
@@ -94,9 +92,9 @@ constexpr uint32_t k_HundredthsPerSecond = 100;
 
 // How each language writes numbers and money. Languages outside 0-5 write as language 0.
 struct LanguageStyle {
-    char separator;          // between groups of three digits
-    int64_t groupFrom;       // the smallest magnitude that is grouped
-    const char* money;       // "%s" is the grouped magnitude
+    char separator;     // between groups of three digits
+    int64_t groupFrom;  // the smallest magnitude that is grouped
+    const char* money;  // "%s" is the grouped magnitude
     const char* negativeMoney;
     char dateSeparator;
 };
@@ -237,7 +235,7 @@ CareerProps CareerPropsForRaceType(int raceType) {
         CareerProps props;
     };
     static constexpr Row k_Rows[] = {
-        {RACE_TYPE_LAST_MAN, {3, 3}},   {RACE_TYPE_DUEL, {1, 2}},     {RACE_TYPE_ESCAPE, {0, 3}},
+        {RACE_TYPE_LAST_MAN, {3, 3}},   {RACE_TYPE_DUEL, {1, 2}},    {RACE_TYPE_ESCAPE, {0, 3}},
         {RACE_TYPE_TEST_DRIVE, {0, 3}}, {RACE_TYPE_ACADEMY, {0, 3}},
     };
     for (const Row& r : k_Rows)
@@ -341,9 +339,7 @@ Sprite* Game::getFontSpr(int font) {
     return CSingleton<SpriteManager>::GetInstance()->GetSprite(GetLanguageFontIndex(font), 0);
 }
 
-int Game::GetOwnerLanguage() {
-    return m_pStringManager != nullptr ? m_pStringManager->Language() : 0;
-}
+int Game::GetOwnerLanguage() { return m_pStringManager != nullptr ? m_pStringManager->Language() : 0; }
 
 int Game::GetPhoneLanguage() { return -1; }
 
@@ -465,32 +461,32 @@ bool Game::IsReplay() const { return m_services.replaying != 0; }
 
 void Game::ActivateFrameEvents(int type, int value) {
     switch (type) {
-    case services::REPLAY_EVENT_CAMERA_VIEW:
-        if (!services::IsReplayCameraView(value)) {
-            std::fprintf(stderr, "Replay: camera view %d is not a view; event skipped\n", value);
+        case services::REPLAY_EVENT_CAMERA_VIEW:
+            if (!services::IsReplayCameraView(value)) {
+                std::fprintf(stderr, "Replay: camera view %d is not a view; event skipped\n", value);
+                return;
+            }
+            // TODO: the scene camera's SetView(value) once Scene and CGameCamera exist
             return;
-        }
-        // TODO: the scene camera's SetView(value) once Scene and CGameCamera exist
-        return;
-    case services::REPLAY_EVENT_CAR_RANKS:
-        // TODO: for each car i of the scene's car list (race cars, then police cars), when
-        // services::ReplayRankField(value, i, rank) answers true, set its race place to rank; cars past the
-        // eighth have no field and keep their place
-        return;
-    case services::REPLAY_EVENT_POWERUPS:
-        // TODO: Scene::RespawnPowerups() once the scene exists
-        return;
-    case services::REPLAY_EVENT_SOUND:
-        if (!services::IsReplaySound(value)) {
-            std::fprintf(stderr, "Replay: sound %d is not a sound; event skipped\n", value);
+        case services::REPLAY_EVENT_CAR_RANKS:
+            // TODO: for each car i of the scene's car list (race cars, then police cars), when
+            // services::ReplayRankField(value, i, rank) answers true, set its race place to rank; cars past the
+            // eighth have no field and keep their place
             return;
-        }
-        if (m_pSoundManager != nullptr) {
-            SoundManager::SampleStart(value, false, 0, 0, services::k_ReplaySoundPriority);
-        }
-        return;
-    default:
-        return;
+        case services::REPLAY_EVENT_POWERUPS:
+            // TODO: Scene::RespawnPowerups() once the scene exists
+            return;
+        case services::REPLAY_EVENT_SOUND:
+            if (!services::IsReplaySound(value)) {
+                std::fprintf(stderr, "Replay: sound %d is not a sound; event skipped\n", value);
+                return;
+            }
+            if (m_pSoundManager != nullptr) {
+                SoundManager::SampleStart(value, false, 0, 0, services::k_ReplaySoundPriority);
+            }
+            return;
+        default:
+            return;
     }
 }
 
@@ -579,13 +575,13 @@ int Game::ResetPackages() { return 0; }
 
 bool Game::ActivateBloomEffect() const {
     switch (m_nDeviceType) {
-    case DEVICE_IPHONE_1_1:
-    case DEVICE_IPHONE_1_2:
-    case DEVICE_IPOD_1_1:
-    case DEVICE_IPOD_2_1:
-        return false;
-    default:
-        return true;
+        case DEVICE_IPHONE_1_1:
+        case DEVICE_IPHONE_1_2:
+        case DEVICE_IPOD_1_1:
+        case DEVICE_IPOD_2_1:
+            return false;
+        default:
+            return true;
     }
 }
 

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "../io/TestFiles.h"
+#include "Lib3D/effects/CTrail.h"
 #include "app/Game.h"
-#include "core/Singleton.h"
 #include "config/CProperty.h"
+#include "core/Singleton.h"
 #include "io/GamePackageMgr.h"
 
 namespace {
@@ -93,13 +94,13 @@ std::vector<uint8_t> GameConfigFile() {
     for (int level = 0; level < 50; ++level) {
         f.I32(level * 100);
     }
-    f.I32(2);                                              // completion-level tree
+    f.I32(2);  // completion-level tree
     f.I32(0).I32(3).I32s({1, 0, 0, 1, 1, 0, 1, 3, 0});
     f.I32(5).I32(33);
     for (int item = 0; item < 33; ++item) {
         f.I32s({2, item, item % 3});
     }
-    f.I32(1).I32(1).I32(1).I32s({5, 2, 0});                // events-won tree
+    f.I32(1).I32(1).I32(1).I32s({5, 2, 0});  // events-won tree
     for (int k = 0; k < 47; ++k) {
         f.I16(k == 38 ? 2560 : -k);
     }
@@ -167,7 +168,7 @@ TEST_F(GameTables, ConfigLibraryRecords) {
     EXPECT_EQ(t.scenes[2].pictureSpriteId, 3001);
     EXPECT_EQ(t.scenes[2].eventSlots[3].raceType, 12);
     EXPECT_EQ(t.scenes[2].eventSlots[3].value1, 103);
-    EXPECT_EQ(t.scenes[2].eventSlots[3].value2, 0);    // two values a slot: the third is 0
+    EXPECT_EQ(t.scenes[2].eventSlots[3].value2, 0);  // two values a slot: the third is 0
 
     // Package 0's counts only.
     EXPECT_EQ(t.package0SceneCount, 1);
@@ -268,7 +269,7 @@ TEST_F(GameTables, BadGameConfigIsReportedAndChangesNothing) {
     std::vector<uint8_t> negativeTree = good;
     negativeTree[trees + 3] = 0xFF;  // record count −16777214
     std::vector<uint8_t> hugeTree = good;
-    hugeTree[trees + 2] = 0x7F;      // more records than the file could hold
+    hugeTree[trees + 2] = 0x7F;  // more records than the file could hold
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -298,7 +299,21 @@ TEST_F(GameTables, InitGameFillsTheConstantTables) {
     m_folder.Write("ia.bar", AiFile());
     m_folder.Write("gamecfg.bar", GameConfigFile());
     m_game->m_garage.carSlot = 3;
+    CTrailManager trails;
+    g_pTrailManager = &trails;
     ASSERT_EQ(m_game->InitGame(), 0);
+    g_pTrailManager = nullptr;
+    // 32 tyre-mark trails of 60 points: shader 23, texture 30921, points living 450 steps, 20 wide, no second
+    // texture, a new point every 15 units.
+    ASSERT_EQ(trails.TrailCount(), 32);
+    const CTrail& trail = *trails.Trail(31);
+    EXPECT_EQ(trail.m_nPointCount, 60);
+    EXPECT_EQ(trail.m_nShader, 23);
+    EXPECT_EQ(trail.m_nTexture, 30921);
+    EXPECT_EQ(trail.m_nPointLife, 450);
+    EXPECT_EQ(trail.m_fWidth, 20.0f);
+    EXPECT_EQ(trail.m_nTexture2, -1);
+    EXPECT_EQ(trail.m_nMinDistanceSq, 15 * 15);
     const AiTables& ai = m_game->m_ai;
     ASSERT_EQ(ai.firstRecord, &ai.records[0]);
     EXPECT_EQ(ai.records[0][13], 13);  // the penalty values of the cars
@@ -310,7 +325,8 @@ TEST_F(GameTables, InitGameFillsTheConstantTables) {
         int i;
         int steering;
         int square;
-    } curve[] = {{0, 0, 0}, {1024, 768, 256}, {2047, 2046, 1023}, {2048, 2048, 1024}, {3072, 3328, 2304}, {4096, 4096, 4096}};
+    } curve[] = {{0, 0, 0},          {1024, 768, 256},   {2047, 2046, 1023},
+                 {2048, 2048, 1024}, {3072, 3328, 2304}, {4096, 4096, 4096}};
     for (const auto& p : curve) {
         EXPECT_EQ(ai.steeringCurve[p.i], p.steering) << p.i;
         EXPECT_EQ(ai.squareCurve[p.i], p.square) << p.i;
