@@ -16,6 +16,7 @@
 #include "config/CProperty.h"
 #include "core/Debug.h"
 #include "core/Singleton.h"
+#include "ids/EffectIds.h"
 #include "ids/PackageLibs.h"
 #include "ids/ShaderIds.h"
 #include "io/FileReader.h"
@@ -48,7 +49,7 @@ constexpr std::array<int32_t, 5> k_CarConstants = {70, 70, 90, 60, 55};
 constexpr int k_TrailCount = 32;
 constexpr int k_TrailPoints = 60;
 constexpr int k_TrailShader = SHADER_TYRE_MARKS;
-constexpr int k_TrailTexture = 30921;
+constexpr int k_TrailTexture = TEX_TYRE_MARK;
 constexpr int k_TrailPointLife = 450;
 constexpr float k_TrailWidth = 20.0f;
 constexpr int k_TrailNoSecondTexture = -1;

@@ -8,10 +8,11 @@
 #include <memory>
 
 #include "Lib3D/math/Vector.h"
+#include "ids/EffectIds.h"
 
 constexpr int32_t k_TrailDefaultLife = 450;  // scene updates: 18 seconds at 25 a second
 constexpr float k_TrailDefaultWidth = 20.0f;
-constexpr int32_t k_TrailDefaultTexture = 30921;
+constexpr int32_t k_TrailDefaultTexture = TEX_TYRE_MARK;
 constexpr int32_t k_TrailDefaultShader = 18;
 constexpr uint32_t k_TrailDefaultColour = 0x80808080u;
 constexpr float k_TrailDrawDistance = 5000.0f;

@@ -9,6 +9,21 @@
 #include "Lib3D/render/Shader.h"
 #include "ids/ShaderIds.h"
 
+ParticleSystem* LoadParticleSystem(int objectId) {
+    if (g_pObjLib == nullptr || objectId < 0) {
+        return nullptr;
+    }
+    const auto id = static_cast<unsigned short>(objectId);
+    g_pObjLib->LoadObject(id, 0);
+    // Only a particle system has blocks: a group bound to another kind of object, or to an effect of the general
+    // particle library (which reports type 95 too), starts nothing.
+    CAniObj* object = g_pObjLib->GetObjAnim(id, 0);
+    if (object == nullptr || object->GetType() != ANIOBJ_TYPE_PARTICLES) {
+        return nullptr;
+    }
+    return dynamic_cast<ParticleSystem*>(object);
+}
+
 // --- The pool ----------------------------------------------------------------------------------------------------
 
 std::unique_ptr<CParticleEmitterPool> CParticleEmitterPool::s_instance;

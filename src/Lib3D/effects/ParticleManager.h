@@ -21,6 +21,10 @@ constexpr int k_PoolEmitters = 40;
 constexpr int k_PoolGroups = 30;
 constexpr int k_GroupEmitterRoom = 100;  // never reached: a group starts at most five emitters
 
+// The particle system of an object id in package 0, loaded on first use; null when the id names no particle
+// system (or nothing loads).
+ParticleSystem* LoadParticleSystem(int objectId);
+
 // --- The pool ----------------------------------------------------------------------------------------------------
 
 class CParticleEmitterPool {

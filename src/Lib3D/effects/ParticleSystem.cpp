@@ -68,18 +68,3 @@ int ParticleSystem::Load(LZMAFile* file, unsigned short*, unsigned short, short*
     }
     return 0;
 }
-
-ParticleSystem* LoadParticleSystem(int objectId) {
-    if (g_pObjLib == nullptr || objectId < 0) {
-        return nullptr;
-    }
-    const auto id = static_cast<unsigned short>(objectId);
-    g_pObjLib->LoadObject(id, 0);
-    // Only a particle system has blocks: a group bound to another kind of object, or to an effect of the general
-    // particle library (which reports type 95 too), starts nothing.
-    CAniObj* object = g_pObjLib->GetObjAnim(id, 0);
-    if (object == nullptr || object->GetType() != ANIOBJ_TYPE_PARTICLES) {
-        return nullptr;
-    }
-    return dynamic_cast<ParticleSystem*>(object);
-}

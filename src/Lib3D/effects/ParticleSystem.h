@@ -102,7 +102,3 @@ public:
     int32_t m_nBlockCount = 0;
     std::array<ParticleParameters, k_ParticleSystemMaxBlocks> m_blocks{};
 };
-
-// The particle system of an object id in package 0, loaded on first use; null when the id names no particle
-// system (or nothing loads).
-ParticleSystem* LoadParticleSystem(int objectId);

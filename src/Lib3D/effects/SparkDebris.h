@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "Lib3D/math/Vector.h"
+#include "ids/EffectIds.h"
 
 class SparkMesh;
 
 constexpr int k_SparkPieces = 300;
-constexpr int k_SparkMeshes = 4;
-constexpr int32_t k_SparkMeshIds[k_SparkMeshes] = {510, 511, 512, 513};  // objects of package 0
-constexpr float k_SparkGravity = -98.1f;                                 // world units a second squared, on z
+constexpr int k_SparkMeshes = k_SparkMeshCount;
+constexpr float k_SparkGravity = -98.1f;  // world units a second squared, on z
 
 class CParticle3D {
 public:

@@ -1,0 +1,28 @@
+// The game's particle effects, objects 30800-30808 of package 0: road dust, water spray, a spark shower, the
+// three levels of nitro flame, steam, the nitro speed streaks and tyre smoke. Each is one to five emitter blocks
+// drawing with the particle textures 30900-30920.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "formats/ByteWriter.h"
+#include "formats/ParticleSystemWriter.h"
+
+struct ParticleEffect {
+    int32_t id = 0;
+    const char* name = "";
+    std::vector<ParticleBlockSpec> blocks;
+};
+
+// The effects in ascending id order.
+const std::vector<ParticleEffect>& ParticleEffects();
+
+// One object record of library 2: its id and its bytes (type code and body).
+struct ParticleObject {
+    uint16_t id = 0;
+    Bytes record;
+};
+
+// The records of every effect, ids ascending, for the object library's writer to put into library 2.
+std::vector<ParticleObject> ParticleObjects();
