@@ -301,6 +301,54 @@ struct ContactState {
     Vector4s carImpact{};
 };
 
+// --- Contacts, crashes, pose and race bookkeeping: the state of Car_Collision*.cpp, Car_Crash.cpp, Car_Pose.cpp,
+// Car_Contacts.cpp and Car_Race.cpp that the groups above do not hold -------------------------------------------
+
+// Indices of BodyAnimation::states.
+constexpr int32_t k_AnimLanding = 0;
+constexpr int32_t k_AnimForcedBrake = 1;
+constexpr int32_t k_AnimBalance = 2;
+constexpr int32_t k_AnimBounce = 3;
+constexpr int32_t k_AnimBalanceSide = 4;  // side word of the balance swing; 0 once the swing ends
+constexpr int32_t k_AnimIdle = -1;
+// Indices of BodyAnimation::landingBrake (the landing and forced-brake pitch).
+constexpr int32_t k_PitchAnimated = 0;
+constexpr int32_t k_PitchTarget = 1;
+constexpr int32_t k_PitchStep = 2;  // −1.0 on a fresh start
+constexpr int32_t k_PitchStrength = 3;
+// Indices of BodyAnimation::balanceBounce (the side bounce and the balance swing).
+constexpr int32_t k_SwingValue = 0;
+constexpr int32_t k_SwingTarget = 1;
+constexpr int32_t k_SwingStep = 2;  // −1.0 on a fresh start
+constexpr int32_t k_SwingAmplitude = 3;
+constexpr float k_AnimFreshStart = -1.0f;
+// Rows of BodyAnimation::suspension: the drawn offsets (read by the ground pitch) and this frame's kicks.
+constexpr int32_t k_SuspensionOffset = 0;
+constexpr int32_t k_SuspensionKick = 1;
+
+// Per-wheel springs and the balance of the drawn body.
+struct PoseState {
+    std::array<float, k_CarWheels> smoothedKick{};
+    std::array<float, k_CarWheels> kickPeak{};
+    std::array<int32_t, k_CarWheels> prevWheelLane{-1, -1, -1, -1};  // −1 = not yet seen
+    int32_t balanceRoll = 0;                                         // smoothed roll while a pitch animation runs
+    std::array<int32_t, 3> balanceInputs{};                          // the three angles of the previous call
+};
+
+// Indices of CCar::m_skillPoints.
+constexpr int32_t k_SkillTotal = 0;
+constexpr int32_t k_SkillDriftPending = 1;
+constexpr int32_t k_SkillSceneA = 2;  // three accumulators the scene's skill display reads and clears
+constexpr int32_t k_SkillSceneB = 3;
+constexpr int32_t k_SkillSceneC = 4;
+constexpr int32_t k_SkillTopSpeedLatch = 5;
+constexpr int32_t k_SkillTopSpeedPoints = 6;
+constexpr int32_t k_SkillTopSpeedCompanion = 7;
+constexpr int32_t k_SkillBestPlace = 8;
+constexpr int32_t k_SkillPlacesGained = 9;
+constexpr int32_t k_SkillOvertaking = 10;
+constexpr int32_t k_SkillLapPoints = 11;
+
 // --- CCarBase -----------------------------------------------------------------------------------------------------
 class CCarBase {
 public:
@@ -383,6 +431,18 @@ public:
 
     // --- Car_Contacts.cpp ----------------------------------------------------------------------------------------
     bool AreCarsAlignedForParalelSideImpact(CCarBase* other);
+    // The rest of the contacts, crash and pose operations.
+    bool AreCarsAlignedAlmostParalel(CCarBase* other);
+    bool AreCarsAlignedForSideImpact(CCarBase* other);
+    bool AreCarsAlignedForFrontBackImpact(CCarBase* other);
+    bool AreCarsAlignedForFrontalImpact(CCarBase* other);
+    void InitBounce(CCarBase* other);        // the side bounce after a side hit
+    void InitPushRotation(CCarBase* other);  // the spin a push gives
+    // Car_Crash.cpp: the nearest stretch of passable road from start; out = previous, chosen, next (−1 none).
+    bool SearchSafeSectionToRespawn(const RoadStruct* road, int start, bool backwards, int* out);
+    // Car_Pose.cpp.
+    void UpdateLandAnim(int pitch, int roll, int third);
+    void UpdateBalanceAnim(int& a, int& b, int& c);
 
     // --- Data ----------------------------------------------------------------------------------------------------
     uint8_t m_crashEffectLatch = 0;  // wrecked by the local car at nitro level 3
@@ -471,6 +531,10 @@ public:
     int32_t m_massFactor = 0;
     uint32_t m_lastContactTime = 0;  // ms of the last contact with the local car
     std::unique_ptr<CMesh> m_mesh;
+
+    // Contacts, crashes and pose.
+    PoseState m_pose;
+    int32_t m_borderDepth = 0;  // depth value of the last lane-separator contact, 0..16
 };
 
 // --- Grouped state of a driven car ----------------------------------------------------------------------------
@@ -871,6 +935,11 @@ public:
     int32_t m_engineSoundState = 0;  // 0 idle, 1 running, 2 stop requested
 
     SceneCarState m_scene;
+
+    // Display pose of a bike.
+    int32_t m_noseWobble = 0;  // nose lift under nitro or braking, angle units
+    int32_t m_noseWobbleSpeed = 0;
+    int32_t m_bikeLean = 0;
 };
 
 // --- CTrafficCar ----------------------------------------------------------------------------------------------
