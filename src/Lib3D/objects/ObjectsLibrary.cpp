@@ -12,11 +12,15 @@
 
 ObjectsLibrary* g_pObjLib = nullptr;
 ObjectsHooks g_objectsHooks;
-ObjectsStats g_objectsStats;
 
 int32_t ObjectsGameTimeMs() { return g_objectsHooks.gameTimeMs != nullptr ? g_objectsHooks.gameTimeMs() : 0; }
 int32_t ObjectsSlowMotionDivisor() {
     return g_objectsHooks.slowMotionDivisor != nullptr ? g_objectsHooks.slowMotionDivisor() : 0;
+}
+void ObjectsCount(int32_t* counter, int32_t n) {
+    if (counter != nullptr) {
+        *counter += n;
+    }
 }
 
 namespace {
@@ -34,6 +38,9 @@ CGamePackage* PackageOf(int package) { return CSingleton<GamePackageMgr>::GetIns
 int ObjectsLibrary::ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPack& pack) {
     pack.entries.clear();
     pack.endOffset = 0;
+    if (libraryBytes < k_TableCountBytes) {
+        return 0;  // an empty library: no objects
+    }
     const int32_t n = file.readShort();
     if (n < 1) {
         return 0;  // no rows at all: an empty pack

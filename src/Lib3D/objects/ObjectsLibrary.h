@@ -6,7 +6,7 @@
 // driver, a menu model), made by CAniMgr::LoadAni. The type code at the head of a record picks the classes.
 //
 // Sections follow the source files: ObjectsLibrary.cpp (packs, lookup, loading, cleaning), ObjectsLibrary_Kinds.cpp
-// (the two base classes and their factories).
+// (the factories of the object kinds and their players).
 #pragma once
 
 #include <cstdint>
@@ -20,26 +20,26 @@ class Vector3d;
 
 // --- What the objects need from the game ----------------------------------------------------------------------
 
-// The game fills these in at start-up: the objects room cannot reach the game, so it asks through them. Each is
-// read where it is needed; a hook left null reads as 0.
+class CAniObj;
+
+// The game fills these in at start-up: the objects room cannot reach the game or the effects, so it asks through
+// them. Each is read where it is needed; a hook left null reads as 0 (a counter left null is not counted).
+constexpr int k_StatShaders = 30;  // shader ids counted
 struct ObjectsHooks {
     int32_t (*gameTimeMs)() = nullptr;         // the game clock (+40 a logic step, less in slow motion)
     int32_t (*slowMotionDivisor)() = nullptr;  // 0 at normal speed
+    // A new, empty particle system (type 95) for the factory to load; null builds none.
+    CAniObj* (*makeParticleSystem)() = nullptr;
+    // Drawing statistics the game keeps (written, never shown).
+    int32_t* bufferGLSize = nullptr;  // vertex bytes (plus the vertex count) of the built display-list objects
+    int32_t* bufferGLVertsNb = nullptr;
+    int32_t* bufferGLIndexSize = nullptr;  // index bytes
+    int32_t* usedShaders = nullptr;        // k_StatShaders counters: groups drawn a shader id
 };
 extern ObjectsHooks g_objectsHooks;
 int32_t ObjectsGameTimeMs();
 int32_t ObjectsSlowMotionDivisor();
-
-// Drawing statistics the game keeps (written, never shown): the object renderers add to them.
-constexpr int k_StatShaders = 30;  // shader ids counted
-struct ObjectsStats {
-    int32_t bufferGLSize = 0;  // vertex bytes (plus the vertex count) of the built display-list objects
-    int32_t bufferGLVertsNb = 0;
-    int32_t bufferGLIndexSize = 0;            // index bytes
-    int32_t usedShaders[k_StatShaders] = {};  // groups drawn a shader id
-    int32_t drawCalls[k_StatShaders] = {};
-};
-extern ObjectsStats g_objectsStats;
+void ObjectsCount(int32_t* counter, int32_t n);  // adds n when the game gave the counter
 
 // --- Object type codes (eANIOBJ_TYPE) ----------------------------------------------------------------------------
 
@@ -89,6 +89,20 @@ public:
     virtual int GetMeshGroupShader(int mesh, int group) = 0;
     virtual int GetMeshGroupVerts(int mesh, int group) = 0;
     virtual int GetMeshGroupFaces(int mesh, int group) = 0;
+    // The box the road map builds a placed object's collision body from, in object space: the lower corner,
+    // the upper corner (three floats each) and a rotation quaternion (x, y, z, w). Here the cube around the
+    // bounding sphere, unrotated; display-list objects give the box their record carries.
+    virtual void GetCollisionBox(float* lower, float* upper, float* quat) {
+        const float* c = GetBoundingCenter();
+        const float r = GetBoundingRadius();
+        for (int i = 0; i < 3; ++i) {
+            const float centre = c != nullptr ? c[i] : 0.0f;
+            lower[i] = centre - r;
+            upper[i] = centre + r;
+        }
+        quat[0] = quat[1] = quat[2] = 0.0f;
+        quat[3] = 1.0f;
+    }
 
     // Builds the object of the record at the file's position: the type code, then the kind's Load with the body
     // length less the two type bytes. Null for an empty record, a code that builds nothing, or a failed load.
