@@ -4,25 +4,26 @@
 #include <cstring>
 #include <new>
 
-#include "core/Debug.h"
-#include "app/GameStates.h"
-#include "app/Random.h"
-#include "app/Shell.h"
-#include "core/Singleton.h"
-#include "app/StartUp_States.h"
-#include "audio/SoundManager.h"
-#include "config/CProperty.h"
-#include "config/CfgFile.h"
-#include "ids/SpriteIds.h"
-#include "ids/StateKinds.h"
-#include "input/GamePad.h"
-#include "io/GamePackageMgr.h"
-#include "profile/CGameSettings.h"
+#include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
+#include "app/GameStates.h"
+#include "app/Random.h"
+#include "app/Shell.h"
+#include "app/StartUp_States.h"
+#include "audio/SoundManager.h"
+#include "config/CProperty.h"
+#include "config/CfgFile.h"
+#include "core/Debug.h"
+#include "core/Singleton.h"
+#include "ids/SpriteIds.h"
+#include "ids/StateKinds.h"
+#include "input/GamePad.h"
+#include "io/GamePackageMgr.h"
+#include "profile/CGameSettings.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -102,7 +103,6 @@ void Game::SetDeviceTypeString(const char* device) {
     }
 }
 
-
 // --- Start-up -----------------------------------------------------------------------------------------------
 
 namespace {
@@ -114,6 +114,32 @@ void SeedRandomGenerators() {
     setRandInGame(now);
 }
 
+// What the object library asks of the game: the animation clock, the slow-motion divisor, the drawing
+// statistics, and each package registered after it exists.
+int32_t ObjectsClock() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.gameTime : 0; }
+int32_t ObjectsSlowMotion() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_slowMotion.divisor : 0; }
+void RegisterObjectPack(int package) {
+    if (g_pObjLib != nullptr) {
+        g_pObjLib->Package_Register(package);
+    }
+}
+
+void HookObjects() {
+    g_objectsHooks.gameTimeMs = &ObjectsClock;
+    g_objectsHooks.slowMotionDivisor = &ObjectsSlowMotion;
+    g_objectsHooks.bufferGLSize = &Game::s_bufferGLSize;
+    g_objectsHooks.bufferGLVertsNb = &Game::s_bufferGLVertsNb;
+    g_objectsHooks.bufferGLIndexSize = &Game::s_bufferGLIndexSize;
+    g_objectsHooks.usedShaders = Game::s_used_shaders.data();
+    // TODO: g_objectsHooks.makeParticleSystem, a new ParticleSystem, once the effects exist
+    CSingleton<GamePackageMgr>::GetInstance()->AddRegisterHook(&RegisterObjectPack);
+}
+
+void UnhookObjects() {
+    CSingleton<GamePackageMgr>::GetInstance()->RemoveRegisterHook(&RegisterObjectPack);
+    g_objectsHooks = ObjectsHooks{};
+}
+
 int CreateLibraries(Game&) {
     // TODO: the renderer fallback (only when main made none; k_ErrRenderer)
     if (g_pTexLib == nullptr) {
@@ -122,8 +148,14 @@ int CreateLibraries(Game&) {
             return k_ErrTextureLibrary;
         }
     }
-    // TODO: ObjectsLibrary into g_pObjLib (k_ErrObjectLibrary) and the one-entry trail manager array into
-    // g_pTrailManager (k_ErrTrailManager), once those subsystems exist
+    if (g_pObjLib == nullptr) {
+        g_pObjLib = new (std::nothrow) ObjectsLibrary();
+        if (g_pObjLib == nullptr) {
+            return k_ErrObjectLibrary;
+        }
+    }
+    HookObjects();
+    // TODO: the one-entry trail manager array into g_pTrailManager (k_ErrTrailManager) once the trails exist
     return 0;
 }
 
@@ -310,7 +342,10 @@ void Game::FreeAppData() {
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
-    // TODO: delete the object library g_pObjLib and the trail manager array g_pTrailManager once they exist
+    UnhookObjects();
+    delete g_pObjLib;
+    g_pObjLib = nullptr;
+    // TODO: delete the trail manager array g_pTrailManager once the trails exist
     delete g_pTexLib;
     g_pTexLib = nullptr;
     delete g_pLib3D;
