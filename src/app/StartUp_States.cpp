@@ -4,13 +4,14 @@
 
 #include <initializer_list>
 
+#include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "core/Singleton.h"
 #include "audio/SoundManager.h"
+#include "core/Singleton.h"
 #include "ids/Movies.h"
 #include "ids/SoundIds.h"
 #include "ids/SpriteIds.h"
@@ -168,7 +169,9 @@ void GS_LoadMainMenu::StepFreeRace() {
     }
     // TODO: delete the scene (m_pScene) and the garage car object when there are any (race scene)
     m_pGame->m_bigBuffer.Clean();
-    // TODO: ObjectsLibrary::Clean() once the object library exists
+    if (g_pObjLib != nullptr) {
+        g_pObjLib->Clean();
+    }
     if (g_pTexLib != nullptr) {
         g_pTexLib->CleanRange(g_pTexLib->GetTexIdx(k_TexPlainWhite, 0), g_pTexLib->GetTexIdx(k_TexSmallPlain, 0), 0);
     }
@@ -324,9 +327,7 @@ void GS_KSLogo::Render() {}
 
 // --- The profile ------------------------------------------------------------------------------------------
 
-int LoadProfile() {
-    return g_pMainGameClass->LoadData(true, false) == -1 ? k_NoProfile : 0;
-}
+int LoadProfile() { return g_pMainGameClass->LoadData(true, false) == -1 ? k_NoProfile : 0; }
 
 // --- Leaving and restarting a race ------------------------------------------------------------------------
 
@@ -359,8 +360,11 @@ int Game::ReloadGame() {
 
 int Game::AutoloadNextTrack() {
     EndReplay();
-    // TODO: mute the player's engine, stop all sounds and music, delete the scene, CBigBuffer::Clean(),
-    // ObjectsLibrary::Clean() and free textures 1000 to 30000 of package 0
+    // TODO: mute the player's engine, stop all sounds and music, delete the scene, CBigBuffer::Clean() and
+    // free textures 1000 to 30000 of package 0 once the scene exists
+    if (g_pObjLib != nullptr) {
+        g_pObjLib->Clean();
+    }
     ClearStateStack(true);
     PushState(new GS_LoadGame(0));
     return 0;

@@ -2,12 +2,13 @@
 // reads the package's configuration tables (library 0).
 #include "io/GamePackageMgr.h"
 
+#include <algorithm>
 #include <new>
 
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
-#include "core/Debug.h"
 #include "app/Game.h"
+#include "core/Debug.h"
 #include "core/Singleton.h"
 #include "io/FileReader.h"
 
@@ -39,7 +40,9 @@ int GamePackageMgr::Package_Register(const char* name) {
     if (g_pTexLib != nullptr) {
         g_pTexLib->Package_Register(id);
     }
-    // TODO: g_pObjLib->Package_Register(id) once the object library exists.
+    for (PackageRegisterHook hook : m_registerHooks) {
+        hook(id);
+    }
     int config = 0;
     if (g_pMainGameClass != nullptr) {
         config = g_pMainGameClass->Package_LoadConfig(id);
@@ -60,5 +63,13 @@ void GamePackageMgr::FreeAllData() {
         m_packages.pop_back();
     }
 }
+
+void GamePackageMgr::AddRegisterHook(PackageRegisterHook hook) {
+    if (hook != nullptr && std::find(m_registerHooks.begin(), m_registerHooks.end(), hook) == m_registerHooks.end()) {
+        m_registerHooks.push_back(hook);
+    }
+}
+
+void GamePackageMgr::RemoveRegisterHook(PackageRegisterHook hook) { std::erase(m_registerHooks, hook); }
 
 void GamePackageMgr::SearchAndResgisterDLCPackages() { debug_out("Searching for DLC packages...\n"); }

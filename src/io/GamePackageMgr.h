@@ -7,6 +7,10 @@
 
 #include "io/GamePackage.h"
 
+// Rooms above the reader that keep data a package (the object library) add a function here at start-up; every
+// package registered afterwards is handed to each of them by its id, in the order they were added.
+using PackageRegisterHook = void (*)(int packageId);
+
 class GamePackageMgr {
 public:
     GamePackageMgr() = default;
@@ -23,9 +27,13 @@ public:
     int Package_Register(const char* name);
     CGamePackage* GetPackage(int id) const;  // null for an id that is not registered
     int GetPackageCount() const { return static_cast<int>(m_packages.size()); }
-    void FreeAllData();                      // deletes the packages, last registered first
-    void SearchAndResgisterDLCPackages();    // there are none
+    void FreeAllData();                    // deletes the packages, last registered first
+    void SearchAndResgisterDLCPackages();  // there are none
+
+    void AddRegisterHook(PackageRegisterHook hook);  // once: a hook added again is kept once
+    void RemoveRegisterHook(PackageRegisterHook hook);
 
 private:
     std::vector<std::unique_ptr<CGamePackage>> m_packages;
+    std::vector<PackageRegisterHook> m_registerHooks;
 };

@@ -3,41 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 #include "Lib3D/objects/Channel.h"
+#include "RecordFile.h"
 #include "formats/AnimationWriter.h"
-#include "io/LZMAFile.h"
-#include "app/Shell.h"
 
 namespace {
 
 constexpr float k_Pi = 3.14159265f;
 
-// Loads an encoded record with the game's own reader, from a file of a temporary application folder; the
-// channel count or its code.
+// Loads an encoded record with the game's own reader; the channel count or its code.
 int Load(gxAnimation& a, const Bytes& bytes) {
-    char pattern[] = "/tmp/z5-anim-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr) return -999;
-    char* saved = _thePath;
-    std::string folder = dir;
-    _thePath = folder.data();
-    std::FILE* f = std::fopen((folder + "/anim.bin").c_str(), "wb");
-    if (f != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::unique_ptr<LZMAFile> in(LZMAFile::Open("anim.bin"));
-    const int result = in ? a.load(in.get(), nullptr) : -999;
-    in.reset();
-    _thePath = saved;
-    std::filesystem::remove_all(folder);
-    return result;
+    RecordFile file(bytes);
+    return file.File() != nullptr ? a.load(file.File(), nullptr) : -999;
 }
 
 }  // namespace

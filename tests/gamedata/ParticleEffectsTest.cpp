@@ -52,7 +52,12 @@ TEST(ParticleEffects, EveryEffectLoadsAndKeepsTheEmittersRules) {
     _thePath = none;  // the reader opens the path as it is given
     const std::string path = testing::TempDir() + "z5-particle-record.bin";
     std::set<int> ids;
-    for (const ParticleObject& object : ParticleObjects()) {
+    for (const ParticleEffect& effect : ParticleEffects()) {
+        struct {
+            int id;
+            Bytes record;
+        } object{effect.id, {}};
+        ASSERT_TRUE(WriteParticleSystem(effect.blocks, object.record));
         ids.insert(object.id);
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);

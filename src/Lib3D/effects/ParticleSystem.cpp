@@ -1,6 +1,7 @@
 #include "Lib3D/effects/ParticleSystem.h"
 
 #include <cstdio>
+#include <new>
 
 #include "Lib3D/render/TexturesLibrary.h"
 #include "io/LZMAFile.h"
@@ -68,3 +69,5 @@ int ParticleSystem::Load(LZMAFile* file, unsigned short*, unsigned short, short*
     }
     return 0;
 }
+
+CAniObj* MakeParticleSystem() { return new (std::nothrow) ParticleSystem(); }

@@ -102,3 +102,7 @@ public:
     int32_t m_nBlockCount = 0;
     std::array<ParticleParameters, k_ParticleSystemMaxBlocks> m_blocks{};
 };
+
+// A new particle system without blocks, for the object library's factory of type 95 (ObjectsHooks); null when
+// memory runs out. The library owns it.
+CAniObj* MakeParticleSystem();

@@ -219,13 +219,12 @@ const std::vector<ParticleEffect>& ParticleEffects() {
     return k_Effects;
 }
 
-std::vector<ParticleObject> ParticleObjects() {
-    std::vector<ParticleObject> out;
+Bytes ParticleBody(uint16_t id) {
+    Bytes body;
     for (const ParticleEffect& effect : ParticleEffects()) {
-        ParticleObject object;
-        object.id = static_cast<uint16_t>(effect.id);
-        WriteParticleSystem(effect.blocks, object.record);
-        out.push_back(std::move(object));
+        if (effect.id == id) {
+            WriteParticleSystemBody(effect.blocks, body);
+        }
     }
-    return out;
+    return body;
 }

@@ -18,11 +18,6 @@ struct ParticleEffect {
 // The effects in ascending id order.
 const std::vector<ParticleEffect>& ParticleEffects();
 
-// One object record of library 2: its id and its bytes (type code and body).
-struct ParticleObject {
-    uint16_t id = 0;
-    Bytes record;
-};
-
-// The records of every effect, ids ascending, for the object library's writer to put into library 2.
-std::vector<ParticleObject> ParticleObjects();
+// The record body (after the type code) of the effect of that id, for the object library's writer; empty for an
+// id that is not an effect.
+Bytes ParticleBody(uint16_t id);

@@ -44,18 +44,29 @@ std::array<int32_t, k_ParticleFileWords> ParticleFileWords(const ParticleBlockSp
     return w;
 }
 
-bool WriteParticleSystem(const std::vector<ParticleBlockSpec>& blocks, Bytes& out) {
+bool WriteParticleSystemBody(const std::vector<ParticleBlockSpec>& blocks, Bytes& out) {
     if (blocks.empty() || blocks.size() > static_cast<size_t>(k_ParticleMaxBlocks)) {
         std::fprintf(stderr, "particle system: %zu blocks, a record holds 1 to %d\n", blocks.size(),
                      k_ParticleMaxBlocks);
         return false;
     }
     ByteWriter w;
-    w.U16(k_ParticleObjectType);
     w.I8(static_cast<int8_t>(blocks.size()));
     for (const ParticleBlockSpec& block : blocks) {
         for (int32_t word : ParticleFileWords(block)) w.I32(word);
     }
+    out = w.Take();
+    return true;
+}
+
+bool WriteParticleSystem(const std::vector<ParticleBlockSpec>& blocks, Bytes& out) {
+    Bytes body;
+    if (!WriteParticleSystemBody(blocks, body)) {
+        return false;
+    }
+    ByteWriter w;
+    w.U16(k_ParticleObjectType);
+    w.Append(body);
     out = w.Take();
     return true;
 }

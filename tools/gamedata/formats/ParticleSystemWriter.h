@@ -61,6 +61,7 @@ struct ParticleBlockSpec {
 // The 49 words of a block in file order.
 std::array<int32_t, k_ParticleFileWords> ParticleFileWords(const ParticleBlockSpec& block);
 
-// The record (type code and body); false (after a line on standard error) for fewer than one or more than five
-// blocks.
+// The record body (count and blocks) and the whole record (type code and body); false (after a line on standard
+// error) for fewer than one or more than five blocks.
+bool WriteParticleSystemBody(const std::vector<ParticleBlockSpec>& blocks, Bytes& out);
 bool WriteParticleSystem(const std::vector<ParticleBlockSpec>& blocks, Bytes& out);
