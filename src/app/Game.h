@@ -3,10 +3,12 @@
 // every other unit reaches shared state through g_pMainGameClass. This header stays light: the scene, the cars,
 // the menus and the managers are only declared here.
 //
-// Sections follow the source files: Game.cpp (life and start-up), Game_Frame.cpp (the frame loop),
-// Game_States.cpp (the state stack), Game_Config.cpp (tables), Game_Services.cpp (random numbers, formatting,
-// accessors, replay calls), StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp
-// (profile and records), profile/Achievements.cpp (achievements), Game_Progression.cpp (progression, unlocks and
+// Sections follow the source files: Game.cpp (life and start-up), Game_Hooks.cpp (what the engine rooms ask of
+// the game), Game_Frame.cpp (the frame loop), Game_States.cpp (the state
+// stack), Game_Config.cpp (tables), Game_Format.cpp (texts of numbers and times), Game_Tables.cpp (car and scene
+// tables), Game_Replay.cpp (recorder calls), Game_Music.cpp (music choice), Game_Services.cpp (small services),
+// StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp
+// (profile and records), Game_Achievements.cpp (achievements), Game_Progression.cpp (progression, unlocks and
 // purchases), Game_Sound.cpp (volumes and music).
 #pragma once
 
@@ -21,6 +23,7 @@
 #include "config/GameTables.h"
 #include "profile/Achievements.h"
 #include "profile/CCarAspect.h"
+#include "profile/ProfileHost.h"
 
 class gxGameState;
 class GS_Error;
@@ -97,10 +100,11 @@ struct DelayedActionQueue {
 
 // Up to ten states; the error state is never deleted by the stack (Game_States.cpp).
 struct StateStack {
-    std::array<gxGameState*, k_StateStackSize> states{};
+    std::array<gxGameState*, k_StateStackSize> states{};  // bottom first; the error state among them is borrowed
+    std::array<std::unique_ptr<gxGameState>, k_StateStackSize> owned{};  // the same slots' owners (null for it)
     int32_t top = -1;
-    GS_Error* errorState = nullptr;  // owned by Game
-    uint8_t skipSwap = 0;            // set by every change; the next frame_done clears it instead of presenting
+    std::unique_ptr<GS_Error> errorState;
+    uint8_t skipSwap = 0;  // set by every change; the next frame_done clears it instead of presenting
 };
 
 // What the menus write to start a race and the race loader reads.
@@ -192,8 +196,8 @@ struct ServiceState {
 };
 
 // What "data.sav" keeps of Game besides the profile, and whether saving is allowed yet (Game_Save.cpp).
-constexpr int k_GameOptionBytes = 3;  // the profile's Game option bytes after the visual option
-constexpr int k_GameKeptInts = 2;
+constexpr int k_GameOptionBytes = k_ProfileGameOptionBytes;  // the profile's Game option bytes after the visual option
+constexpr int k_GameKeptInts = k_ProfileGameKeptInts;
 struct SaveState {
     uint8_t loadAttempted = 0;  // no save before the first load attempt, so a save never covers an unread file
     uint8_t savePending = 0;    // set by whoever wants a save soon; cleared by every save
@@ -244,6 +248,9 @@ public:
     void Suspend();
     void Resume();
 
+    // --- Game_Hooks.cpp: what the engine rooms ask of the game ------------------------------------------------
+    static void InstallEngineHooks();
+
     // --- Game_Frame.cpp: one frame ------------------------------------------------------------------------
     void TimerCallback();
     void InitFrame();
@@ -256,14 +263,16 @@ public:
     void ApplyOrientationRot(CMatrix& m, bool withScreenOffset);
 
     // --- Game_States.cpp: the state stack ------------------------------------------------------------------
-    void PushState(gxGameState* state);
+    // The stack takes the state; a null state clears the stack and shows the error state.
+    void PushState(std::unique_ptr<gxGameState> state);
     void PopState(bool resume);
-    void ChangeState(gxGameState* state);
+    void ChangeState(std::unique_ptr<gxGameState> state);
     void ClearStateStack(bool resume);
     gxGameState* CurrentState() const;
     gxGameState* ParentState() const;
     bool IsStateActive(int kind) const;
     void SetExitErrorMode();
+    void PushErrorState(const char* caller);  // the error state on top, borrowed; a line when there is none
     static unsigned FakeTime(unsigned t);
 
     // --- Game_Config.cpp: configuration tables --------------------------------------------------------------
@@ -276,7 +285,7 @@ public:
     int LoadConfigFiles();  // 0, −1 missing, −2 truncated or garbled
     void SceneInfo_DBGTraceEvents();
 
-    // --- Game_Services.cpp: formatting, tables, replay calls, fonts ----------------------------------------
+    // --- Game_Format.cpp: numbers, money, times, speeds and fonts by language ------------------------------
     static const char* FormatNumber(int n);
     void FormatMoney(int n, unsigned short* out, bool flag);
     void FormatPrecisionTime(unsigned ms, unsigned short* out, bool precise);
@@ -294,6 +303,8 @@ public:
     Sprite* getFontSpr(int font);
     int GetOwnerLanguage();
     int GetPhoneLanguage();
+
+    // --- Game_Tables.cpp: the car and scene tables -----------------------------------------------------------
     int GetCarCount() const;
     int GetCar_GenericCount() const;
     int GetCarModel(int i) const;
@@ -313,6 +324,8 @@ public:
     int GetRandomSceneIdx_US();
     bool IsGarageCarModelUsedIngame();
     void InitCareerProps();
+
+    // --- Game_Replay.cpp: the race recorder and replay frame events ------------------------------------------
     void StartRecordRace();
     void EndRecordRace();
     void StartReplay();
@@ -320,6 +333,8 @@ public:
     bool IsRecordingRace() const;
     bool IsReplay() const;
     void ActivateFrameEvents(int type, int value);
+
+    // --- Game_Music.cpp: the next music track ----------------------------------------------------------------
     void PlayMusic(bool loop, bool unused);
     int GetNextMusicToPlay();
     bool IsMusicPlaying() const;  // always false
@@ -330,6 +345,8 @@ public:
     void ResumeAudio();
     void FreeMusic();
     void ChangeVolume();
+
+    // --- Game_Services.cpp: small services and fixed answers ------------------------------------------------
     int increaseNr(int from, int to, int frames);
     static float CurveAccel(float x);
     int ResetPackages();
@@ -371,7 +388,7 @@ public:
     int SavePackages();                            // every registered package, stopping at the first failure
     int LoadPackages();
 
-    // --- profile/Achievements.cpp: the 17 achievements --------------------------------------------------------
+    // --- Game_Achievements.cpp: the 17 achievements ------------------------------------------------------------
     bool IsAchievementLocked(int id) const;
     bool IsAchievementNewUnlocked(int id) const;
     int GetSpeedDemonCrtValue() const;
@@ -521,13 +538,14 @@ public:
     static int32_t s_bufferGLVertsNb;
     static int32_t s_bufferGLIndexSize;
     static std::array<int32_t, 30> s_used_shaders;
-    static int32_t s_draw_elemenst_call;
-    static int32_t s_texture_size;  // bytes of the textures bound
+    static int32_t& s_draw_elemenst_call;  // the renderer's counters (g_renderCounters)
+    static int32_t& s_texture_size;        // bytes of the textures bound
 
     // Owned objects.
-    StringManager* m_pStringManager = nullptr;
-    SoundManager* m_pSoundManager = nullptr;
-    GamePadManager* m_pGamePadManager = nullptr;  // the class singleton; deleted at the end
+    std::unique_ptr<StringManager> m_pStringManager;
+    std::unique_ptr<SoundManager> m_pSoundManager;
+    std::unique_ptr<GamePadManager> m_pGamePadManager;  // the class singleton, owned from the start-up on
+    // TODO: std::unique_ptr once the point system and the race scene exist; nothing makes either yet.
     PointSystem* m_pPointSystem = nullptr;
     Scene* m_pScene = nullptr;
     std::unique_ptr<CTrailManager[]> m_trailManagers;  // an array of one, published as g_pTrailManager

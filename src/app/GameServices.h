@@ -9,13 +9,14 @@
 
 class CTrailManager;
 
+#include "core/LittleEndian.h"  // ReverseEndianF32
+
 // --- Clock ---------------------------------------------------------------------------------------------------
 int32_t GetCurrentTimeMiliseconds();   // the platform millisecond clock; every timer of the game reads it
 int64_t GetCurrentTimeMicroseconds();  // that × 1000 (no caller)
 
 // --- Utilities -------------------------------------------------------------------------------------------------
 float Clamp(float v, float lo, float hi);  // lo when v < lo, hi when v > hi, else v
-float ReverseEndianF32(float x);           // the data is little-endian like this machine: x unchanged
 void* MYMEMSET(void* dst, int value, size_t n);
 CTrailManager* libTrails(int i);  // entry i of the tyre-mark trail manager array (only 0 exists)
 

@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "config/CProperty.h"
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "core/Singleton.h"
 #include "ids/EffectIds.h"
 #include "ids/PackageLibs.h"
@@ -108,7 +109,7 @@ public:
     uint16_t U16() {
         uint8_t b[2];
         Bytes(b, 2);
-        return static_cast<uint16_t>(b[0] | (b[1] << 8));
+        return le::LoadU16(b);
     }
 
     int16_t I16() { return static_cast<int16_t>(U16()); }
@@ -116,8 +117,7 @@ public:
     int32_t I32() {
         uint8_t b[4];
         Bytes(b, 4);
-        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                    (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        return le::LoadI32(b);
     }
 
     // Passes over the entries beyond a table's capacity.
@@ -523,6 +523,14 @@ int Game::Package_LoadConfig(int package) {
     }
     if (result == 0) {
         result = LoadConfig_Cars(file, package);
+    }
+    // Zeroed or shrunken counts read as empty tables; the bytes they leave unread give them away.
+    if (result == 0 && file->FTell() != s_configLibrary.end) {
+        char reason[160];
+        std::snprintf(reason, sizeof(reason), "configuration library ends at byte %lld, its tables at byte %lld",
+                      static_cast<long long>(s_configLibrary.end), static_cast<long long>(file->FTell()));
+        ReportBadFile(pkg->GetName(), reason);
+        result = k_LoadBadData;
     }
     pkg->CloseLZMA(LIB_CONFIG);
     s_configLibrary = {};

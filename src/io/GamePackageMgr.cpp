@@ -1,15 +1,11 @@
-// The package registry. Registering a package hands its id to every library that keeps per-package data and
-// reads the package's configuration tables (library 0).
+// The package registry. Registering a package hands its id to the game's hook, which registers it with every
+// library that keeps per-package data and reads the package's configuration tables (library 0).
 #include "io/GamePackageMgr.h"
 
 #include <algorithm>
 #include <new>
 
-#include "Lib3D/render/TexturesLibrary.h"
-#include "Lib3D/text/SpriteManager.h"
-#include "app/Game.h"
 #include "core/Debug.h"
-#include "core/Singleton.h"
 #include "io/FileReader.h"
 
 GamePackageMgr::~GamePackageMgr() { FreeAllData(); }
@@ -36,16 +32,9 @@ int GamePackageMgr::Package_Register(const char* name) {
     debug_out("----------------------------------\n");
     debug_out("Registered package: %s, id: %d\n", name, id);
 
-    CSingleton<SpriteManager>::GetInstance()->Package_Register(id);
-    if (g_pTexLib != nullptr) {
-        g_pTexLib->Package_Register(id);
-    }
+    const int config = s_registeredHook != nullptr ? s_registeredHook(id) : 0;
     for (PackageRegisterHook hook : m_registerHooks) {
         hook(id);
-    }
-    int config = 0;
-    if (g_pMainGameClass != nullptr) {
-        config = g_pMainGameClass->Package_LoadConfig(id);
     }
     debug_out("----------------------------------\n");
     return config;

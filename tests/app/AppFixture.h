@@ -21,8 +21,8 @@ struct Probe {
     int renders = 0;
     int slowMotionUpdates = 0;
     bool drewWhileRenderActive = false;
-    std::vector<std::string> calls;               // hook names in call order
-    std::vector<std::pair<int, int>> actions;     // DoAction arguments in call order
+    std::vector<std::string> calls;            // hook names in call order
+    std::vector<std::pair<int, int>> actions;  // DoAction arguments in call order
 };
 
 class ProbeState : public gxGameState {
@@ -81,7 +81,7 @@ protected:
 
     ProbeState* Push(Probe& probe, int kind) {
         auto* state = new ProbeState(probe, kind);
-        game->PushState(state);
+        game->PushState(std::unique_ptr<gxGameState>(state));
         return state;
     }
 

@@ -1,6 +1,5 @@
 // The frame loop: logic steps of a race from real time, slow motion, delayed actions, resume and drawing.
 #include "AppFixture.h"
-
 #include "core/Singleton.h"
 #include "ids/StateKinds.h"
 #include "input/KeyQueue.h"
@@ -37,10 +36,9 @@ TEST_F(AppTest, RaceStepsFollowTheGapSinceTheLastFrame) {
         int32_t accumulator;
         int32_t raceTime;
     } frames[] = {
-        {800, 20, 0, 800},   // the longest gap that is simulated
-        {801, 0, 0, 800},    // dropped: the race time does not move
-        {39, 0, 39, 839},
-        {41, 2, 0, 880},     // 39 + 41 = 80
+        {800, 20, 0, 800},                   // the longest gap that is simulated
+        {801, 0, 0, 800},                    // dropped: the race time does not move
+        {39, 0, 39, 839},  {41, 2, 0, 880},  // 39 + 41 = 80
         {0, 0, 0, 880},
     };
     for (const auto& f : frames) {
@@ -88,7 +86,7 @@ TEST_F(AppTest, StackChangeInsideTheSteppingLoopEndsTheFrame) {
     Frame(0);
     state->onUpdate = [&](int n) {
         if (n == 3) {
-            game->PushState(new ProbeState(menu, STATE_KIND_INGAME_MENU));
+            game->PushState(std::make_unique<ProbeState>(menu, STATE_KIND_INGAME_MENU));
         }
     };
     CKeyQueue* keys = CSingleton<CKeyQueue>::GetInstance();
@@ -115,7 +113,7 @@ TEST_F(AppTest, StateThatLeavesTheStackInAStepGetsNoFurtherCall) {
     Probe race;
     Probe next;
     ProbeState* state = Push(race, STATE_KIND_RUN);
-    state->onUpdate = [&](int) { game->ChangeState(new ProbeState(next, STATE_KIND_NONE)); };
+    state->onUpdate = [&](int) { game->ChangeState(std::make_unique<ProbeState>(next, STATE_KIND_NONE)); };
 
     Frame(0);
 
@@ -160,7 +158,7 @@ TEST_F(AppTest, DelayedActionThatChangesTheTopDropsTheRest) {
     ProbeState* state = Push(menu, STATE_KIND_MAIN_MENU);
     state->onAction = [&](int id) {
         if (id == 2) {
-            game->PushState(new ProbeState(next, STATE_KIND_NONE));
+            game->PushState(std::make_unique<ProbeState>(next, STATE_KIND_NONE));
         }
     };
     for (int id : {1, 2, 3}) {
@@ -206,7 +204,7 @@ TEST_F(AppTest, ResumeReleasesFingersOnlyOnceTheMovieIsGone) {
     EXPECT_EQ(game->m_bWasSuspended, 1);
 
     Probe menu;
-    game->ChangeState(new ProbeState(menu, STATE_KIND_MAIN_MENU));
+    game->ChangeState(std::make_unique<ProbeState>(menu, STATE_KIND_MAIN_MENU));
     Frame(40);
     EXPECT_EQ(CTouchScreen::s_mouseCount, 0);
     EXPECT_EQ(game->m_bWasSuspended, 0);

@@ -1,7 +1,6 @@
 // Game's sound wrappers over a real manager: clamped volumes, the sound switch, the current track, the sounds a
 // race loads, and the intro's replacement of the manager.
 #include "SoundFixture.h"
-
 #include "app/Game.h"
 #include "app/GameStates.h"
 #include "app/StartUp_States.h"
@@ -17,7 +16,7 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         game = std::make_unique<Game>("iPhone1,1");
-        game->m_pSoundManager = manager.release();  // the game owns it from here on
+        game->m_pSoundManager = std::move(manager);  // the game owns it from here on
     }
     void TearDown() override {
         Mix_SetPostMix(nullptr, nullptr);
@@ -129,7 +128,7 @@ TEST_F(GameSoundTest, TheIntroReplacesTheManagerWithOneOpenDevice) {
     g_pMainGameClass = game.get();
     SoundManager::LoadSound(25);
     g_nCrtMovie = MOVIE_INTRO;
-    game->PushState(new GS_TrailerMovie());
+    game->PushState(std::make_unique<GS_TrailerMovie>());
     game->m_bStartupFinished = 1;
     game->m_nTapMarker = 2;  // a tap ends the intro
     platform::Delay(40);

@@ -210,8 +210,11 @@ TEST_F(GameTables, ShortConfigLibraryIsReportedAndLeavesNoRecord) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Register("short.bar"), -2);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("\"short.bar\": configuration library truncated at byte ", 0), 0u) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1);
+    // The package carries no sprites either, which has its own line; library 0 is named once.
+    const std::string line = "\"short.bar\": configuration library truncated at byte ";
+    const size_t at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
     EXPECT_TRUE(m_game->m_tables.scenes.empty());
     EXPECT_EQ(m_game->m_tables.regionCountEU, 0);
 }

@@ -1,4 +1,6 @@
 // Finger events: the mapping onto the picture, the fingers down, and the calls into the top state.
+#include "input/TouchScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "app/Game.h"
 #include "app/GameStates.h"
-#include "input/TouchScreen.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ public:
     void ProcessOnMouseButtonDown() override { Note("down"); }
     void ProcessOnMouseButtonUp() override { Note("up"); }
     void ProcessOnMouseDrag() override { Note("drag"); }
-    void ProcessOnMousePinch() override {
-        m_log.push_back("pinch " + std::to_string(CTouchScreen::s_tMousePinch));
-    }
+    void ProcessOnMousePinch() override { m_log.push_back("pinch " + std::to_string(CTouchScreen::s_tMousePinch)); }
 
 private:
     void Note(const char* what) {
@@ -36,7 +35,7 @@ protected:
         g_pMainGameClass = &game;
         CTouchScreen::ClearEvents();
         CTouchScreen::s_MouseEvenQueueLength = 0;
-        game.PushState(new TouchState(log));
+        game.PushState(std::make_unique<TouchState>(log));
     }
     ~TouchScreen() override {
         CTouchScreen::ClearEvents();

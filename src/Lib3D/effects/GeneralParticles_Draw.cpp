@@ -10,7 +10,7 @@
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/Texture.h"
 #include "Lib3D/render/TexturesLibrary.h"
-#include "app/Random.h"
+#include "core/Random.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Lib3D/effects/GeneralParticles.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
-#include "app/Random.h"
+#include "core/Random.h"
 #include "io/LZMAFile.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/TexturesLibrary.h"
-#include "app/Random.h"
+#include "core/Random.h"
 #include "ids/ShaderIds.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/StaticWorld.h"
 #include "Lib3D/render/Texture.h"
-#include "app/Game.h"
 
 namespace {
 
@@ -150,7 +149,7 @@ void gxRenderGroup::DrawItem(const gxRenderItem& item) {
         const int32_t start = group.commandOffsets[static_cast<size_t>(k)];
         const int32_t end = group.commandOffsets[static_cast<size_t>(k) + 1];
         glDrawElements(GL_TRIANGLES, end - start, GL_UNSIGNED_SHORT, indices + start);
-        ++Game::s_draw_elemenst_call;
+        ++g_renderCounters.drawElementsCalls;
     }
     lib.m_perf.triangles += group.triangleCount;
     lib.m_perf.vertices += group.vertexCount;

@@ -10,7 +10,7 @@
 #include "EffectsFixture.h"
 #include "Lib3D/effects/GeneralParticles.h"
 #include "Lib3D/objects/Curve.h"
-#include "app/Random.h"
+#include "core/Random.h"
 #include "io/LZMAFile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "../textures/TextureFixture.h"
 #include "Lib3D/render/Shader.h"
-#include "Lib3D/render/StaticWorldWorkload.h"
 #include "StaticWorldFixture.h"
+#include "workloads/StaticWorldWorkload.h"
 
 namespace {
 
@@ -89,9 +89,9 @@ TEST_F(StaticWorldTest, InitCopiesObjectsIntoWorldSpaceAndFreesTheirGeometry) {
     // Only opaque groups: "Total" and "opaque" agree and the rest is zero.
     EXPECT_EQ(gxRenderGroup::s_xx_total, 2);
     EXPECT_EQ(gxRenderGroup::s_xx_opaque, 2);
-    for (int32_t counter : {gxRenderGroup::s_xx_alpha_blend, gxRenderGroup::s_xx_reflection_blend,
-                            gxRenderGroup::s_xx_reflection_add, gxRenderGroup::s_xx_alpha_test,
-                            gxRenderGroup::s_xx_anim_mtx}) {
+    for (int32_t counter :
+         {gxRenderGroup::s_xx_alpha_blend, gxRenderGroup::s_xx_reflection_blend, gxRenderGroup::s_xx_reflection_add,
+          gxRenderGroup::s_xx_alpha_test, gxRenderGroup::s_xx_anim_mtx}) {
         EXPECT_EQ(counter, 0);
     }
 }
@@ -139,7 +139,11 @@ TEST_F(StaticWorldTest, WorldShaderOverALoadedAlphaTextureBecomesTheCutout) {
     }
 
     sw::Object obj;
-    const struct { int shader; int16_t texture; int expected; } cases[] = {
+    const struct {
+        int shader;
+        int16_t texture;
+        int expected;
+    } cases[] = {
         {sw::k_ShaderWorld, 1, sw::k_ShaderWorld},
         {sw::k_ShaderWorld, 2, SHADER_WORLD_CUTOUT},
         {sw::k_ShaderPlain, 2, sw::k_ShaderPlain},
@@ -174,8 +178,14 @@ TEST_F(StaticWorldTest, OpaqueListDrawsByTextureThenShaderDescending) {
     const Surface s = DrawBuckets({BUCKET_ROAD, BUCKET_OPAQUE});
     s.SavePicture("Lib3D_static_order.png");
     ExpectPixels(s,
-                 {{90, 160, 255, 0, 0}, {190, 160, 0, 255, 0}, {290, 160, 0, 0, 255}, {390, 160, 255, 255, 0},
-                  {20, 160}, {460, 160}, {240, 80}, {240, 240}},
+                 {{90, 160, 255, 0, 0},
+                  {190, 160, 0, 255, 0},
+                  {290, 160, 0, 0, 255},
+                  {390, 160, 255, 255, 0},
+                  {20, 160},
+                  {460, 160},
+                  {240, 80},
+                  {240, 240}},
                  "staircase");
 
     const std::vector<const gxRenderItem*> list = List(BUCKET_OPAQUE);
@@ -217,9 +227,15 @@ TEST_F(StaticWorldTest, EachCallDrawsItsBucketAndTheRoadCallTakesTheOpaqueListWi
     EXPECT_EQ(gxRenderGroup::s_xx_reflection_add, 2);
 
     // Which column's near and far quads a call draws: the reflections lose their far quads.
-    const struct { int bucket; int column; bool far; } cases[] = {
-        {BUCKET_ROAD, 0, true}, {BUCKET_REFLECTION_BLEND, 1, false}, {BUCKET_REFLECTION_ADD, 2, false},
-        {BUCKET_OPAQUE, 3, true}, {BUCKET_BLENDED, 4, true}};
+    const struct {
+        int bucket;
+        int column;
+        bool far;
+    } cases[] = {{BUCKET_ROAD, 0, true},
+                 {BUCKET_REFLECTION_BLEND, 1, false},
+                 {BUCKET_REFLECTION_ADD, 2, false},
+                 {BUCKET_OPAQUE, 3, true},
+                 {BUCKET_BLENDED, 4, true}};
     for (const auto& c : cases) {
         const Surface s = DrawBuckets({c.bucket});
         for (int i = 0; i < 5; ++i) {
@@ -369,8 +385,8 @@ TEST_F(StaticWorldTest, BigBufferGrowsByChunksAndSendsItsArrays) {
         int32_t offset;
         int32_t capacity;
     } steps[] = {
-        {false, 100, 0, 2048000},       // the first reservation takes the first chunk
-        {false, 2048000, 100, 2048100}, // then growth is exact
+        {false, 100, 0, 2048000},        // the first reservation takes the first chunk
+        {false, 2048000, 100, 2048100},  // then growth is exact
         {true, 10, 0, 100000},
         {true, 100000, 10, 100010},
     };

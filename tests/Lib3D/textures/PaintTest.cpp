@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "Lib3D/render/AlterHSV.h"
+#include "core/LittleEndian.h"
 
 namespace {
 
 uint16_t WordAt(const std::vector<uint8_t>& blocks, int block, bool isA) {
     const size_t at = static_cast<size_t>(block) * 8 + (isA ? 4 : 6);
-    return static_cast<uint16_t>(blocks[at] | (blocks[at + 1] << 8));
+    return le::LoadU16(blocks.data() + at);
 }
 
 std::vector<uint8_t> Blocks(const std::vector<std::array<uint16_t, 2>>& colours) {
@@ -35,7 +36,10 @@ std::array<int, 4> Pixel(const std::vector<uint8_t>& p, int i) {
 }  // namespace
 
 TEST(Paint, ConversionsBetweenRgbAndHsv) {
-    const struct { CAlterHSV::TRgba rgb; float h, s, v; } toHsv[] = {
+    const struct {
+        CAlterHSV::TRgba rgb;
+        float h, s, v;
+    } toHsv[] = {
         {{255, 0, 255, 0}, 300.0f, 1.0f, 1.0f},
         {{0, 0, 255, 0}, 240.0f, 1.0f, 1.0f},
         {{0, 0, 0, 0}, -1.0f, 0.0f, 0.0f},
@@ -49,7 +53,10 @@ TEST(Paint, ConversionsBetweenRgbAndHsv) {
         EXPECT_FLOAT_EQ(hsv.v, c.v);
     }
     // Channels truncate; the alpha byte stays. 240 / 60 lands a hair above sector 4: t and p are 127.5.
-    const struct { CAlterHSV::THsv hsv; std::array<int, 4> rgba; } toRgb[] = {
+    const struct {
+        CAlterHSV::THsv hsv;
+        std::array<int, 4> rgba;
+    } toRgb[] = {
         {{0.0f, 1.0f, 1.0f}, {255, 0, 0, 9}},
         {{120.0f, 1.0f, 1.0f}, {0, 255, 0, 9}},
         {{240.0f, 0.5f, 1.0f}, {127, 127, 255, 9}},
@@ -66,7 +73,10 @@ TEST(Paint, MaskedPixelsTakeTheNewHueOfTheirZone) {
     // Blue (hue 240), magenta (300), grey, and a translucent magenta in zone 2; mask 01 01 01 10 from pixel 0 up.
     const std::vector<uint8_t> loaded = {0, 0, 255, 255, 255, 0, 255, 255, 128, 128, 128, 255, 255, 0, 255, 77};
     const uint8_t mask[] = {0x95};
-    const struct { float h, s, v; std::array<int, 4> p0, p1, p2; } cases[] = {
+    const struct {
+        float h, s, v;
+        std::array<int, 4> p0, p1, p2;
+    } cases[] = {
         // Hue 120 for zone 300: 240 → 60 (yellow), 300 → 120 (green); a grey keeps its value.
         {120, 0, 1, {255, 255, 0, 255}, {0, 255, 0, 255}, {128, 128, 128, 255}},
         // Value 0 takes 0.4 off: 0.6 × 255 = 153, and the grey 128 − 102 = 26.

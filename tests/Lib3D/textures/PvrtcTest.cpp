@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Lib3D/render/Pvrtc.h"
+#include "core/LittleEndian.h"
 
 namespace {
 
@@ -16,11 +17,9 @@ constexpr uint16_t k_Blue = 0x801F;
 
 void PutBlock(std::vector<uint8_t>& data, int index, uint32_t modulation, uint16_t a, uint16_t b) {
     uint8_t* p = &data[static_cast<size_t>(index) * 8];
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(modulation >> (8 * i));
-    p[4] = static_cast<uint8_t>(a);
-    p[5] = static_cast<uint8_t>(a >> 8);
-    p[6] = static_cast<uint8_t>(b);
-    p[7] = static_cast<uint8_t>(b >> 8);
+    le::StoreU32(p, modulation);
+    le::StoreU16(p + 4, a);
+    le::StoreU16(p + 6, b);
 }
 
 // Every block alike, so the interpolation between block centres gives the block's own colours everywhere.
@@ -114,8 +113,8 @@ TEST(Pvrtc, TwoBitInterpolatedPixelsTakeTheirNeighbours) {
 }
 
 TEST(Pvrtc, LevelSizesCoverTheSmallestStoredGrid) {
-    EXPECT_EQ(pvrtc::LevelBytes(8, 8, 2, true), 32);     // (16 × 8 × 2 + 7) / 8
-    EXPECT_EQ(pvrtc::LevelBytes(1, 1, 4, false), 32);    // 8 × 8 × 4 / 8
+    EXPECT_EQ(pvrtc::LevelBytes(8, 8, 2, true), 32);   // (16 × 8 × 2 + 7) / 8
+    EXPECT_EQ(pvrtc::LevelBytes(1, 1, 4, false), 32);  // 8 × 8 × 4 / 8
     EXPECT_EQ(pvrtc::LevelBytes(64, 32, 4, false), 1024);
     EXPECT_EQ(pvrtc::LevelBytes(64, 32, 2, true), 512);
 }

@@ -7,6 +7,7 @@
 
 #include "Lib3D/render/AlterHSV.h"
 #include "TextureFixture.h"
+#include "core/LittleEndian.h"
 #include "ids/TextureIds.h"
 
 using namespace tex;
@@ -69,7 +70,7 @@ TEST_F(TexturePacks, TablesThatCannotHoldAPackAreRefused) {
     EXPECT_EQ(Register(two.data()), k_TexLibBadPack);
     ASSERT_NE(texLib->GetPack(0), nullptr);
     EXPECT_EQ(texLib->GetPack(0)->m_nCount, 0);
-    EXPECT_EQ(texLib->Package_Register(0), 0);  // registered already
+    EXPECT_EQ(texLib->Package_Register(0), 0);                // registered already
     EXPECT_EQ(texLib->Package_Register(3), k_TexLibBadPack);  // out of order
 }
 
@@ -136,7 +137,13 @@ TEST_F(TexturePacks, EveryFormatLoadsAndPayloadsThatDoNotFitAreRefused) {
     std::vector<uint8_t> withAlpha = translucent;
     withAlpha.insert(withAlpha.end(), {0, 0, 0, 0x80});
     const auto level8 = PvrBlocks(4, 0, 0xFC00, 0x801F);  // an 8 × 8 level at 4 bpp: 32 bytes
-    const struct { const char* what; std::vector<uint8_t> entry; int result; int format; bool named; } cases[] = {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> entry;
+        int result;
+        int format;
+        bool named;
+    } cases[] = {
         {"8888", RgbaEntry(2, 2, 8, pixels), 0, 8, true},
         {"8888 with alpha", RgbaEntry(2, 2, 8, withAlpha), 0, 8 | 0x40, true},
         {"8888 short count", RgbaEntry(2, 2, 8, translucent), k_TexLibLoadFailed, 8, false},
@@ -278,16 +285,16 @@ TEST_F(TexturePacks, PvrtcPaintWalksTheBlocksOfEachLevel) {
     for (int repeat = 0; repeat < 2; ++repeat) {
         t2->AlterHSV(30, 0, 1.5f, 300);
         const uint8_t* block = t2->GetData() + 52;
-        EXPECT_EQ(block[4] | (block[5] << 8), 0xFE01) << repeat;
-        EXPECT_EQ(block[6] | (block[7] << 8), 0x30F0);
+        EXPECT_EQ(le::LoadU16(block + 4), 0xFE01) << repeat;
+        EXPECT_EQ(le::LoadU16(block + 6), 0x30F0);
     }
     t4->AlterHSV(30, 0, 1.5f, 300);
     const uint8_t* last = t4->GetData() + 52 + 7 * 8;
-    EXPECT_EQ(last[4] | (last[5] << 8), 0xFE01);
-    EXPECT_EQ(last[6] | (last[7] << 8), 0x3F07);
+    EXPECT_EQ(le::LoadU16(last + 4), 0xFE01);
+    EXPECT_EQ(le::LoadU16(last + 6), 0x3F07);
     // Level 1 has no mask: its blocks follow the hue window.
     const uint8_t* level1 = t4->GetData() + 52 + 64;
-    EXPECT_EQ(level1[6] | (level1[7] << 8), 0x30F0);
+    EXPECT_EQ(le::LoadU16(level1 + 6), 0x30F0);
 }
 
 class FlipBook : public TextureTest {};
@@ -315,7 +322,7 @@ TEST_F(FlipBook, RotatesOneSlotForEachWholePeriod) {
     platform::Delay(1);
     anim.Update();
     EXPECT_TRUE(shows({1, 2, 0}));  // the first slot's picture moved to the last
-    platform::Delay(350);  // 351 ms: three more periods, one full turn
+    platform::Delay(350);           // 351 ms: three more periods, one full turn
     anim.Update();
     EXPECT_TRUE(shows({1, 2, 0}));
     platform::Delay(700);  // 751 ms: seven periods, a turn and one

@@ -1,15 +1,16 @@
 // Game's services that keep state or read its tables: interpolation, career set-up, recorder flags, replay
 // events, music choice, orientation, and the car and scene tables.
+#include "app/GameServices.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "ServicesFixture.h"
-#include "app/GameServices.h"
 #include "app/GameStates.h"
-#include "app/Random.h"
 #include "config/GameTables.h"
+#include "core/Random.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ public:
 
 TEST_F(GameServices, OrientationReachesTheCurrentStateUnlessLocked) {
     auto* state = new OrientationState;
-    game.PushState(state);
+    game.PushState(std::unique_ptr<gxGameState>(state));
 
     game.SetOrientation(1);
     EXPECT_EQ(game.GetOrientation(), 1);
@@ -165,8 +166,8 @@ TEST_F(GameServices, BloomAndModelByDevice) {
     const struct {
         int device;
         bool bloom, is3GS;
-    } cases[] = {{0, true, false}, {1, false, false}, {2, false, false}, {3, true, true}, {4, false, false},
-                 {5, false, false}};
+    } cases[] = {{0, true, false}, {1, false, false}, {2, false, false},
+                 {3, true, true},  {4, false, false}, {5, false, false}};
     for (const auto& c : cases) {
         game.m_nDeviceType = c.device;
         EXPECT_EQ(game.ActivateBloomEffect(), c.bloom) << "device " << c.device;
@@ -212,22 +213,18 @@ TEST_F(GameServices, RandomEuSceneWalksTheSceneList) {
 }
 
 TEST(GameTables, StringAndPoliceIdsMapOnlyTheirRanges) {
-    const struct {
-        int string, city;
-    } cities[] = {{1225, -1}, {1226, 1}, {1237, 12}, {1238, -1}};
+    const struct { int string, city; } cities[] = {{1225, -1}, {1226, 1}, {1237, 12}, {1238, -1}};
     for (const auto& c : cities) EXPECT_EQ(Game::GetCityIdFromString(c.string), c.city) << c.string;
-    const struct {
-        int type, model;
-    } cops[] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, -1}};
+    const struct { int type, model; } cops[] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, -1}};
     for (const auto& c : cops) EXPECT_EQ(Game::GetModelForCopType(c.type), c.model) << c.type;
     EXPECT_EQ(Game::GetCarIdFromString(1290), 5);
 }
 
 TEST(GameTables, CurveAccelBendsTheInput) {
     EXPECT_EQ(Game::CurveAccel(0.0f), 0.0f);
-    EXPECT_EQ(Game::CurveAccel(4096.0f), 4096.0f);   // 6144 − 2048
-    EXPECT_EQ(Game::CurveAccel(8192.0f), 4096.0f);   // 12288 − 8192
-    EXPECT_EQ(Game::CurveAccel(-4096.0f), -8192.0f); // −6144 − 2048
+    EXPECT_EQ(Game::CurveAccel(4096.0f), 4096.0f);    // 6144 − 2048
+    EXPECT_EQ(Game::CurveAccel(8192.0f), 4096.0f);    // 12288 − 8192
+    EXPECT_EQ(Game::CurveAccel(-4096.0f), -8192.0f);  // −6144 − 2048
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The three generators: steps, ranges and the independence of their states. Expected states are worked out by
 // hand from state × 1664525 + 1013904223 (mod 2^32).
+#include "core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "app/Random.h"
-
 namespace {
 
 constexpr uint32_t k_AfterOneStepFrom0 = 1013904223u;
-constexpr uint32_t k_AfterTwoStepsFrom0 = 1196435762u;   // raw 18256
+constexpr uint32_t k_AfterTwoStepsFrom0 = 1196435762u;    // raw 18256
 constexpr uint32_t k_AfterThreeStepsFrom0 = 3519870697u;  // raw 53708
 constexpr uint32_t k_AfterTwoStepsFrom12345 = 71072467u;  // raw 1084
 
@@ -21,8 +21,8 @@ TEST(Random, IntegerFormsTakeTwoStepsAndReachBothEnds) {
     const struct {
         int a, b, expected;
     } cases[] = {
-        {0, 65535, 1084},         // the whole raw range: the raw value itself
-        {0, 9, 4},                // 1084 mod 10
+        {0, 65535, 1084},  // the whole raw range: the raw value itself
+        {0, 9, 4},         // 1084 mod 10
         {100, 109, 104},
         {-3, -3, -3},
         {INT_MIN, INT_MAX, INT_MIN + 1084},  // the span wraps to 0: the raw value is added

@@ -45,9 +45,9 @@ class Menu : public ::testing::Test, protected GameFixtureBase {
 protected:
     Menu() {
         CTouchScreen::ClearEvents();
-        game.m_pGamePadManager = GamePadManager::GetInstance();  // the game deletes it
+        game.m_pGamePadManager.reset(GamePadManager::GetInstance());  // the game deletes it
         menu = new TestMenu(0, log);
-        game.PushState(menu);
+        game.PushState(std::unique_ptr<gxGameState>(menu));
         log.clear();
     }
     ~Menu() override { CTouchScreen::ClearEvents(); }
@@ -169,7 +169,7 @@ TEST_F(Menu, CreateItemsReportsWhatFailed) {
 }
 
 TEST_F(Menu, BackPopsTheMenu) {
-    game.PushState(new TestMenu(0, log));
+    game.PushState(std::make_unique<TestMenu>(0, log));
     static_cast<gxMenu*>(game.CurrentState())->OnBack();
     EXPECT_EQ(game.CurrentState(), menu);
 }

@@ -12,7 +12,7 @@ protected:
     Rectangles() {
         CTouchScreen::ClearEvents();
         state = new LoggingState("S", log);
-        game.PushState(state);
+        game.PushState(std::unique_ptr<gxGameState>(state));
         log.clear();
     }
     ~Rectangles() override { CTouchScreen::ClearEvents(); }
@@ -33,8 +33,8 @@ TEST_F(Rectangles, FindRectTakesTheFirstMatchInListOrderWithInclusiveEdges) {
     ASSERT_TRUE(state->AddRectangle(3, 0, 0, 100, 100));
     const struct {
         int x, y, id;
-    } cases[] = {{10, 10, 1}, {29, 29, 1}, {30, 29, 2}, {29, 30, 2}, {9, 10, 2}, {99, 99, 2}, {100, 50, -1},
-                 {-1, 0, -1}};
+    } cases[] = {{10, 10, 1}, {29, 29, 1}, {30, 29, 2},   {29, 30, 2},
+                 {9, 10, 2},  {99, 99, 2}, {100, 50, -1}, {-1, 0, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(state->FindRect(c.x, c.y)->id, c.id) << c.x << "," << c.y;
     }

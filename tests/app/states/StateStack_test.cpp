@@ -9,7 +9,7 @@ class StateStack : public ::testing::Test, protected GameFixtureBase {
 protected:
     LoggingState* Push(const char* name, int kind = STATE_KIND_NONE) {
         auto* s = new LoggingState(name, log, kind);
-        game.PushState(s);
+        game.PushState(std::unique_ptr<gxGameState>(s));
         return s;
     }
 };
@@ -33,7 +33,7 @@ TEST_F(StateStack, ChangeReplacesTopWithoutResumingBelow) {
     Push("B");
     log.clear();
     auto* c = new LoggingState("C", log);
-    game.ChangeState(c);
+    game.ChangeState(std::unique_ptr<gxGameState>(c));
     EXPECT_EQ(log, (CallLog{"B.release", "B.delete", "C.create"}));
     EXPECT_EQ(game.CurrentState(), c);
     EXPECT_EQ(game.m_stack.top, 1);
@@ -47,7 +47,7 @@ TEST_F(StateStack, ChangeToNullWithThreeStackedLeavesTheErrorStateAlone) {
     game.ChangeState(nullptr);
     EXPECT_EQ(log, (CallLog{"C.release", "C.delete", "B.release", "B.delete", "A.resume", "A.release", "A.delete"}));
     EXPECT_EQ(game.m_stack.top, 0);
-    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState);
+    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState.get());
     EXPECT_EQ(errorDeaths, 0);
 }
 
@@ -58,23 +58,23 @@ TEST_F(StateStack, PushingNullClearsWithResumeAndPushesTheErrorState) {
     game.PushState(nullptr);
     EXPECT_EQ(log, (CallLog{"B.release", "B.delete", "A.resume", "A.release", "A.delete"}));
     EXPECT_EQ(game.m_stack.top, 0);
-    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState);
+    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState.get());
 }
 
 TEST_F(StateStack, TheErrorStateIsNeverDeletedAndCanBePushedAgain) {
     Push("A");
     game.SetExitErrorMode();
-    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState);
+    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState.get());
     EXPECT_EQ(game.ParentState(), game.m_stack.states[0]);
     game.PopState(true);
     game.SetExitErrorMode();
-    game.ChangeState(new LoggingState("B", log));
-    game.PushState(game.m_stack.errorState);
+    game.ChangeState(std::make_unique<LoggingState>("B", log));
+    game.SetExitErrorMode();
     game.ClearStateStack(true);
     EXPECT_EQ(errorDeaths, 0);
     EXPECT_EQ(game.m_stack.top, -1);
-    game.PushState(game.m_stack.errorState);
-    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState);
+    game.SetExitErrorMode();
+    EXPECT_EQ(game.CurrentState(), game.m_stack.errorState.get());
 }
 
 TEST_F(StateStack, EveryChangeSkipsThatFramesSwap) {
@@ -82,9 +82,9 @@ TEST_F(StateStack, EveryChangeSkipsThatFramesSwap) {
         const char* what;
         void (*op)(Game&, CallLog&);
     } cases[] = {
-        {"push", [](Game& g, CallLog& l) { g.PushState(new LoggingState("P", l)); }},
+        {"push", [](Game& g, CallLog& l) { g.PushState(std::make_unique<LoggingState>("P", l)); }},
         {"pop", [](Game& g, CallLog&) { g.PopState(true); }},
-        {"change", [](Game& g, CallLog& l) { g.ChangeState(new LoggingState("X", l)); }},
+        {"change", [](Game& g, CallLog& l) { g.ChangeState(std::make_unique<LoggingState>("X", l)); }},
         {"clear", [](Game& g, CallLog&) { g.ClearStateStack(false); }},
         {"error mode", [](Game& g, CallLog&) { g.SetExitErrorMode(); }},
     };
@@ -100,9 +100,9 @@ TEST_F(StateStack, EveryChangeSkipsThatFramesSwap) {
 
 TEST_F(StateStack, AFailedCreateLeavesTheStateOnTheStack) {
     auto* bad = new LoggingState("Bad", log, STATE_KIND_LOAD_GAME, -1);
-    game.PushState(bad);
+    game.PushState(std::unique_ptr<gxGameState>(bad));
     EXPECT_EQ(game.CurrentState(), bad);
-    game.ChangeState(new LoggingState("Worse", log, STATE_KIND_NONE, -5));
+    game.ChangeState(std::make_unique<LoggingState>("Worse", log, STATE_KIND_NONE, -5));
     EXPECT_EQ(game.m_stack.top, 0);
     EXPECT_EQ(log, (CallLog{"Bad.create", "Bad.release", "Bad.delete", "Worse.create"}));
 }
@@ -125,23 +125,23 @@ TEST_F(StateStack, APushOntoAFullStackIsRefusedAndWritesNothing) {
         Push(("S" + std::to_string(i)).c_str());
     }
     const auto before = game.m_stack.states;
-    GS_Error* const errorState = game.m_stack.errorState;
+    GS_Error* const errorState = game.m_stack.errorState.get();
     log.clear();
     game.m_stack.skipSwap = 0;
-    game.PushState(new LoggingState("Extra", log));
+    game.PushState(std::make_unique<LoggingState>("Extra", log));
     game.SetExitErrorMode();
     EXPECT_EQ(log, (CallLog{"Extra.delete"}));  // handed over with the push, so deleted; never created
-    EXPECT_EQ(game.m_stack.skipSwap, 0);       // the stack did not change: the frame is presented
+    EXPECT_EQ(game.m_stack.skipSwap, 0);        // the stack did not change: the frame is presented
     EXPECT_EQ(game.m_stack.top, k_StateStackSize - 1);
     EXPECT_EQ(game.m_stack.states, before);
-    EXPECT_EQ(game.m_stack.errorState, errorState);
+    EXPECT_EQ(game.m_stack.errorState.get(), errorState);
     EXPECT_EQ(errorDeaths, 0);
 }
 
 TEST_F(StateStack, PopAndChangeOnAnEmptyStackDoNothing) {
     game.m_stack.skipSwap = 0;
     game.PopState(true);
-    game.ChangeState(new LoggingState("Orphan", log));
+    game.ChangeState(std::make_unique<LoggingState>("Orphan", log));
     EXPECT_EQ(game.m_stack.top, -1);
     EXPECT_EQ(game.m_stack.skipSwap, 0);
     EXPECT_EQ(log, (CallLog{"Orphan.delete"}));  // never put on the stack, so not leaked either
@@ -152,8 +152,8 @@ TEST_F(StateStack, PopAndChangeOnAnEmptyStackDoNothing) {
 TEST(FakeTime, AddsTheDigitsBelowTheLeadingOneModTen) {
     const struct {
         unsigned in, out;
-    } cases[] = {{0, 0},       {7, 7},       {40, 40}, {95, 100}, {1234, 1243},
-                 {1999, 2006}, {4294967295u, 2u}};  // the last: 53 mod 10 = 3 more, wrapping around
+    } cases[] = {{0, 0},       {7, 7},       {40, 40},         {95, 100},
+                 {1234, 1243}, {1999, 2006}, {4294967295u, 2u}};  // the last: 53 mod 10 = 3 more, wrapping around
     for (const auto& c : cases) {
         EXPECT_EQ(Game::FakeTime(c.in), c.out) << c.in;
     }

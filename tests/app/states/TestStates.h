@@ -48,7 +48,7 @@ class GameFixtureBase {
 protected:
     GameFixtureBase() : game("iPhone1,1") {
         g_pMainGameClass = &game;
-        game.m_stack.errorState = new CountingErrorState(errorDeaths);
+        game.m_stack.errorState = std::make_unique<CountingErrorState>(errorDeaths);
     }
     ~GameFixtureBase() {
         game.ClearStateStack(false);

@@ -1,7 +1,7 @@
 // The program's allocator. Every operator new of the program goes through one replaceable allocation pair
 // (malloc and free by default) and hands out zero-filled memory; a request the allocator cannot meet ends the
 // program with a line on standard error instead of running a constructor on null. The texture loaders take
-// their pixel blocks from MAlloc_MEM2. Game_Memory.cpp is linked into each executable as an object, because it
+// their pixel blocks from MAlloc_MEM2. Memory.cpp is linked into each executable as an object, because it
 // replaces the global operator new.
 #pragma once
 
@@ -11,9 +11,9 @@
 using AllocFunction = void* (*)(size_t size);
 using FreeFunction = void (*)(void* block);
 
-extern AllocFunction g_fAllocator;    // behind operator new; M_Alloc_Heap unless changed
-extern FreeFunction g_fDeallocator;   // behind operator delete; M_Free_Heap unless changed
-extern int32_t g_pAllocator;          // bump offset of the buffer allocator, bytes from the start of its arena
+extern AllocFunction g_fAllocator;   // behind operator new; M_Alloc_Heap unless changed
+extern FreeFunction g_fDeallocator;  // behind operator delete; M_Free_Heap unless changed
+extern int32_t g_pAllocator;         // bump offset of the buffer allocator, bytes from the start of its arena
 
 void* M_Alloc_Heap(size_t size);
 void M_Free_Heap(void* block);

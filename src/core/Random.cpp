@@ -1,5 +1,5 @@
 // The three generators; each draw advances only its own state.
-#include "app/Random.h"
+#include "core/Random.h"
 
 uint32_t g_nRandomSeed = 0;
 uint32_t g_nRandomSeedInGame = 0;
@@ -8,7 +8,7 @@ uint32_t g_nRandomSeedTraffic = 0;
 namespace rng {
 
 namespace {
-constexpr double k_RawSpread = 65537.0;       // raw × 65537 fills 32 bits
+constexpr double k_RawSpread = 65537.0;  // raw × 65537 fills 32 bits
 constexpr double k_TwoTo32 = 4294967296.0;
 }  // namespace
 

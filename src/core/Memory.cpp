@@ -1,5 +1,5 @@
 // The global allocator: zero-filled blocks from a replaceable allocation pair, and the small buffer allocator.
-#include "app/Game_Memory.h"
+#include "core/Memory.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The text workloads of the benchmark: package 0's sprites and strings loaded, and a page of wrapped text drawn.
-#include "Lib3D/text/TextWorkload.h"
+#include "workloads/TextWorkload.h"
 
 #include <algorithm>
 #include <array>

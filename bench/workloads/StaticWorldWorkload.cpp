@@ -1,7 +1,7 @@
 // The benchmark's static world: a grid of 80 × 50 quads over the landscape picture at depth 1000, each quad two
 // triangles with the whole checker texture on it. Object k holds grid rows 5k to 5k + 4; its four groups take
 // a hundred quads each, and alternate between two texture ids.
-#include "Lib3D/render/StaticWorldWorkload.h"
+#include "workloads/StaticWorldWorkload.h"
 
 #include <GLES/gl.h>
 
@@ -28,7 +28,7 @@ constexpr int k_Triangles = k_Columns * k_Rows * k_TrianglesPerQuad;
 static_assert(k_Triangles == 8000 && k_QuadsPerGroup * k_GroupsPerObject == k_Columns * k_RowsPerObject);
 
 constexpr float k_Depth = -1000.0f;
-constexpr float k_HalfWidth = 466.3077f;   // the picture's half extents at depth 1000 (field of view 50°)
+constexpr float k_HalfWidth = 466.3077f;  // the picture's half extents at depth 1000 (field of view 50°)
 constexpr float k_HalfHeight = 310.8718f;
 constexpr int16_t k_TextureIds[] = {20, 21};  // alternating by group
 constexpr float k_FixedOne = 65532.0f;        // texture coordinates as the batch keeps them (16.16)

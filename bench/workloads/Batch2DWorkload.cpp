@@ -1,6 +1,6 @@
 // The benchmark's 2D frame: 600 tiles of 16 × 16 in four colours, then 40 lines of 26 glyphs of 8 × 12 in
 // alternating text colours (one texture key, so only the 128-quad limit flushes them).
-#include "Lib3D/render/Batch2DWorkload.h"
+#include "workloads/Batch2DWorkload.h"
 
 #include <cstdint>
 

@@ -44,9 +44,9 @@ float InRange(uint32_t state, float a, float b);
 }  // namespace rng
 
 // General generator.
-int getRand();                      // one step, the raw value (no caller)
-int getRand(int a, int b);          // two steps, a..b
-float getRand(float a, float b);    // one step, a..b
+int getRand();                    // one step, the raw value (no caller)
+int getRand(int a, int b);        // two steps, a..b
+float getRand(float a, float b);  // one step, a..b
 void setRand(uint32_t seed);
 
 // In-race generator.
@@ -56,6 +56,6 @@ float getRandInGame(float a, float b);  // no caller
 void setRandInGame(uint32_t seed);
 
 // Traffic generator.
-int getRandTraffic();               // no caller
+int getRandTraffic();  // no caller
 int getRandTraffic(int a, int b);
 void setRandTraffic(uint32_t seed);

@@ -48,16 +48,21 @@ void Game::SetAchievementCrtStatus(int id, int value) {
 
 int Game::GetAchievementCrtStatus(int id) {
     switch (id) {
-        case ACHIEVEMENT_SPEED_DEMON: return GetSpeedValue(m_achievements[id].current);
-        case ACHIEVEMENT_ALL_CARS: return GetUnlockedCarsCount();
-        case ACHIEVEMENT_ALL_GIRLS: return GetUnlockedGirlsCount();
-        case ACHIEVEMENT_ALL_CITIES: return GetUnlockedCitiesCount();
+        case ACHIEVEMENT_SPEED_DEMON:
+            return GetSpeedValue(m_achievements[id].current);
+        case ACHIEVEMENT_ALL_CARS:
+            return GetUnlockedCarsCount();
+        case ACHIEVEMENT_ALL_GIRLS:
+            return GetUnlockedGirlsCount();
+        case ACHIEVEMENT_ALL_CITIES:
+            return GetUnlockedCitiesCount();
         case ACHIEVEMENT_ALL_ACHIEVEMENTS: {
             int held = 0;
             for (int i = 0; i < k_CountedAchievements; ++i) held += CheckUnlockCondition(i) ? 1 : 0;
             return held;
         }
-        default: return IsValid(id) ? m_achievements[id].current : 0;
+        default:
+            return IsValid(id) ? m_achievements[id].current : 0;
     }
 }
 
@@ -85,15 +90,19 @@ void Game::ResetAchievements() {
 
 bool Game::CheckUnlockCondition(int id) {
     switch (id) {
-        case ACHIEVEMENT_ALL_CARS: return GetUnlockedCarsCount() >= m_tables.package0CarCount - 1;
-        case ACHIEVEMENT_ALL_GIRLS: return GetUnlockedGirlsCount() >= k_Girls;
-        case ACHIEVEMENT_ALL_CITIES: return GetUnlockedCitiesCount() >= m_tables.package0SceneCount;
+        case ACHIEVEMENT_ALL_CARS:
+            return GetUnlockedCarsCount() >= m_tables.package0CarCount - 1;
+        case ACHIEVEMENT_ALL_GIRLS:
+            return GetUnlockedGirlsCount() >= k_Girls;
+        case ACHIEVEMENT_ALL_CITIES:
+            return GetUnlockedCitiesCount() >= m_tables.package0SceneCount;
         case ACHIEVEMENT_ALL_ACHIEVEMENTS:
             for (int i = 0; i < k_CountedAchievements; ++i) {
                 if (IsAchievementLocked(i)) return false;
             }
             return true;
-        default: return IsValid(id) && m_achievements[id].current >= m_achievements[id].target;
+        default:
+            return IsValid(id) && m_achievements[id].current >= m_achievements[id].target;
     }
 }
 

@@ -1,22 +1,19 @@
-// Trace output and the debug hooks. Traces are silent in this build; FS_Print and S_Print are for a developer
-// chasing a fault and write whatever they are given.
+// Trace output and the debug hooks; nothing here needs another room. Traces are silent in this build; FS_Print and
+// S_Print are for a developer chasing a fault and write whatever they are given.
 #include "core/Debug.h"
-
-#include <GLES/gl.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "app/Shell.h"
-
 namespace {
 
-constexpr const char* k_DebugLogFile = "zentrix3.dbg";
-constexpr size_t k_PushTextBytes = 256;     // a notification text of up to 255 characters
-constexpr size_t k_PushAddressBytes = 64;   // and an address of up to 63
+constexpr size_t k_DebugLogPathBytes = 4100;  // a full path with its terminating zero
+constexpr size_t k_PushTextBytes = 256;       // a notification text of up to 255 characters
+constexpr size_t k_PushAddressBytes = 64;     // and an address of up to 63
 
 FILE* s_debugLog = nullptr;
+char s_debugLogPath[k_DebugLogPathBytes] = {};
 char s_pushText[k_PushTextBytes] = {};
 char s_pushAddress[k_PushAddressBytes] = {};
 
@@ -26,20 +23,18 @@ void PrintLine(FILE* out, const char* format, va_list args) {
     std::fflush(out);
 }
 
-void CopyBounded(char* out, size_t size, const char* in) {
-    std::snprintf(out, size, "%s", in != nullptr ? in : "");
-}
+void CopyBounded(char* out, size_t size, const char* in) { std::snprintf(out, size, "%s", in != nullptr ? in : ""); }
 
 }  // namespace
+
+void SetDebugLogPath(const char* path) { CopyBounded(s_debugLogPath, sizeof s_debugLogPath, path); }
 
 void debug_out(const char*, ...) {}
 void LOGDEBUG(const char*, ...) {}
 
 void FS_Print(const char* format, ...) {
     if (s_debugLog == nullptr) {
-        char path[k_MaxPath] = {};
-        GetSaveFilePath(path, k_DebugLogFile);
-        s_debugLog = std::fopen(path, "w");
+        s_debugLog = std::fopen(s_debugLogPath[0] != '\0' ? s_debugLogPath : k_DebugLogFile, "w");
         if (s_debugLog == nullptr) {
             return;
         }
@@ -49,6 +44,10 @@ void FS_Print(const char* format, ...) {
     PrintLine(s_debugLog, format, args);
     va_end(args);
 }
+
+void ReportMissingFile(const char* name) { std::fprintf(stderr, "Cannot read required file \"%s\"\n", name); }
+
+void ReportBadFile(const char* name, const char* reason) { std::fprintf(stderr, "\"%s\": %s\n", name, reason); }
 
 void S_Print(const char* format, ...) {
     va_list args;
@@ -64,7 +63,6 @@ void PrintMemoryStats() {}
 void DestroyScreen() {}
 void OnWinSizeUpdate() {}
 int GetCrtAllocatedMemory() { return 0; }
-int dbg_gx_error() { return static_cast<int>(glGetError()); }
 
 void startGame(int) {}
 void startCheckpoint(int, int) {}

@@ -1,5 +1,5 @@
 // One audio buffer mixed as the audio thread mixes it, for timing.
-#include "audio/MixBench.h"
+#include "workloads/MixBench.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,12 +15,12 @@
 namespace {
 
 constexpr int k_BufferBytes = MixBench::k_Frames * k_ShifterFrameBytes;
-constexpr int k_SampleFrames = 22050;        // one second, plus a little more for each voice
-constexpr int k_SampleFramesStep = 1009;     // so that no two voices wrap on the same buffer
-constexpr int k_TriangleHalfPeriod = 50;     // frames; an audible tone, not silence the mixer could skip
-constexpr int k_TriangleStep = 300;          // per frame: peaks at 15000
-constexpr int k_PlainVolume = 89;            // full master and effects
-constexpr int k_EngineVolume = 76;           // full master and engine
+constexpr int k_SampleFrames = 22050;     // one second, plus a little more for each voice
+constexpr int k_SampleFramesStep = 1009;  // so that no two voices wrap on the same buffer
+constexpr int k_TriangleHalfPeriod = 50;  // frames; an audible tone, not silence the mixer could skip
+constexpr int k_TriangleStep = 300;       // per frame: peaks at 15000
+constexpr int k_PlainVolume = 89;         // full master and effects
+constexpr int k_EngineVolume = 76;        // full master and engine
 constexpr float k_ShiftRatios[MixBench::k_ShiftedVoices] = {1.37f, 0.83f};
 
 struct Voice {
@@ -79,8 +79,8 @@ uint32_t MixBench::MixOneBuffer() {
         int done = 0;
         while (done < k_BufferBytes) {
             const uint32_t left = voice.chunk.alen - voice.position;
-            const int piece = left < static_cast<uint32_t>(k_BufferBytes - done) ? static_cast<int>(left)
-                                                                                   : k_BufferBytes - done;
+            const int piece =
+                left < static_cast<uint32_t>(k_BufferBytes - done) ? static_cast<int>(left) : k_BufferBytes - done;
             const uint8_t* source = voice.chunk.abuf + voice.position;
             if (voice.shifted) {
                 std::memcpy(s.scratch.data(), source, static_cast<size_t>(piece));
