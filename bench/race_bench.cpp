@@ -13,6 +13,9 @@
 //                      interface package, on the same context, until the drawing is finished (best frame)
 //   pack_load_ms       the interface package's sprites 0-95 with their atlas textures and its four string packs,
 //                      loaded from the game folder's package (best of a few loads)
+//   effects_us         a frame's step and drawing of the effects with every pool busy: 30 emitter groups on all
+//                      40 emitters, 32 tyre-mark trails of 60 points and 300 pieces of spark debris, on the same
+//                      context, until the drawing is finished (best frame)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "Lib3D/effects/ParticleSystem.h"
+#include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
@@ -35,6 +40,7 @@
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
 #include "workloads/Batch2DWorkload.h"
+#include "workloads/EffectsWorkload.h"
 #include "workloads/FixedOpsMix.h"
 #include "workloads/MixBench.h"
 #include "workloads/StaticWorldWorkload.h"
@@ -88,6 +94,7 @@ constexpr int32_t k_FixedRounds = 2'000'000;
 constexpr int k_Batch2DFrames = 200;
 constexpr int k_StaticWorldFrames = 100;
 constexpr int k_TextFrames = 200;
+constexpr int k_EffectsFrames = 100;
 constexpr int k_PackLoads = 5;
 
 double MeasureFixedOpsNs() {
@@ -103,6 +110,7 @@ struct RenderFigures {
     double staticWorldMs = -1.0;
     double textUs = -1.0;
     double packLoadMs = -1.0;
+    double effectsUs = -1.0;
 };
 
 // The best of a number of frames of one workload, each from BeginRendering until the drawing is finished.
@@ -153,6 +161,24 @@ void MeasureText(Game& game, Lib3D& renderer, RenderFigures& figures) {
     std::fprintf(stderr, "text page of %d lines\n", lines);
 }
 
+// The effects of the game folder's package, its particle systems built by the object library as the start-up
+// hooks it; package 0 is registered already.
+void MeasureEffects(Lib3D& renderer, RenderFigures& figures) {
+    ObjectsLibrary objects;
+    g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
+    g_pObjLib = &objects;
+    if (objects.Package_Register(0) == 0) {
+        EffectsWorkload fx(renderer);
+        std::fprintf(stderr, "effects: %d groups, %d emitters, %d particles, %d trail points, %d pieces\n", fx.Groups(),
+                     fx.Emitters(), fx.Particles(), fx.TrailPoints(), fx.Pieces());
+        figures.effectsUs = BestFrameUs(renderer, k_EffectsFrames, [&] { fx.Frame(); });
+    } else {
+        std::fprintf(stderr, "race_bench: the object library of the package did not register\n");
+    }
+    g_pObjLib = nullptr;
+    g_objectsHooks.makeParticleSystem = nullptr;
+}
+
 // The renderer on the headless context of this process, as the shell makes it.
 RenderFigures MeasureRendering() {
     static char program[] = "race_bench";
@@ -172,6 +198,7 @@ RenderFigures MeasureRendering() {
             StaticWorldWorkload world(renderer);
             figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { world.Draw(); }) / 1000.0;
             MeasureText(game, renderer, figures);
+            MeasureEffects(renderer, figures);
             CSingleton<SpriteManager>::GetInstance()->FreeAllData();  // the atlases go while the context is there
             CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
             delete g_pTexLib;
@@ -211,5 +238,6 @@ int main() {
     std::printf("static_world_ms %.2f\n", render.staticWorldMs);
     std::printf("text_us %.1f\n", render.textUs);
     std::printf("pack_load_ms %.2f\n", render.packLoadMs);
+    std::printf("effects_us %.1f\n", render.effectsUs);
     return 0;
 }

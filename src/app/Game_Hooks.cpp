@@ -1,5 +1,6 @@
 // Game: what the engine rooms ask of the game, filled in when a game is made. Each hook reads the game that is
 // current through g_pMainGameClass, so a hook called while no game exists answers as the room's own default.
+#include "Lib3D/effects/EffectsHooks.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
@@ -47,6 +48,13 @@ bool MenusLoading() {
 
 // A registered package hands its id to every library that keeps per-package data, then its configuration
 // tables (library 0) are read into the game.
+// What the effects ask of the game: the pause menu on the stack stops the particles; spark debris runs on the
+// game clock.
+bool PauseMenuStacked() {
+    return g_pMainGameClass != nullptr && g_pMainGameClass->IsStateActive(STATE_KIND_INGAME_MENU);
+}
+int32_t GameClockMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.gameTime : 0; }
+
 int RegisterPackage(int id) {
     CSingleton<SpriteManager>::GetInstance()->Package_Register(id);
     if (g_pTexLib != nullptr) g_pTexLib->Package_Register(id);
@@ -163,4 +171,7 @@ void Game::InstallEngineHooks() {
     text::SetStringsQuery(GameStrings);
     SetProfileHostQuery(GameAsProfileHost);
     SetTouchReceiverQuery(GameAsTouchReceiver);
+    g_effectsHooks.pauseMenuActive = PauseMenuStacked;
+    g_effectsHooks.gameTimeMs = GameClockMs;
+    // TODO: g_effectsHooks.playerCarAirborne and makeSparkMesh, with the race scene's cars and scene objects
 }
