@@ -5,7 +5,8 @@
 namespace {
 
 // Every block keeps its middle frames below its shortest life, and its rate × longest life / 10 within the
-// emitter's 15 particles.
+// emitter's 15 particles. The textures carry the smoke's and the dust's own colours; the vertex colours tint them,
+// so they stay near white.
 
 // Two layers of grey-white smoke rolling off a sliding rear tyre: a thick billow and lighter wisps.
 ParticleEffect TyreSmoke() {
@@ -17,7 +18,7 @@ ParticleEffect TyreSmoke() {
     billow.elevation = 55, billow.elevationRange = 35;
     billow.alphaStart = 0, billow.alphaMidMin = 150, billow.alphaMidMax = 190, billow.alphaEnd = 0;
     billow.alphaMidFrame = 4;
-    billow.colourStart = {215, 215, 215}, billow.colourEnd = {170, 170, 178};
+    billow.colourStart = {255, 255, 255}, billow.colourEnd = {225, 225, 232};
     billow.texture = TEX_PARTICLE_SMOKE;
     billow.sizeStartMin = 16, billow.sizeStartMax = 24, billow.sizeEndMin = 70, billow.sizeEndMax = 100;
     billow.rate = 6;
@@ -27,7 +28,7 @@ ParticleEffect TyreSmoke() {
     wisps.speedMin = 2, wisps.speedMax = 4;
     wisps.lifeMin = 12, wisps.lifeMax = 18;
     wisps.alphaMidMin = 90, wisps.alphaMidMax = 120, wisps.alphaMidFrame = 3;
-    wisps.colourStart = {235, 235, 235}, wisps.colourEnd = {200, 200, 205};
+    wisps.colourStart = {255, 255, 255}, wisps.colourEnd = {240, 240, 245};
     wisps.texture = TEX_PARTICLE_SMOKE + 3;
     wisps.sizeStartMin = 10, wisps.sizeStartMax = 16, wisps.sizeEndMin = 40, wisps.sizeEndMax = 60;
     wisps.rate = 5;
@@ -44,7 +45,7 @@ ParticleEffect RoadDust() {
     cloud.elevation = 15, cloud.elevationRange = 40;
     cloud.alphaStart = 0, cloud.alphaMidMin = 110, cloud.alphaMidMax = 150, cloud.alphaEnd = 0;
     cloud.alphaMidFrame = 5;
-    cloud.colourStart = {176, 144, 102}, cloud.colourEnd = {150, 126, 96};
+    cloud.colourStart = {255, 240, 215}, cloud.colourEnd = {235, 220, 195};
     cloud.texture = TEX_PARTICLE_DUST;
     cloud.sizeStartMin = 20, cloud.sizeStartMax = 30, cloud.sizeEndMin = 80, cloud.sizeEndMax = 120;
     cloud.rate = 5;
@@ -55,7 +56,7 @@ ParticleEffect RoadDust() {
     grit.lifeMin = 8, grit.lifeMax = 12;
     grit.elevation = 35, grit.elevationRange = 30;
     grit.alphaStart = 200, grit.alphaMidMin = 200, grit.alphaMidMax = 200, grit.alphaEnd = 0, grit.alphaMidFrame = 0;
-    grit.colourStart = {120, 98, 70}, grit.colourEnd = {120, 98, 70};
+    grit.colourStart = {210, 180, 140}, grit.colourEnd = {210, 180, 140};
     grit.texture = TEX_PARTICLE_DUST + 2;
     grit.sizeStartMin = 6, grit.sizeStartMax = 10, grit.sizeEndMin = 12, grit.sizeEndMax = 18;
     grit.rate = 10;
@@ -71,7 +72,7 @@ ParticleEffect WaterSpray() {
     mist.headingRange = 360;
     mist.elevation = 30, mist.elevationRange = 30;
     mist.alphaStart = 0, mist.alphaMidMin = 120, mist.alphaMidMax = 160, mist.alphaEnd = 0, mist.alphaMidFrame = 2;
-    mist.colourStart = {205, 218, 232}, mist.colourEnd = {185, 200, 220};
+    mist.colourStart = {235, 245, 255}, mist.colourEnd = {220, 232, 250};
     mist.texture = TEX_PARTICLE_SMOKE + 5;
     mist.sizeStartMin = 8, mist.sizeStartMax = 14, mist.sizeEndMin = 30, mist.sizeEndMax = 45;
     mist.rate = 10;
@@ -178,7 +179,7 @@ ParticleEffect Steam() {
     steam.elevation = 85, steam.elevationRange = 10;
     steam.alphaStart = 0, steam.alphaMidMin = 70, steam.alphaMidMax = 100, steam.alphaEnd = 0;
     steam.alphaMidFrame = 8;
-    steam.colourStart = {238, 238, 242}, steam.colourEnd = {220, 222, 228};
+    steam.colourStart = {255, 255, 255}, steam.colourEnd = {245, 245, 250};
     steam.texture = TEX_PARTICLE_SMOKE + 1;
     steam.sizeStartMin = 20, steam.sizeStartMax = 30, steam.sizeEndMin = 90, steam.sizeEndMax = 130;
     steam.rate = 3;
