@@ -1,10 +1,11 @@
 // The batched track pieces of a city (static display-list objects, ids 1000-1499): the road surface laid on the
 // road's cross-sections with its kerbs, shoulders and walls, buildings as boxes with window textures and set-back
-// roofs, roadside props, the wet-road reflections and a stretch of water. Each piece is one record; where a piece
-// stands is a placement the city's track file takes over.
+// roofs, roadside props, the wet-road reflections and a stretch of water. Each piece is one record.
 //
-// Render space: z is up, 64 units a metre. The road pieces are laid in world coordinates and placed at the
-// origin; buildings and props are modelled around their own origin and placed.
+// Render space: z is up, 64 units a metre. Every piece is laid in world coordinates and stands at the origin
+// (the static world copies them into world space anyway); a building or a prop that stands in the way is a piece
+// of its own, with the collision box of its shape turned by its heading. A placement tells the city's track file
+// each piece's type byte and whether it collides.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +63,8 @@ struct TrackDescription {
     std::vector<TrackWater> water;
 };
 
-// Where a piece stands: the placed-object type byte of the track file (1 road, 0 plain, 2 additive and 3
-// blended reflection) and whether it carries a collision box.
+// How a piece is placed: at the origin, with the placed-object type byte of the track file (1 road, 0 plain, 2
+// additive and 3 blended reflection) and whether it carries a collision box.
 struct TrackPiecePlacement {
     uint16_t id = 0;
     float x = 0.0f;
