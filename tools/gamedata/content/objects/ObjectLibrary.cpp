@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "content/TrackPieces.h"
+#include "content/objects/AnimatedProps.h"
 #include "content/objects/GameModels.h"
+#include "content/objects/SkyDomes.h"
 #include "content/objects/VehicleModels.h"
 
 namespace {
@@ -25,12 +28,20 @@ bool Particles(std::vector<ObjectRecord>& out) {
     return true;
 }
 
+// The hand-made harbour block stands for the cities' own pieces until their descriptions give them.
+bool TrackPieceObjects(std::vector<ObjectRecord>& out) {
+    TrackPieceSet set;
+    if (!BuildTrackPieces(SampleTrack(), k_ObjTrackPieceFirst, set)) return false;
+    for (ObjectRecord& r : set.records) out.push_back(std::move(r));
+    return true;
+}
+
 using ObjectSource = bool (*)(std::vector<ObjectRecord>&);
 
 // Every maker of objects; the writer sorts their records by id.
 const ObjectSource k_Sources[] = {
-    Vehicles, FigureObjects, GarageObjects, RaceObjects, Particles,
-    // TODO: the sky domes, the animated props and the cities' track pieces, once the scenery gives them
+    Vehicles,  FigureObjects,  GarageObjects,       RaceObjects,
+    Particles, SkyDomeObjects, AnimatedPropObjects, TrackPieceObjects,
 };
 
 }  // namespace
