@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/objects/ModelBuilder.h"
+#include "content/textures/Scenery.h"
 #include "formats/AnimationWriter.h"
 #include "ids/ObjectIds.h"
 #include "ids/ShaderIds.h"
@@ -21,6 +22,11 @@ constexpr int16_t k_GarageLoopFrames = 300;  // ten seconds a turn of the turnta
 constexpr int16_t k_SpinFrames = 60;
 
 const Surface k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}};
+// The garage is dressed in the shared scenery: a paved floor, tunnel-tiled walls, a crate's planks.
+const Surface k_Floor{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPavement)}};
+const Surface k_Walls{SHADER_DEFAULT, {static_cast<int16_t>(k_TexTunnelWall)}};
+const Surface k_Ceiling{SHADER_DEFAULT, {static_cast<int16_t>(k_TexAsphalt)}};
+const Surface k_Planks{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCrate)}};
 const Surface k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
 const UvRect k_Whole{0, 0, 1, 1};
 
@@ -153,28 +159,35 @@ bool Garage(std::vector<ObjectRecord>& out) {
     b.SetPivot(TABLE, "turntable", 0, 0, {});
     b.SetPivot(SWEEP, "sweep", 0, 0, {0, 0, 4.2f * u});
     b.BeginMesh(0, "room", BASE);
-    b.BeginGroup(k_Plain);
-    const float room = 9.0f * u;
-    const float h = 4.5f * u;
-    for (int i = -3; i < 3; ++i) {
-        for (int j = -3; j < 3; ++j) {
-            const float x0 = static_cast<float>(i) * room / 3.0f;
-            const float y0 = static_cast<float>(j) * room / 3.0f;
-            const Tint tile = (i + j) % 2 == 0 ? Tint{52, 54, 60} : Tint{40, 42, 47};
-            b.Quad({x0, y0, 0}, {x0 + room / 3.0f, y0, 0}, {x0 + room / 3.0f, y0 + room / 3.0f, 0},
-                   {x0, y0 + room / 3.0f, 0}, tile, k_Whole);
+    b.BeginGroup(k_Floor);
+    const float room = 12.0f * u;
+    const float h = 5.0f * u;
+    for (int i = -4; i < 4; ++i) {
+        for (int j = -4; j < 4; ++j) {
+            const float x0 = static_cast<float>(i) * room / 4.0f;
+            const float y0 = static_cast<float>(j) * room / 4.0f;
+            const Tint tile = (i + j) % 2 == 0 ? Tint{120, 124, 132} : Tint{98, 102, 110};
+            b.Quad({x0, y0, 0}, {x0 + room / 4.0f, y0, 0}, {x0 + room / 4.0f, y0 + room / 4.0f, 0},
+                   {x0, y0 + room / 4.0f, 0}, tile, k_Whole);
         }
     }
-    const Tint wall{70, 74, 84};
-    b.Quad({room, -room, 0}, {-room, -room, 0}, {-room, -room, h}, {room, -room, h}, wall, k_Whole);
-    b.Quad({-room, -room, 0}, {-room, room, 0}, {-room, room, h}, {-room, -room, h}, {62, 66, 76}, k_Whole);
-    b.Quad({room, room, 0}, {room, -room, 0}, {room, -room, h}, {room, room, h}, {62, 66, 76}, k_Whole);
-    b.Quad({-room, room, h}, {room, room, h}, {room, -room, h}, {-room, -room, h}, {30, 31, 36}, k_Whole);
-    // An amber stripe along the back wall: the menus' accent colour.
-    b.Quad({room, -room + 1.0f, 1.1f * u}, {-room, -room + 1.0f, 1.1f * u}, {-room, -room + 1.0f, 1.25f * u},
-           {room, -room + 1.0f, 1.25f * u}, {240, 160, 30}, k_Whole);
-    b.BeginMesh(1, "turntable", TABLE);
+    // Four walls facing in, and the ceiling.
+    b.BeginGroup(k_Walls);
+    const Vec3 corner[4] = {{room, -room, 0}, {-room, -room, 0}, {-room, room, 0}, {room, room, 0}};
+    const Tint walls[4] = {{150, 154, 166}, {136, 140, 152}, {150, 154, 166}, {136, 140, 152}};
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 a = corner[k];
+        const Vec3 c = corner[(k + 1) % 4];
+        b.Quad(a, c, c + Vec3{0, 0, h}, a + Vec3{0, 0, h}, walls[k], {0, 0, 8, 2});
+    }
+    b.BeginGroup(k_Ceiling);
+    b.Quad({-room, room, h}, {room, room, h}, {room, -room, h}, {-room, -room, h}, {70, 72, 80}, {0, 0, 6, 6});
     b.BeginGroup(k_Plain);
+    // An amber stripe along the far wall: the menus' accent colour.
+    b.Quad({-room, room - 1.0f, 1.1f * u}, {room, room - 1.0f, 1.1f * u}, {room, room - 1.0f, 1.25f * u},
+           {-room, room - 1.0f, 1.25f * u}, {240, 160, 30}, k_Whole);
+    b.BeginMesh(1, "turntable", TABLE);
+    b.BeginGroup(k_Ceiling);
     b.CylinderZ({0, 0, 0}, 3.2f * u, 0.06f * u, 32, {96, 100, 110}, k_Whole);
     b.Box({-0.15f * u, -3.0f * u, 0.06f * u}, {0.15f * u, 3.0f * u, 0.065f * u}, {240, 160, 30}, k_Whole);
     b.BeginMesh(2, "sweep", SWEEP);
@@ -251,6 +264,7 @@ void RepairBox(ModelBuilder& b) {
 }
 
 void Crate(ModelBuilder& b) {
+    b.BeginGroup(k_Planks);
     b.Box({-0.4f * U, -0.4f * U, 0.4f * U}, {0.4f * U, 0.4f * U, 1.2f * U}, {150, 110, 60}, k_Whole);
 }
 

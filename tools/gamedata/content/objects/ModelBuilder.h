@@ -95,6 +95,7 @@ public:
 
 private:
     uint16_t AddVertex(Vec3 p, Vec3 n, Tint c, float u, float v);
+    void Emit(uint16_t a, uint16_t b, uint16_t c);
     ObjectMesh& Mesh();
     Vec3 RestPosition(int pivot) const;
     void FlushGroup();

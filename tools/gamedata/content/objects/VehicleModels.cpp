@@ -218,8 +218,9 @@ private:
         const BodyStation& mid = m_body.stations[m_body.stations.size() / 2];
         for (const auto& [mesh, shaderLow] : {std::pair{MESH_EXTRA, false}, std::pair{MESH_EXTRA_LOW, true}}) {
             if (m_look.kind == Kind::Police) {
+                // The bar's lamps glow in their own colours.
                 m_b.BeginMesh(mesh, "light_bar", PIVOT_BODY);
-                m_b.BeginGroup(Plain());
+                m_b.BeginGroup({SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexPlainWhite)}});
                 const float z = mid.top * k_UnitsPerMetre;
                 const float y = mid.z * k_UnitsPerMetre;
                 m_b.Box({-36.0f, y - 8.0f, z}, {-2.0f, y + 8.0f, z + 9.0f}, {220, 30, 30}, {0, 0, 1, 1});
