@@ -386,7 +386,7 @@ TrackDescription SampleTrack() {
     TrackDescription t;
     t.city = 0;  // Harborline: blue sea, orange cranes, warehouses on the quay
     // A rounded rectangle: two straights of 6400 units joined by half circles of radius 2400, 48 sections.
-    constexpr int k_Sections = 48;
+    constexpr int k_Sections = 96;
     constexpr float k_Straight = 6400.0f;
     constexpr float k_Radius = 2400.0f;
     const float perimeter = 2.0f * k_Straight + 2.0f * k_Pi * k_Radius;
@@ -421,20 +421,24 @@ TrackDescription SampleTrack() {
         s.wallHeight = (i % 12) < 6 ? 72.0f : 0.0f;  // guard rails on the bends' outsides
         t.sections.push_back(s);
     }
-    // Warehouses along the quay inside the loop, a glass office tower at its east end, a low shop row outside.
-    const struct {
-        float x, y, w, d, h;
-        bool setBack, glass;
-    } blocks[] = {
-        {-2400, -400, 1600, 1100, 1100, false, false}, {-600, -400, 1400, 1000, 1500, true, false},
-        {1200, -300, 1500, 1200, 900, false, false},   {2900, 0, 1100, 1100, 3800, true, true},
-        {-2800, 4000, 2000, 900, 700, false, false},   {0, 4100, 1800, 1000, 1300, true, false},
-        {2600, 4000, 1600, 900, 2100, false, false},   {-1400, -4200, 2200, 1000, 1000, false, false},
-        {1600, -4300, 2000, 1100, 1700, true, false},
-    };
-    for (const auto& k : blocks) {
-        t.buildings.push_back({k.x, k.y, 0.0f, k.w, k.d, k.h, k.setBack, k.glass});
+    // Two rows of buildings inside the loop and one outside each straight, five a row: warehouses and offices
+    // of varied heights, every other one with a set-back top storey, and a glass tower at the loop's east end.
+    constexpr float k_Rows[] = {-1100.0f, 1100.0f, -4100.0f, 4100.0f};
+    constexpr float k_Heights[] = {1100, 1500, 900, 2100, 1300, 700, 1700, 1000, 2500, 1200};
+    int k = 0;
+    for (float y : k_Rows) {
+        for (int column = 0; column < 5; ++column, ++k) {
+            TrackBuilding h;
+            h.x = -2400.0f + 1200.0f * static_cast<float>(column);
+            h.y = y;
+            h.width = 1000.0f + 100.0f * static_cast<float>(k % 3);
+            h.depth = 900.0f + 100.0f * static_cast<float>(k % 2);
+            h.height = k_Heights[k % 10];
+            h.setBackRoof = k % 2 == 1;
+            t.buildings.push_back(h);
+        }
     }
+    t.buildings.push_back({4100.0f, 0.0f, 0.0f, 1100.0f, 1100.0f, 3800.0f, true, true});
     // Lamps every fourth section on the outside, trees and bollards between, two billboards on the straights.
     for (size_t i = 0; i < t.sections.size(); ++i) {
         const TrackSection& s = t.sections[i];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/ObjectWriter.h"
+#include "ids/ObjectIds.h"
 
 // One cross-section of the road: its centre, the horizontal unit vector to the right of travel, and its widths.
 struct TrackSection {
@@ -82,14 +83,12 @@ struct TrackPieceSet {
     int triangles = 0;  // drawn once each
 };
 
-constexpr uint16_t k_ObjTrackPieceFirst = 1000;
-constexpr uint16_t k_ObjTrackPieceLast = 1499;
 constexpr int k_SectionsPerRoadPiece = 8;
 
 // The pieces of a city's description with ids from firstId; false (after a line on standard error) when a piece
 // cannot be written or the ids pass k_ObjTrackPieceLast.
 bool BuildTrackPieces(const TrackDescription& track, uint16_t firstId, TrackPieceSet& out);
 
-// A hand-made harbour block: a loop of 48 sections round a quay with warehouses, a glass tower, lamps, trees,
+// A hand-made harbour block: a loop of 96 sections round a quay with warehouses, a glass tower, lamps, trees,
 // bollards and a basin. The pieces the tests and the frames draw until the cities' own descriptions fill in.
 TrackDescription SampleTrack();
