@@ -7,8 +7,9 @@
 //   fixed_ops_ns       one operation of a mix of the fixed-point math
 //   batch2d_us         a full screen of 2D quads and text-sized modules through the 2D batcher, on the headless
 //                      OpenGL ES context, until the drawing is finished (best frame)
-//   static_world_ms    a frame of 8,000 textured, depth-tested triangles through the static world batch on the same
-//                      context (best frame)
+//   static_world_ms    a frame of a track's static world: every track piece of the game folder's package (the
+//                      harbour block) batched and drawn through the scene's five buckets from a camera on the
+//                      road, with its textures and shaders, on the same context (best frame)
 //   text_us            a page of some 600 characters wrapped to the picture's width and drawn in font 13 of the
 //                      interface package, on the same context, until the drawing is finished (best frame)
 //   pack_load_ms       the interface package's sprites 0-95 with their atlas textures and its four string packs,
@@ -29,9 +30,9 @@
 #include "Lib3D/math/FixedOpsMix.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/objects/ObjectsWorkload.h"
+#include "Lib3D/objects/StaticWorldScene.h"
 #include "Lib3D/render/Batch2DWorkload.h"
 #include "Lib3D/render/Lib3D.h"
-#include "Lib3D/render/StaticWorldWorkload.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
@@ -217,6 +218,30 @@ void MeasureObjects(Lib3D& renderer, RenderFigures& figures) {
     g_pObjLib = nullptr;
 }
 
+// The package's track pieces as a race batches them, seen from the start of the quay road; the package is
+// registered and the texture library made (MeasureText).
+void MeasureStaticWorld(Lib3D& renderer, RenderFigures& figures) {
+    if (renderer.Init3DShaders() != 0) {
+        std::fprintf(stderr, "race_bench: no shader file in %s\n", _thePath);
+        return;
+    }
+    ObjectsLibrary objects;
+    if (objects.Package_Register(0) != 0) {
+        std::fprintf(stderr, "race_bench: no object library in the package\n");
+        return;
+    }
+    {
+        StaticWorldScene world;
+        const int pieces = world.Build(objects, 0, k_ObjTrackPieceFirst, k_ObjTrackPieceLast);
+        world.LookFrom(Vector3d(-3400, -2500, 130), Vector3d(1000, -2200, 100));
+        int triangles = 0;
+        figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { triangles = world.Draw(); }) / 1000.0;
+        std::fprintf(stderr, "static world of %d pieces, %d vertices, %d triangles a frame\n", pieces, world.Vertices(),
+                     triangles);
+    }
+    objects.FreeAllData();
+}
+
 // The renderer on the headless context of this process, as the shell makes it.
 RenderFigures MeasureRendering() {
     static char program[] = "race_bench";
@@ -233,9 +258,8 @@ RenderFigures MeasureRendering() {
         if (renderer.Init3D() == 0) {
             g_pLib3D = &renderer;
             figures.batch2dUs = BestFrameUs(renderer, k_Batch2DFrames, [&] { DrawBatch2DWorkload(renderer); });
-            StaticWorldWorkload world(renderer);
-            figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { world.Draw(); }) / 1000.0;
             MeasureText(game, renderer, figures);
+            MeasureStaticWorld(renderer, figures);
             MeasureObjects(renderer, figures);
             CSingleton<SpriteManager>::GetInstance()->FreeAllData();  // the atlases go while the context is there
             CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
