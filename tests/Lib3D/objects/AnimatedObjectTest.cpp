@@ -1,11 +1,15 @@
 // The animated object record: a small hand-laid record loads into one vertex and index buffer, and every bad
-// count, index or descriptor is refused with the code of its load step.
+// count, index or descriptor is refused with the code of its load step; drawn, a rigid mesh keeps its buffer
+// and a skinned one is blended on the processor.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "Lib3D/objects/AniRecord.h"
 #include "Lib3D/objects/AnimatedObject.h"
+#include "Lib3D/objects/AnimatedPlayer.h"
+#include "Lib3D/render/GlSpy.h"
+#include "Lib3D/render/Lib3D.h"
 #include "io/LZMAFile.h"
 
 namespace {
@@ -118,6 +122,46 @@ TEST_F(AnimatedObjectFile, EveryTruncationFails) {
     for (size_t n = 0; n < body.size(); ++n) {
         AniObj_v4 object(101);
         EXPECT_LT(Load(object, std::vector<uint8_t>(body.begin(), body.begin() + static_cast<long>(n))), 0) << n;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing through the player with the object placed 100 units along x. A rigid mesh draws its buffer as it is,
+// the pivot's matrix as the model-view; a skinned one (two mesh pivots) is blended on the processor into eye
+// space first: vertex 3 at (10, 10, 0) lands at (110, 10, 0).
+TEST_F(AnimatedObjectFile, RigidMeshesDrawAsTheyAreSkinnedOnesBlendOnTheProcessor) {
+    for (const int16_t meshPivots : {0, 2}) {
+        AniRecord record;
+        record.meshPivots = meshPivots;
+        AniObj_v4 object(101);
+        ASSERT_EQ(Load(object, record.Body()), 0);
+        Lib3D renderer;
+        Lib3D* saved = g_pLib3D;
+        g_pLib3D = &renderer;
+        AniMgr_v4 player(&object);
+        ASSERT_EQ(player.Init(), 0);
+        player.SetAnim(0, true, 100);
+        renderer.m_matrices.position[0].Top()->DefTranslate(100.0f, 0.0f, 0.0f);
+        glspy::Clear();
+        player.ClearComputedPivots();
+        player.ComputeBasePivot();
+        player.SendBuffersToGPU(false, 0, 1);
+        player.RenderMeshRange(0, object.m_nMeshCount, false);
+        player.ClearBuffersFromGPU();
+        EXPECT_EQ(glspy::Count("glDrawElements", GL_TRIANGLES), 1) << meshPivots;
+        EXPECT_EQ(renderer.m_perf.triangles, 2) << meshPivots;
+        if (meshPivots == 0) {
+            EXPECT_FALSE(object.IsSkinned());
+            EXPECT_TRUE(object.m_skinnedPositions.empty());
+        } else {
+            ASSERT_TRUE(object.IsSkinned());
+            const float* p = object.m_skinnedPositions.data() + 3 * 3;
+            EXPECT_EQ(std::vector<float>(p, p + 3), (std::vector<float>{110, 10, 0}));
+        }
+        g_pLib3D = saved;
     }
 }
 
