@@ -15,6 +15,8 @@
 #include "app/Shell.h"
 #include "content/objects/AnimatedProps.h"
 #include "core/Singleton.h"
+#include "ids/ObjectIds.h"
+#include "ids/ShaderIds.h"
 #include "io/GamePackageMgr.h"
 #include "support/HeadlessGl.h"
 
@@ -80,13 +82,12 @@ protected:
         lib->ApplyFOV();
     }
 
-    // One animated prop drawn at the origin as a scene object draws itself, at game time ms.
-    Surface DrawProp(AniMgr_v4& player, int32_t ms, const char* name) {
-        g_nowMs = ms;
-        player.UpdateAnim();
-        BeginFrame();
+    // An animated object drawn as a scene object draws itself: its world matrix under the camera's view.
+    void DrawAnimated(AniMgr_v4& player, const CMatrix& world) {
         PosMtxStack& modelView = lib->m_matrices.position[0];
-        modelView.PushMatrix(&lib->GetCamera()->m_viewMtx, 0);
+        CMatrix placed;
+        placed.SetMult(&lib->GetCamera()->m_viewMtx, &world);
+        modelView.PushMatrix(&placed, 0);
         modelView.LoadCrtMtxInGPU();
         player.ClearComputedPivots();
         player.ComputeBasePivot();
@@ -95,6 +96,14 @@ protected:
         player.RenderMeshRange(0, player.Object()->m_nMeshCount, false);
         player.ClearBuffersFromGPU();
         modelView.PopMatrix();
+    }
+
+    // One animated prop at the origin, at game time ms, alone in its frame.
+    Surface DrawProp(AniMgr_v4& player, int32_t ms, const char* name) {
+        g_nowMs = ms;
+        player.UpdateAnim();
+        BeginFrame();
+        DrawAnimated(player, CMatrix());
         return EndFrame(name);
     }
 
@@ -124,15 +133,24 @@ protected:
 
 }  // namespace
 
-// From the start of the quay road, 2 m up, looking along the straight: road below, buildings beside, sky above.
+// From the start of the quay road, 2 m up, looking along the straight: road below, buildings beside, and the day
+// dome above, drawn first as the race's sky pass draws it (the sky shader forced, 5 m below the eye).
 TEST_F(SceneryFrames, HarbourBlockFromTheRoad) {
     StaticWorldScene scene;
     ASSERT_GT(scene.Build(m_objects, 0, 1000, 1499), 20);
     EXPECT_LE(scene.Vertices(), 60000);
-    scene.LookFrom(Vector3d(-3400, -2500, 130), Vector3d(1000, -2200, 100));
+    auto dome = Prop(k_ObjSkyDomeDefault);
+    ASSERT_NE(dome, nullptr);
+    const Vector3d eye(-3400, -2500, 130);
+    scene.LookFrom(eye, Vector3d(1000, -2200, 100));
     BeginFrame();
     const Surface empty = EndFrame("nothing");
     BeginFrame();
+    CMatrix skyAt;
+    skyAt.SetTranslation(eye.x, eye.y, eye.z - 500.0f);
+    lib->m_settings.forcedShader = SHADER_SKY_REFLECTION;
+    DrawAnimated(*dome, skyAt);
+    lib->m_settings.forcedShader = -1;
     const int triangles = scene.Draw();
     const Surface s = EndFrame("harbour_block_from_the_road");
     std::printf("static world: %d vertices, %d triangles drawn\n", scene.Vertices(), triangles);
@@ -141,7 +159,7 @@ TEST_F(SceneryFrames, HarbourBlockFromTheRoad) {
     EXPECT_TRUE(drawnAt(240, 300)) << "the road under the camera";
     EXPECT_TRUE(drawnAt(40, 100)) << "the warehouses left of the road";
     EXPECT_TRUE(drawnAt(440, 100)) << "the shop row right of it";
-    EXPECT_FALSE(drawnAt(240, 10)) << "the open sky above (no dome in this frame)";
+    EXPECT_TRUE(drawnAt(240, 10)) << "the dome's sky above";
 }
 
 TEST_F(SceneryFrames, CraneSlewsAndFlagBends) {

@@ -260,6 +260,11 @@ TEST_F(DisplayListObjects, BadRecordsFailWithTheirCode) {
         CAniObjDLists obj(c.type);
         EXPECT_EQ(Load(obj, c.body), c.code) << c.what;
     }
+    // Every shorter body fails cleanly, wherever it is cut.
+    for (size_t n = 0; n < whole.size(); ++n) {
+        CAniObjDLists obj(ANIOBJ_TYPE_DLIST_BATCHED);
+        EXPECT_LT(Load(obj, cut(n)), 0) << "cut at " << n;
+    }
 }
 
 // --- Drawing on the real context, its OpenGL calls recorded ---------------------------------------------------------
