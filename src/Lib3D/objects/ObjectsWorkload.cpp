@@ -31,6 +31,10 @@ void ObjectsWorkload::SetWorld(int use, const CMatrix& world) {
     }
 }
 
+CAniMgr* ObjectsWorkload::Player(int use) const {
+    return use >= 0 && use < UseCount() ? m_uses[static_cast<size_t>(use)].player.get() : nullptr;
+}
+
 void ObjectsWorkload::LookAt(float ex, float ey, float ez, float tx, float ty, float tz) {
     m_view.LookAtForCamera(ex, ey, ez, tx, ty, tz, 0.0f, 0.0f, 1.0f);
 }

@@ -31,6 +31,7 @@ public:
     // Every use, in the order they were added: the triangles drawn.
     int Draw();
     int UseCount() const { return static_cast<int>(m_uses.size()); }
+    CAniMgr* Player(int use) const;  // null outside the uses
 
 private:
     struct Use {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Lib3D/objects/AnimatedObject.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/objects/ObjectsWorkload.h"
 #include "Lib3D/render/Light.h"
@@ -66,8 +67,10 @@ protected:
     char* m_savedPath = nullptr;
 };
 
-// One frame of the garage room with `body` (or the room alone for 0) turned by `turn`, read back upright.
-std::vector<uint8_t> DrawInGarage(Lib3D& lib, uint16_t body, float turn, float reach) {
+// One frame of the garage room with `body` (or the room alone for 0) turned by `turn`, read back upright; a
+// figure given by its object and animation sits on the body's seat.
+std::vector<uint8_t> DrawInGarage(Lib3D& lib, uint16_t body, float turn, float reach, uint16_t figure = 0,
+                                  int pose = 0) {
     ObjectsWorkload scene(lib);
     const std::vector<int> shown = {34, 0, 2, 3, 4, 5, 10, 17, 20, 21};
     EXPECT_EQ(scene.AddUse(k_ObjGarageRoom, 0, CMatrix()), 0);
@@ -75,6 +78,18 @@ std::vector<uint8_t> DrawInGarage(Lib3D& lib, uint16_t body, float turn, float r
         CMatrix turned;
         turned.DefRotateZ(turn);
         EXPECT_EQ(scene.AddUse(body, 0, turned, shown), 1) << body;
+        if (figure != 0) {
+            // The seat placeholder (16) of the body, in the body's frame.
+            const auto* carObject = static_cast<AniObj_v4*>(g_pObjLib->GetObjAnim(body, 0));
+            const std::array<float, 3>& seat = carObject->m_placeholders[16].position;
+            CMatrix onSeat;
+            onSeat.DefTranslate(seat[0], seat[1], seat[2]);
+            CMatrix placed;
+            placed.SetMult(&turned, &onSeat);
+            const int use = scene.AddUse(figure, 0, placed);
+            EXPECT_EQ(use, 2) << figure;
+            scene.Player(use)->SetAnim(pose, true, 100);
+        }
     }
     const TexturePack* pack = g_pTexLib->GetPack(0);
     g_pTexLib->RefreshRange(0, pack != nullptr ? pack->m_nCount : 0, 0, false);
@@ -138,6 +153,18 @@ TEST_F(VehicleFrames, EveryBodyOnTheTurntable) {
     }
     Shader::staticForcedR = Shader::staticForcedG = Shader::staticForcedB = 1.0f;
     platform::WritePng("vehicle_bodies.png", k_Columns * k_TileW, rows * k_TileH, sheet.data());
+}
+
+// The rider sits on the bike; its riding tuck (animation 7) bends the skinned back further over the tank than
+// the upright pose of animation 0, so the two pictures differ, and both differ from the bike alone.
+TEST_F(VehicleFrames, RiderBendsOverTheBike) {
+    const uint16_t bike = static_cast<uint16_t>(PlayerCarObjectId(3));
+    const std::vector<uint8_t> alone = DrawInGarage(*lib, bike, 1.2f, 0.8f);
+    const std::vector<uint8_t> upright = DrawInGarage(*lib, bike, 1.2f, 0.8f, k_ObjBikeRider, 0);
+    const std::vector<uint8_t> tucked = DrawInGarage(*lib, bike, 1.2f, 0.8f, k_ObjBikeRider, 7);
+    EXPECT_GT(DifferingPixels(upright, alone), 2000);
+    EXPECT_GT(DifferingPixels(tucked, upright), 200);
+    platform::WritePng("rider_tucked.png", platform::k_PictureWidth, platform::k_PictureHeight, tucked.data());
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
     const float u = k_UnitsPerMetre;
     b.SetPivot(FIG_BASE, "base", -1, -1, {});
     b.SetPivot(FIG_HIPS, "hips", 0, 0, {0, 0, 0.05f * u});
-    b.SetPivot(FIG_CHEST, "chest", FIG_HIPS, FIG_HIPS, {0, 0, 0.45f * u});
-    b.SetPivot(FIG_HEAD, "head", FIG_CHEST, FIG_CHEST, {0, -0.02f * u, 0.22f * u});
-    b.SetPivot(FIG_ARM_LEFT, "arm_l", FIG_CHEST, FIG_CHEST, {-0.2f * u, 0, 0.12f * u});
-    b.SetPivot(FIG_ARM_RIGHT, "arm_r", FIG_CHEST, FIG_CHEST, {0.2f * u, 0, 0.12f * u});
+    // The chest turns about the waist, so the back bends above it; the neck and shoulders ride on the chest.
+    b.SetPivot(FIG_CHEST, "chest", FIG_HIPS, FIG_HIPS, {0, 0, 0.22f * u});
+    b.SetPivot(FIG_HEAD, "head", FIG_CHEST, FIG_CHEST, {0, -0.02f * u, 0.37f * u});
+    b.SetPivot(FIG_ARM_LEFT, "arm_l", FIG_CHEST, FIG_CHEST, {-0.2f * u, 0, 0.3f * u});
+    b.SetPivot(FIG_ARM_RIGHT, "arm_r", FIG_CHEST, FIG_CHEST, {0.2f * u, 0, 0.3f * u});
 
     b.BeginMesh(0, "torso", FIG_HIPS);
     b.SkinBetween(FIG_CHEST);
@@ -82,10 +83,10 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
     }
     b.BeginMesh(1, "head", FIG_HEAD);
     b.BeginGroup(k_Plain);
-    b.Box({-0.12f * u, -0.13f * u, 0.18f * u}, {0.12f * u, 0.13f * u, 0.45f * u}, bike ? look.helmet : look.skin,
+    b.Box({-0.12f * u, -0.13f * u, 0.64f * u}, {0.12f * u, 0.13f * u, 0.92f * u}, bike ? look.helmet : look.skin,
           k_Whole);
     if (bike) {
-        b.Box({-0.1f * u, -0.14f * u, 0.27f * u}, {0.1f * u, -0.12f * u, 0.36f * u}, {30, 34, 40}, k_Whole);  // visor
+        b.Box({-0.1f * u, -0.14f * u, 0.74f * u}, {0.1f * u, -0.12f * u, 0.83f * u}, {30, 34, 40}, k_Whole);  // visor
     }
     for (int arm = 0; arm < 2; ++arm) {
         const float s = arm == 0 ? -1.0f : 1.0f;
@@ -116,8 +117,10 @@ bool Rider(std::vector<ObjectRecord>& out) {
         const float forward = k == k_RiderStartAnimation ? 35.0f : 10.0f + 3.0f * static_cast<float>(k);
         const float side = static_cast<float>((k % 5) - 2) * 8.0f;
         std::vector<ModelBuilder::PivotKeys> pivots(FIG_PIVOTS);
-        std::vector<float> lean = Turn(1, 0, 0, {0.0f, forward, forward});
-        const std::vector<float> sway = Turn(0, 1, 0, {0.0f, side, 0.0f});
+        // The pose is held from the first frame, with a slight rock forward and back.
+        // A turn about x brings the chest forward over the tank, towards −y.
+        std::vector<float> lean = Turn(1, 0, 0, {forward, forward + 4.0f, forward});
+        const std::vector<float> sway = Turn(0, 1, 0, {side, side * 0.5f, side});
         for (size_t i = 0; i < lean.size(); i += 4) {
             // Forward lean, then the side sway on top of it (both small: their product stays a turn).
             float q[4];

@@ -17,7 +17,9 @@ constexpr int k_PlayerRecords = 30;
 constexpr int k_PoliceRecords = 3;
 constexpr int k_TrafficRecords = 8;
 constexpr int16_t k_AnimFrames = 30;
-constexpr float k_GlassHeight = 0.2f;  // metres between shoulder and roof that read as windows
+constexpr float k_GlassHeight = 0.2f;         // metres between shoulder and roof that read as windows
+constexpr float k_BikeMachineHeight = 0.62f;  // of the hull's height: the seat and tank
+constexpr float k_BikeMachineWidth = 0.6f;
 
 // The meshes of the layout.
 enum VehicleMesh : int {
@@ -71,7 +73,7 @@ Vec3 M(float x, float y, float z) { return {x * k_UnitsPerMetre, z * k_UnitsPerM
 class VehicleBuilder {
 public:
     VehicleBuilder(const struct CarBody& body, const Look& look)
-        : m_body(body), m_look(look), m_b(101, k_VehiclePivots) {}
+        : m_body(body), m_look(look), m_b(101, k_VehiclePivots), m_stations(DrawnStations(body)) {}
 
     bool Build(Bytes& out) {
         Pivots();
@@ -129,7 +131,7 @@ private:
     void Body(int mesh, const char* name, const Surface& surface, int step) {
         m_b.BeginMesh(mesh, name, PIVOT_BODY);
         m_b.BeginGroup(surface);
-        const auto& st = m_body.stations;
+        const auto& st = m_stations;
         std::vector<size_t> used;
         for (size_t i = 0; i < st.size(); i += static_cast<size_t>(step)) used.push_back(i);
         if (used.back() != st.size() - 1) used.push_back(st.size() - 1);
@@ -214,8 +216,8 @@ private:
 
     // Sport and super cars carry a rear wing, police a light bar on the roof, the transporter its loading ramp.
     void Extra() {
-        const BodyStation& rear = m_body.stations.back();
-        const BodyStation& mid = m_body.stations[m_body.stations.size() / 2];
+        const BodyStation& rear = m_stations.back();
+        const BodyStation& mid = m_stations[m_stations.size() / 2];
         for (const auto& [mesh, shaderLow] : {std::pair{MESH_EXTRA, false}, std::pair{MESH_EXTRA_LOW, true}}) {
             if (m_look.kind == Kind::Police) {
                 // The bar's lamps glow in their own colours.
@@ -251,8 +253,8 @@ private:
     }
 
     void Lights() {
-        const BodyStation& nose = m_body.stations.front();
-        const BodyStation& tail = m_body.stations.back();
+        const BodyStation& nose = m_stations.front();
+        const BodyStation& tail = m_stations.back();
         const float lampZ = (nose.bottom + nose.belt) / 2.0f * k_UnitsPerMetre + 4.0f;
         const float lampX = nose.halfWidth * 0.7f * k_UnitsPerMetre;
         const float noseY = nose.z * k_UnitsPerMetre - 0.5f;
@@ -301,8 +303,8 @@ private:
 
     // Mirrors at the front of the cabin, exhaust tips under the tail.
     void Details() {
-        const BodyStation& tail = m_body.stations.back();
-        const BodyStation& a = m_body.stations[std::min<size_t>(2, m_body.stations.size() - 1)];
+        const BodyStation& tail = m_stations.back();
+        const BodyStation& a = m_stations[std::min<size_t>(2, m_stations.size() - 1)];
         m_b.BeginMesh(MESH_MIRRORS, "mirrors", PIVOT_BODY);
         m_b.BeginGroup(m_look.kind == Kind::Player ? PaintSurface() : Plain());
         const float mx = a.halfWidth * k_UnitsPerMetre;
@@ -325,7 +327,7 @@ private:
     // Ten panels shown once the car is dented: bumpers, bonnet, boot, doors, rear wings, roof and front wing.
     // The bumpers, the roof and the front wing carry the decal as a second stage.
     void DamageParts() {
-        const auto& st = m_body.stations;
+        const auto& st = m_stations;
         const BodyStation& nose = st.front();
         const BodyStation& tail = st.back();
         const BodyStation& mid = st[st.size() / 2];
@@ -389,7 +391,7 @@ private:
     // 0-1 exhausts (police: the strobes), 2-5 wheel contacts, 6-9 nitro flames, 10 under-body sparks, 11 smoke,
     // 12-15 wheel sparks, 16 seat, 17 roof.
     void Placeholders() {
-        const auto& st = m_body.stations;
+        const auto& st = m_stations;
         const BodyStation& tail = st.back();
         const BodyStation& mid = st[st.size() / 2];
         const float u = k_UnitsPerMetre;
@@ -416,13 +418,30 @@ private:
             const Vec3 c = w < static_cast<int>(m_body.wheels.size()) ? WheelCentre(w) : Vec3{};
             m_b.AddPlaceholder("wheel_sparks", PIVOT_BASE, {c.x, c.y + 8.0f, 2.0f});
         }
-        m_b.AddPlaceholder("seat", PIVOT_BODY, {Bike() ? 0.0f : -0.35f * m_body.width * u, mid.z * u, mid.belt * u});
+        m_b.AddPlaceholder("seat", PIVOT_BODY,
+                           {Bike() ? 0.0f : -0.35f * m_body.width * u, mid.z * u, (Bike() ? mid.top : mid.belt) * u});
         m_b.AddPlaceholder("roof", PIVOT_BODY, {0.0f, mid.z * u, mid.top * u});
+    }
+
+    // A bike's hull reaches up to the rider's head; the drawn machine is the tank, seat and fairing below it,
+    // slimmer than the hull and clear of the wheels.
+    static std::vector<BodyStation> DrawnStations(const struct CarBody& body) {
+        std::vector<BodyStation> stations = body.stations;
+        if (body.family != BodyFamily::Bike) return stations;
+        for (BodyStation& s : stations) {
+            s.top *= k_BikeMachineHeight;
+            s.belt = std::min(s.belt * k_BikeMachineHeight, s.top);
+            s.bottom = std::max(s.bottom, body.wheelRadius * 0.9f);
+            s.halfWidth *= k_BikeMachineWidth;
+            s.topHalfWidth *= k_BikeMachineWidth;
+        }
+        return stations;
     }
 
     const struct CarBody& m_body;
     Look m_look;
     ModelBuilder m_b;
+    std::vector<BodyStation> m_stations{};
 };
 
 Look LookOf(int record) {
