@@ -3,6 +3,8 @@
 // and a skinned one is blended on the processor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "Lib3D/objects/AniRecord.h"
@@ -163,6 +165,39 @@ TEST_F(AnimatedObjectFile, RigidMeshesDrawAsTheyAreSkinnedOnesBlendOnTheProcesso
         }
         g_pLib3D = saved;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sphere map of a paint group (shader 6) seen from 100 units in front: the view ray reflected about the
+// normal (0, 0, 1) into texture set 1. Vertex 0 at the origin looks straight back: (0.5, 0.5). Vertex 3 at
+// (10, 10, 0): e = (10, 10, −100) / 100.995, r.x = r.y = 0.09901, so (0.5495, 0.5495). Vertices 1 and 2 are
+// shared by both triangles and marked once; the marks cover every vertex.
+TEST_F(AnimatedObjectFile, SphereMapReflectsTheViewIntoTheSecondSet) {
+    AniRecord record;
+    record.normals = 1;
+    record.thirdTexSet = 1;
+    record.shader = 6;
+    AniObj_v4 object(101);
+    ASSERT_EQ(Load(object, record.Body()), 0);
+    ASSERT_EQ(object.m_nTexSets, 2);
+    CMatrix view;
+    view.DefTranslate(0.0f, 0.0f, -100.0f);
+    const int meshes[] = {0};
+    object.InitUpdateSphericalTexCoord();
+    object.UpdateSphericalTexCoord(&view, meshes, 1, 0.0f, 0.0f);
+    const auto set1 = [&](int v, int c) {
+        float f = 0.0f;
+        std::memcpy(&f, object.GetVertexBuffer() + v * object.GetStride() + object.m_texOffsets[1] + 4 * c, 4);
+        return f;
+    };
+    EXPECT_NEAR(set1(0, 0), 0.5f, 1e-4f);
+    EXPECT_NEAR(set1(0, 1), 0.5f, 1e-4f);
+    EXPECT_NEAR(set1(3, 0), 0.5495f, 0.002f);
+    EXPECT_NEAR(set1(3, 1), 0.5495f, 0.002f);
+    EXPECT_EQ(std::count(object.m_sphereMarks.begin(), object.m_sphereMarks.end(), 1), 4);
 }
 
 }  // namespace
