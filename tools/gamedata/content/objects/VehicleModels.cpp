@@ -127,10 +127,11 @@ private:
     }
 
     // The silhouette lofted through the stations: lower flanks, upper flanks (windows where the cabin rises),
-    // roof, underside, and the nose and tail faces. `step` skips stations for the low-detail body.
+    // roof, underside, and the nose and tail faces. `step` skips stations for the low-detail body. A player car
+    // finds all of it on its body texture; the untextured bodies take their windows (and the police their
+    // lower flanks) in a second, dark group.
     void Body(int mesh, const char* name, const Surface& surface, int step) {
         m_b.BeginMesh(mesh, name, PIVOT_BODY);
-        m_b.BeginGroup(surface);
         const auto& st = m_stations;
         std::vector<size_t> used;
         for (size_t i = 0; i < st.size(); i += static_cast<size_t>(step)) used.push_back(i);
@@ -142,28 +143,39 @@ private:
         const UvRect glass = Uv(k_BodyGlass);
         const UvRect trim = Uv(k_BodyTrim);
         const auto along = [&](const UvRect& r, float z) { return r.u0 + (r.u1 - r.u0) * (z - front) / length; };
-        for (size_t k = 0; k + 1 < used.size(); ++k) {
-            const BodyStation& a = st[used[k]];
-            const BodyStation& b = st[used[k + 1]];
-            const std::array<Vec3, 6> ra = Ring(a);
-            const std::array<Vec3, 6> rb = Ring(b);
-            const bool cabin = a.top - a.belt > k_GlassHeight && b.top - b.belt > k_GlassHeight;
-            const float ua = along(side, a.z);
-            const float ub = along(side, b.z);
-            const UvRect lower{ua, side.v0, ub, side.v1 - (side.v1 - side.v0) * 0.15f};
-            const UvRect upper = cabin ? UvRect{ua, glass.v0, ub, glass.v1} : UvRect{ua, top.v0, ub, top.v1};
-            const UvRect roof{along(top, a.z), top.v0, along(top, b.z), top.v1};
-            const Vec3 axis = M(0, (a.bottom + a.top) / 2.0f, (a.z + b.z) / 2.0f);
-            for (const auto& [i, j, uv, hi] :
-                 {std::tuple{0, 1, lower, false}, std::tuple{1, 2, upper, true}, std::tuple{2, 3, roof, true},
-                  std::tuple{3, 4, upper, true}, std::tuple{4, 5, lower, false},
-                  std::tuple{5, 0, UvRect{trim.u0 + 0.5f * (trim.u1 - trim.u0), trim.v0, trim.u1, trim.v1}, false}}) {
-                Outward(ra[static_cast<size_t>(i)], rb[static_cast<size_t>(i)], rb[static_cast<size_t>(j)],
-                        ra[static_cast<size_t>(j)], axis, PanelColour(hi), uv);
+        const bool player = m_look.kind == Kind::Player;
+        for (const bool dark : {false, true}) {
+            if (dark && player) break;
+            m_b.BeginGroup(dark ? Surface{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}} : surface);
+            for (size_t k = 0; k + 1 < used.size(); ++k) {
+                const BodyStation& a = st[used[k]];
+                const BodyStation& b = st[used[k + 1]];
+                const std::array<Vec3, 6> ra = Ring(a);
+                const std::array<Vec3, 6> rb = Ring(b);
+                const bool cabin = a.top - a.belt > k_GlassHeight && b.top - b.belt > k_GlassHeight;
+                const float ua = along(side, a.z);
+                const float ub = along(side, b.z);
+                const UvRect lower{ua, side.v0, ub, side.v1 - (side.v1 - side.v0) * 0.15f};
+                const UvRect upper = cabin ? UvRect{ua, glass.v0, ub, glass.v1} : UvRect{ua, top.v0, ub, top.v1};
+                const UvRect roof{along(top, a.z), top.v0, along(top, b.z), top.v1};
+                const UvRect under{trim.u0 + 0.5f * (trim.u1 - trim.u0), trim.v0, trim.u1, trim.v1};
+                const bool window = !player && cabin;
+                const bool policeLower = m_look.kind == Kind::Police;
+                const Vec3 axis = M(0, (a.bottom + a.top) / 2.0f, (a.z + b.z) / 2.0f);
+                for (const auto& [i, j, uv, hi, inDark] :
+                     {std::tuple{0, 1, lower, false, policeLower}, std::tuple{1, 2, upper, true, window},
+                      std::tuple{2, 3, roof, true, false}, std::tuple{3, 4, upper, true, window},
+                      std::tuple{4, 5, lower, false, policeLower}, std::tuple{5, 0, under, false, false}}) {
+                    if (inDark != dark) continue;
+                    Outward(ra[static_cast<size_t>(i)], rb[static_cast<size_t>(i)], rb[static_cast<size_t>(j)],
+                            ra[static_cast<size_t>(j)], axis, PanelColour(hi), uv);
+                }
+            }
+            if (!dark) {
+                Cap(st.front(), Uv(k_BodyFrontFace), -1.0f);
+                Cap(st.back(), Uv(k_BodyRearFace), 1.0f);
             }
         }
-        Cap(st.front(), Uv(k_BodyFrontFace), -1.0f);
-        Cap(st.back(), Uv(k_BodyRearFace), 1.0f);
     }
     std::array<Vec3, 6> Ring(const BodyStation& s) const {
         const float bottomHalf = s.halfWidth * 0.92f;
