@@ -21,13 +21,13 @@ constexpr int k_RiderStartAnimation = 7;
 constexpr int16_t k_GarageLoopFrames = 300;  // ten seconds a turn of the turntable
 constexpr int16_t k_SpinFrames = 60;
 
-const Surface k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}};
+const GroupLook k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}};
 // The garage is dressed in the shared scenery: a paved floor, tunnel-tiled walls, a crate's planks.
-const Surface k_Floor{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPavement)}};
-const Surface k_Walls{SHADER_DEFAULT, {static_cast<int16_t>(k_TexTunnelWall)}};
-const Surface k_Ceiling{SHADER_DEFAULT, {static_cast<int16_t>(k_TexAsphalt)}};
-const Surface k_Planks{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCrate)}};
-const Surface k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
+const GroupLook k_Floor{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPavement)}};
+const GroupLook k_Walls{SHADER_DEFAULT, {static_cast<int16_t>(k_TexTunnelWall)}};
+const GroupLook k_Ceiling{SHADER_DEFAULT, {static_cast<int16_t>(k_TexAsphalt)}};
+const GroupLook k_Planks{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCrate)}};
+const GroupLook k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
 const UvRect k_Whole{0, 0, 1, 1};
 
 bool Finish(ModelBuilder& b, uint16_t id, std::vector<ObjectRecord>& out) {

@@ -74,7 +74,7 @@ void ModelBuilder::SkinBetween(int second) {
     m_meshOrigin = {};
 }
 
-void ModelBuilder::BeginGroup(const Surface& surface) {
+void ModelBuilder::BeginGroup(const GroupLook& surface) {
     FlushGroup();
     int material = -1;
     for (size_t i = 0; i < m_materialKeys.size(); ++i) {

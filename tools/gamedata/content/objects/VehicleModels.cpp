@@ -95,17 +95,17 @@ private:
     int16_t BodyTexture(int k) const {
         return static_cast<int16_t>(k_TexCarBodyBase + k_TexCarBodyStride * PlayerCarObjectId(m_look.model) + k);
     }
-    Surface PaintSurface() const {
+    GroupLook PaintSurface() const {
         if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {static_cast<int16_t>(k_TexPlainWhite)}};
         // The sportier classes take the glossier paint.
         const int16_t shader = m_body.family == BodyFamily::Wedge ? SHADER_CAR_PAINT_GLOSS : SHADER_CAR_PAINT;
         return {shader, {BodyTexture(0), static_cast<int16_t>(k_TexPlainWhite)}};
     }
-    Surface LowSurface() const {
+    GroupLook LowSurface() const {
         if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {static_cast<int16_t>(k_TexPlainWhite)}};
         return {SHADER_RACE_LOW_DETAIL, {BodyTexture(0)}};
     }
-    Surface Plain() const { return {SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}}; }
+    GroupLook Plain() const { return {SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}}; }
     Tint PanelColour(bool upper) const {
         if (m_look.kind == Kind::Player) return k_White;
         return upper ? m_look.upper : m_look.lower;
@@ -130,7 +130,7 @@ private:
     // roof, underside, and the nose and tail faces. `step` skips stations for the low-detail body. A player car
     // finds all of it on its body texture; the untextured bodies take their windows (and the police their
     // lower flanks) in a second, dark group.
-    void Body(int mesh, const char* name, const Surface& surface, int step) {
+    void Body(int mesh, const char* name, const GroupLook& surface, int step) {
         m_b.BeginMesh(mesh, name, PIVOT_BODY);
         const auto& st = m_stations;
         std::vector<size_t> used;
@@ -146,7 +146,7 @@ private:
         const bool player = m_look.kind == Kind::Player;
         for (const bool dark : {false, true}) {
             if (dark && player) break;
-            m_b.BeginGroup(dark ? Surface{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}} : surface);
+            m_b.BeginGroup(dark ? GroupLook{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}} : surface);
             for (size_t k = 0; k + 1 < used.size(); ++k) {
                 const BodyStation& a = st[used[k]];
                 const BodyStation& b = st[used[k + 1]];
@@ -201,7 +201,7 @@ private:
 
     void Wheels() {
         const int wheels = static_cast<int>(m_body.wheels.size());
-        const Surface tyre{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}};
+        const GroupLook tyre{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}};
         for (int lod = 0; lod < 2; ++lod) {
             for (int w = 0; w < wheels; ++w) {
                 const WheelPlacement& p = m_body.wheels[static_cast<size_t>(w)];
@@ -277,7 +277,7 @@ private:
         const std::vector<float> sides = Bike() ? std::vector<float>{0.0f} : std::vector<float>{-1.0f, 1.0f};
 
         m_b.BeginMesh(MESH_LIGHTS, "lights", PIVOT_BODY);
-        m_b.BeginGroup(m_look.kind == Kind::Player ? Surface{SHADER_DEFAULT, {BodyTexture(1)}} : Plain());
+        m_b.BeginGroup(m_look.kind == Kind::Player ? GroupLook{SHADER_DEFAULT, {BodyTexture(1)}} : Plain());
         for (float s : sides) {
             m_b.Quad({s * lampX - r, noseY, lampZ - r}, {s * lampX + r, noseY, lampZ - r},
                      {s * lampX + r, noseY, lampZ + r}, {s * lampX - r, noseY, lampZ + r}, {250, 248, 230},
@@ -384,8 +384,8 @@ private:
         };
         for (int i = 0; i < 10; ++i) {
             m_b.BeginMesh(MESH_DAMAGE_FIRST + i, "damage" + std::to_string(i), PIVOT_BODY);
-            Surface s = panels[i].decal ? Surface{SHADER_DECAL, {0, static_cast<int16_t>(k_TexNoDecal)}}
-                                        : Surface{SHADER_DAMAGE, {0}};
+            GroupLook s = panels[i].decal ? GroupLook{SHADER_DECAL, {0, static_cast<int16_t>(k_TexNoDecal)}}
+                                          : GroupLook{SHADER_DAMAGE, {0}};
             s.textures[0] = m_look.kind == Kind::Player ? BodyTexture(0) : static_cast<int16_t>(k_TexPlainWhite);
             m_b.BeginGroup(s);
             m_b.Box(panels[i].lo, panels[i].hi, PanelColour(i >= 8), Uv(k_BodySidePanel));
