@@ -60,7 +60,7 @@ bool Crane(uint16_t id, int city, ObjectRecord& out) {
     b.SetPivot(1, "slew", 0, 0, {0, 0, k_Tower});
     b.SetPivot(2, "jib", 1, 1, {});
     b.SetPivot(3, "hook", 2, 2, {900, 0, -700});
-    const Surface steel{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
+    const GroupLook steel{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
     const Tint orange{235, 120, 30};
     b.BeginMesh(0, "tower", 0);
     b.BeginGroup(steel);
@@ -143,7 +143,7 @@ bool Flag(uint16_t id, int city, ObjectRecord& out) {
     b.SetPivot(1, "", 0, 0, {0, 0, k_Pole});
     b.SetPivot(2, "", 1, 1, {k_Cloth, 0, 0});
     b.BeginMesh(0, "", 0);
-    b.BeginGroup(Surface{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}});
+    b.BeginGroup(GroupLook{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}});
     b.CylinderZ({0, 0, 0}, 10, k_Pole + 16, 6, Tint{200, 200, 205}, {});
     b.SetMeshCount(1);  // the pole's group is complete
     AddCloth(b, static_cast<int16_t>(CityTexture(city, CITY_TEX_LANDMARK)), k_Pole, k_Cloth, k_ClothHeight);
@@ -168,7 +168,7 @@ bool Rotor(uint16_t id, int city, bool windmill, ObjectRecord& out) {
     ModelBuilder b(98, 2);
     b.SetPivot(0, "", -1, -1, {});
     b.SetPivot(1, "", 0, 0, {0, windmill ? -120.0f : 0.0f, height});
-    const Surface body{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
+    const GroupLook body{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
     b.BeginMesh(0, "", 0);
     b.BeginGroup(body);
     if (windmill) {
