@@ -190,3 +190,24 @@ TEST_F(SceneryFrames, CraneSlewsAndFlagBends) {
     }
     EXPECT_GT(bent, 40);  // the cloth's tip swung the other way
 }
+
+// The paint menus' swap: every stage showing the crane's steel texture shows the chevrons in this instance, the
+// object keeps its own ids, the old texture is no longer asked for and the new one is.
+TEST_F(SceneryFrames, ReplacingAColourTextureRepointsOnlyItsStages) {
+    auto crane = Prop(k_ObjHarbourCrane);
+    ASSERT_NE(crane, nullptr);
+    const int steel = crane->GetMeshGroupTextureId(0, 0);
+    constexpr uint16_t k_Chevrons = 1012;
+    CTextureInfo* chevrons = m_textures->GetTexture(k_Chevrons, 0);
+    ASSERT_NE(chevrons, nullptr);
+    crane->ReplaceColorTexture(steel, k_Chevrons, true);
+    EXPECT_EQ(crane->GetMeshGroupTextureId(0, 0), steel);
+    for (const auto& mesh : crane->TextureTable()) {
+        for (const GroupTexSlots& slots : mesh) {
+            EXPECT_EQ(slots[0], &chevrons->m_pTexture);
+            EXPECT_EQ(slots[1], nullptr);  // a one-stage group's other slots stay empty
+        }
+    }
+    EXPECT_EQ(m_textures->GetTexture(static_cast<uint16_t>(steel), 0)->m_nFlags & k_TexFlagNeeded, 0);
+    EXPECT_NE(chevrons->m_nFlags & k_TexFlagNeeded, 0);
+}
