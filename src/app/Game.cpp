@@ -11,17 +11,18 @@
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
 #include "app/GameStates.h"
-#include "app/Random.h"
 #include "app/Shell.h"
 #include "app/StartUp_States.h"
 #include "audio/SoundManager.h"
 #include "config/CProperty.h"
 #include "config/CfgFile.h"
 #include "core/Debug.h"
+#include "core/Random.h"
 #include "core/Singleton.h"
 #include "ids/SpriteIds.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
+#include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
 
@@ -31,8 +32,8 @@ int32_t Game::s_bufferGLSize = 0;
 int32_t Game::s_bufferGLVertsNb = 0;
 int32_t Game::s_bufferGLIndexSize = 0;
 std::array<int32_t, 30> Game::s_used_shaders = {};
-int32_t Game::s_draw_elemenst_call = 0;
-int32_t Game::s_texture_size = 0;
+int32_t& Game::s_draw_elemenst_call = g_renderCounters.drawElementsCalls;
+int32_t& Game::s_texture_size = g_renderCounters.textureBytesBound;
 
 namespace {
 
@@ -59,6 +60,8 @@ constexpr int k_ErrMainPackage = -11;
 constexpr int k_StartupAppDataFailed = -1;
 constexpr int k_StartupStringsFailed = -2;
 constexpr int k_StartupEnginesFailed = -3;
+constexpr int k_StartupDamagedData = -4;  // a required library was named damaged on standard error
+constexpr int k_MaxRenderRes = 8192;      // pixels; a read setting beyond is a damaged one
 
 constexpr int k_RecorderFrames = 30000;  // frames the race recorder holds
 
@@ -72,6 +75,7 @@ uint8_t s_bResumeExecuting = 0;
 // --- Construction and release ---------------------------------------------------------------------------------
 
 Game::Game(const char* device) {
+    InstallEngineHooks();
     m_math.Init();
     CMath::g_mathObject = &m_math;
     SetDeviceTypeString(device);
@@ -114,32 +118,6 @@ void SeedRandomGenerators() {
     setRandInGame(now);
 }
 
-// What the object library asks of the game: the animation clock, the slow-motion divisor, the drawing
-// statistics, and each package registered after it exists.
-int32_t ObjectsClock() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.gameTime : 0; }
-int32_t ObjectsSlowMotion() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_slowMotion.divisor : 0; }
-void RegisterObjectPack(int package) {
-    if (g_pObjLib != nullptr) {
-        g_pObjLib->Package_Register(package);
-    }
-}
-
-void HookObjects() {
-    g_objectsHooks.gameTimeMs = &ObjectsClock;
-    g_objectsHooks.slowMotionDivisor = &ObjectsSlowMotion;
-    g_objectsHooks.bufferGLSize = &Game::s_bufferGLSize;
-    g_objectsHooks.bufferGLVertsNb = &Game::s_bufferGLVertsNb;
-    g_objectsHooks.bufferGLIndexSize = &Game::s_bufferGLIndexSize;
-    g_objectsHooks.usedShaders = Game::s_used_shaders.data();
-    // TODO: g_objectsHooks.makeParticleSystem, a new ParticleSystem, once the effects exist
-    CSingleton<GamePackageMgr>::GetInstance()->AddRegisterHook(&RegisterObjectPack);
-}
-
-void UnhookObjects() {
-    CSingleton<GamePackageMgr>::GetInstance()->RemoveRegisterHook(&RegisterObjectPack);
-    g_objectsHooks = ObjectsHooks{};
-}
-
 int CreateLibraries(Game&) {
     // TODO: the renderer fallback (only when main made none; k_ErrRenderer)
     if (g_pTexLib == nullptr) {
@@ -154,20 +132,19 @@ int CreateLibraries(Game&) {
             return k_ErrObjectLibrary;
         }
     }
-    HookObjects();
     // TODO: the one-entry trail manager array into g_pTrailManager (k_ErrTrailManager) once the trails exist
     return 0;
 }
 
 void InitPadManager(Game& game) {
-    game.m_pGamePadManager = GamePadManager::GetInstance();
+    game.m_pGamePadManager.reset(GamePadManager::GetInstance());
     game.m_pGamePadManager->Init();
 }
 
 // The one error state, owned by the game; the stack starts empty at the normal pace.
 void InitStateStack(Game& game) {
     if (game.m_stack.errorState == nullptr) {
-        game.m_stack.errorState = new GS_Error();
+        game.m_stack.errorState = std::make_unique<GS_Error>();
     }
     game.m_stack.errorState->SetGame(&game);
     game.m_stack.top = -1;
@@ -176,7 +153,7 @@ void InitStateStack(Game& game) {
 
 int InitSoundAndRecorder(Game& game) {
     if (game.m_pSoundManager == nullptr) {
-        game.m_pSoundManager = new SoundManager();  // opens the audio device
+        game.m_pSoundManager = std::make_unique<SoundManager>();  // opens the audio device
     }
     if (game.m_pSoundManager == nullptr) {
         return k_ErrSoundManager;
@@ -214,13 +191,17 @@ int InitPackages() {
 // Each step is traced when it fails; a step whose failure leaves the game without text or tables ends the
 // start-up with a negative code, so that main can stop with status 1.
 int RunStartupSteps(Game& game) {
-    game.m_pStringManager = new StringManager(game.GetPhoneLanguage());
+    game.m_pStringManager = std::make_unique<StringManager>(game.GetPhoneLanguage());
     if (game.m_pStringManager == nullptr) {
         debug_out("Failed to init game strings!\n");
     }
     if (game.InitAppData(nullptr) < 0) {
         debug_out("InitAppData() failed\n");
         return k_StartupAppDataFailed;
+    }
+    // Every library the start-up reads is required: one reported damaged ends it (the shell exits with 1).
+    if (SoundManager::CheckLibrary() < 0 || datafault::Seen()) {
+        return k_StartupDamagedData;
     }
     if (game.InitStrings() < 0) {
         debug_out("Error InitStrings()!!!!!!\n");
@@ -230,6 +211,9 @@ int RunStartupSteps(Game& game) {
     sprites->SetSpriteNeeded(k_SpriteStartupDecoration, true, 0);
     sprites->SetSpriteNeeded(k_SpriteLoadingScreen, true, 0);
     sprites->Refresh_GeneralPackage(true);
+    if (datafault::Seen()) {
+        return k_StartupDamagedData;
+    }
     if (game.InitGame() < 0) {
         debug_out("Failed to init game engines!\n");
         return k_StartupEnginesFailed;
@@ -237,6 +221,9 @@ int RunStartupSteps(Game& game) {
     sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontSplash), true, 0);
     sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontWideSmall), true, 0);
     sprites->Refresh_GeneralPackage(true);
+    if (datafault::Seen()) {
+        return k_StartupDamagedData;
+    }
     game.m_bStartupFinished = 1;
     return 0;
 }
@@ -247,6 +234,7 @@ int StartupLoadRoutine(void*) {
     if (g_pMainGameClass == nullptr) {
         return k_StartupAppDataFailed;
     }
+    datafault::Clear();
     return RunStartupSteps(*g_pMainGameClass);
 }
 
@@ -254,8 +242,8 @@ int Game::InitAppData(char*) {
     m_bigBuffer.Init();
     SeedRandomGenerators();
     CFG::Parse();
-    m_nRenderResX = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_X));
-    m_nRenderResY = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_Y));
+    m_nRenderResX = CFG::GetInt(CFG_VIEW_RES_X, 1, k_MaxRenderRes);
+    m_nRenderResY = CFG::GetInt(CFG_VIEW_RES_Y, 1, k_MaxRenderRes);
     if (const int r = CreateLibraries(*this); r < 0) {
         return r;
     }
@@ -281,7 +269,7 @@ int Game::InitStrings() {
 
 int Game::StartGame() {
     m_stack.top = -1;  // nothing is on the stack yet
-    PushState(new GS_TrailerMovie());
+    PushState(std::make_unique<GS_TrailerMovie>());
     return 0;
 }
 
@@ -331,18 +319,15 @@ void GameResume() {
 // before the objects they draw, the libraries before the renderer, the profile and the registries last. Every
 // pointer is nulled, so a second call releases nothing twice.
 void Game::FreeAppData() {
-    delete m_pSoundManager;
-    m_pSoundManager = nullptr;
+    m_pSoundManager.reset();
     CleanLoadedCar();
     // TODO: CarSounds::Clean() (engine sound glue)
     m_bigBuffer.Clean();
     ClearStateStack(true);
-    delete m_stack.errorState;
-    m_stack.errorState = nullptr;
+    m_stack.errorState.reset();
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
-    UnhookObjects();
     delete g_pObjLib;
     g_pObjLib = nullptr;
     // TODO: delete the trail manager array g_pTrailManager once the trails exist
@@ -350,10 +335,8 @@ void Game::FreeAppData() {
     g_pTexLib = nullptr;
     delete g_pLib3D;
     g_pLib3D = nullptr;
-    delete m_pGamePadManager;
-    m_pGamePadManager = nullptr;
-    delete m_pStringManager;
-    m_pStringManager = nullptr;
+    m_pGamePadManager.reset();
+    m_pStringManager.reset();
     // TODO: delete m_pPointSystem once it exists
     CSingleton<CGameSettings>::GetInstance()->Release();
     CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();

@@ -50,10 +50,9 @@ void GS_TrailerMovie::Update() {
     }
     // The sound manager starts afresh: the old one frees its sounds and closes the device before the new one
     // opens it again, so one manager and one open device exist at any time.
-    delete game->m_pSoundManager;
-    game->m_pSoundManager = nullptr;
-    game->m_pSoundManager = new SoundManager();
-    game->ChangeState(new GS_LoadMainMenu(1));
+    game->m_pSoundManager.reset();
+    game->m_pSoundManager = std::make_unique<SoundManager>();
+    game->ChangeState(std::make_unique<GS_LoadMainMenu>(1));
     game->m_bStartupFinished = 0;
 }
 
@@ -347,7 +346,7 @@ int Game::quitToMainMenu(bool restart, bool startReplay, bool stopSounds) {
         return 0;
     }
     ClearStateStack(true);
-    PushState(new GS_LoadMainMenu(0));  // its step 1 deletes the scene
+    PushState(std::make_unique<GS_LoadMainMenu>(0));  // its step 1 deletes the scene
     return 0;
 }
 
@@ -366,7 +365,7 @@ int Game::AutoloadNextTrack() {
         g_pObjLib->Clean();
     }
     ClearStateStack(true);
-    PushState(new GS_LoadGame(0));
+    PushState(std::make_unique<GS_LoadGame>(0));
     return 0;
 }
 

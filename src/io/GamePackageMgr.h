@@ -7,10 +7,6 @@
 
 #include "io/GamePackage.h"
 
-// Rooms above the reader that keep data a package (the object library) add a function here at start-up; every
-// package registered afterwards is handed to each of them by its id, in the order they were added.
-using PackageRegisterHook = void (*)(int packageId);
-
 class GamePackageMgr {
 public:
     GamePackageMgr() = default;
@@ -21,19 +17,20 @@ public:
     // Registers the main package. 0, or a negative code after one line on standard error naming the file: the
     // package could not be opened or bound, or its library 0 is bad.
     int Init();
-    // Binds the package, appends it and registers its id with the managers that keep per-package data and with
-    // the game's configuration. A package that cannot be bound is not registered (the bind error); a bad
-    // library 0 leaves it registered and returns the configuration's error.
+    // Binds the package, appends it and hands its id to the registered hook, which the game sets to register it
+    // with the managers that keep per-package data and to read the game's configuration. A package that cannot
+    // be bound is not registered (the bind error); a bad library 0 leaves it registered and returns the hook's
+    // error. Without a hook the package is only appended.
     int Package_Register(const char* name);
+    using RegisteredHook = int (*)(int id);
+    static void SetRegisteredHook(RegisteredHook hook) { s_registeredHook = hook; }
     CGamePackage* GetPackage(int id) const;  // null for an id that is not registered
     int GetPackageCount() const { return static_cast<int>(m_packages.size()); }
     void FreeAllData();                    // deletes the packages, last registered first
     void SearchAndResgisterDLCPackages();  // there are none
 
-    void AddRegisterHook(PackageRegisterHook hook);  // once: a hook added again is kept once
-    void RemoveRegisterHook(PackageRegisterHook hook);
-
 private:
     std::vector<std::unique_ptr<CGamePackage>> m_packages;
-    std::vector<PackageRegisterHook> m_registerHooks;
+
+    static inline RegisteredHook s_registeredHook = nullptr;
 };

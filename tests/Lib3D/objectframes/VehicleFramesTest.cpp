@@ -9,7 +9,6 @@
 
 #include "Lib3D/objects/AnimatedObject.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
-#include "Lib3D/objects/ObjectsWorkload.h"
 #include "Lib3D/render/Light.h"
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/TexturesLibrary.h"
@@ -20,6 +19,7 @@
 #include "ids/Vehicles.h"
 #include "io/GamePackageMgr.h"
 #include "support/HeadlessGl.h"
+#include "workloads/ObjectsWorkload.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ uint16_t VehicleId(int i) {
 
 class VehicleFrames : public HeadlessGlTest {
 protected:
-    static void Register(int package) { g_pObjLib->Package_Register(package); }
-
     void SetUp() override {
         HeadlessGlTest::SetUp();
         if (HasFatalFailure()) return;
@@ -48,11 +46,10 @@ protected:
         ASSERT_EQ(lib->Init3DShaders(), 0);
         g_pTexLib = new TexturesLibrary();
         g_pObjLib = new ObjectsLibrary();
-        CSingleton<GamePackageMgr>::GetInstance()->AddRegisterHook(&Register);
+        // The game's registration hook hands the package to the object library too.
         ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Init(), 0);
     }
     void TearDown() override {
-        CSingleton<GamePackageMgr>::GetInstance()->RemoveRegisterHook(&Register);
         delete g_pObjLib;
         g_pObjLib = nullptr;
         CSingleton<SpriteManager>::GetInstance()->FreeAllData();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../render/RenderFixture.h"
-#include "../shaders/ShaderFixture.h"
+#include "../render/ShaderFixture.h"
 #include "Lib3D/objects/DisplayListObject.h"
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/Texture.h"
