@@ -5,7 +5,6 @@
 #include <new>
 
 #include "Lib3D/effects/CTrail.h"
-#include "Lib3D/effects/ParticleSystem.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
@@ -120,32 +119,6 @@ void SeedRandomGenerators() {
     setRandInGame(now);
 }
 
-// What the object library asks of the game: the animation clock, the slow-motion divisor, the drawing
-// statistics, and each package registered after it exists.
-int32_t ObjectsClock() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.gameTime : 0; }
-int32_t ObjectsSlowMotion() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_slowMotion.divisor : 0; }
-void RegisterObjectPack(int package) {
-    if (g_pObjLib != nullptr) {
-        g_pObjLib->Package_Register(package);
-    }
-}
-
-void HookObjects() {
-    g_objectsHooks.gameTimeMs = &ObjectsClock;
-    g_objectsHooks.slowMotionDivisor = &ObjectsSlowMotion;
-    g_objectsHooks.bufferGLSize = &Game::s_bufferGLSize;
-    g_objectsHooks.bufferGLVertsNb = &Game::s_bufferGLVertsNb;
-    g_objectsHooks.bufferGLIndexSize = &Game::s_bufferGLIndexSize;
-    g_objectsHooks.usedShaders = Game::s_used_shaders.data();
-    g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
-    CSingleton<GamePackageMgr>::GetInstance()->AddRegisterHook(&RegisterObjectPack);
-}
-
-void UnhookObjects() {
-    CSingleton<GamePackageMgr>::GetInstance()->RemoveRegisterHook(&RegisterObjectPack);
-    g_objectsHooks = ObjectsHooks{};
-}
-
 // The tyre-mark trail manager lives from start-up to the end, as an array of one.
 constexpr int k_TrailManagerCount = 1;
 
@@ -163,7 +136,6 @@ int CreateLibraries(Game& game) {
             return k_ErrObjectLibrary;
         }
     }
-    HookObjects();
     if (!game.m_trailManagers) {
         game.m_trailManagers.reset(new (std::nothrow) CTrailManager[k_TrailManagerCount]);
         if (!game.m_trailManagers) {
@@ -366,7 +338,6 @@ void Game::FreeAppData() {
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
-    UnhookObjects();
     delete g_pObjLib;
     g_pObjLib = nullptr;
     g_pTrailManager = nullptr;

@@ -9,7 +9,8 @@
 
 class CTrailManager;
 
-#include "core/LittleEndian.h"  // ReverseEndianF32
+#include "Lib3D/text/TextHooks.h"  // k_WideLanguage
+#include "core/LittleEndian.h"     // ReverseEndianF32
 
 // --- Clock ---------------------------------------------------------------------------------------------------
 int32_t GetCurrentTimeMiliseconds();   // the platform millisecond clock; every timer of the game reads it
@@ -37,7 +38,7 @@ const unsigned short* GetTwitterMessage(int i, int& length);
 namespace services {
 
 constexpr int k_LanguageCount = 6;  // 0-5; 5 writes with the wide-character fonts
-constexpr int k_WideLanguage = 5;
+constexpr int k_WideLanguage = text::k_WideLanguage;
 
 // Capacities of the texts below, terminating 0 included.
 constexpr size_t k_NumberTextSize = 16;  // "-2,147,483,648"

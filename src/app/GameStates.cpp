@@ -39,6 +39,8 @@ void RectEntry::Init(int rectId, int left, int top, int right, int bottom) {
     y0 = static_cast<float>(top);
     x1 = static_cast<float>(right);
     y1 = static_cast<float>(bottom);
+    // A new rectangle rests where it stands. A rest of 0 would make every new rectangle ease toward the left
+    // edge on the next scroll update; the menus rely on a rectangle that nobody scrolled staying put.
     restX = x0;
 }
 

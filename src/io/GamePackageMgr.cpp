@@ -2,7 +2,6 @@
 // library that keeps per-package data and reads the package's configuration tables (library 0).
 #include "io/GamePackageMgr.h"
 
-#include <algorithm>
 #include <new>
 
 #include "core/Debug.h"
@@ -33,9 +32,6 @@ int GamePackageMgr::Package_Register(const char* name) {
     debug_out("Registered package: %s, id: %d\n", name, id);
 
     const int config = s_registeredHook != nullptr ? s_registeredHook(id) : 0;
-    for (PackageRegisterHook hook : m_registerHooks) {
-        hook(id);
-    }
     debug_out("----------------------------------\n");
     return config;
 }
@@ -52,13 +48,5 @@ void GamePackageMgr::FreeAllData() {
         m_packages.pop_back();
     }
 }
-
-void GamePackageMgr::AddRegisterHook(PackageRegisterHook hook) {
-    if (hook != nullptr && std::find(m_registerHooks.begin(), m_registerHooks.end(), hook) == m_registerHooks.end()) {
-        m_registerHooks.push_back(hook);
-    }
-}
-
-void GamePackageMgr::RemoveRegisterHook(PackageRegisterHook hook) { std::erase(m_registerHooks, hook); }
 
 void GamePackageMgr::SearchAndResgisterDLCPackages() { debug_out("Searching for DLC packages...\n"); }

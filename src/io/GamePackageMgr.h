@@ -7,11 +7,6 @@
 
 #include "io/GamePackage.h"
 
-// Rooms above the reader that keep data a package (the object library) add a function here at start-up; every
-// package registered afterwards is handed to each of them by its id, in the order they were added, after the
-// game's hook.
-using PackageRegisterHook = void (*)(int packageId);
-
 class GamePackageMgr {
 public:
     GamePackageMgr() = default;
@@ -34,12 +29,8 @@ public:
     void FreeAllData();                    // deletes the packages, last registered first
     void SearchAndResgisterDLCPackages();  // there are none
 
-    void AddRegisterHook(PackageRegisterHook hook);  // once: a hook added again is kept once
-    void RemoveRegisterHook(PackageRegisterHook hook);
-
 private:
     std::vector<std::unique_ptr<CGamePackage>> m_packages;
-    std::vector<PackageRegisterHook> m_registerHooks;
 
     static inline RegisteredHook s_registeredHook = nullptr;
 };

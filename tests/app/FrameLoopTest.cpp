@@ -77,6 +77,42 @@ TEST_F(AppTest, SlowMotionRunsOneStepEveryFourFrames) {
     EXPECT_EQ(race.renders, 8);
 }
 
+// In slow motion a race state that takes itself off the stack is not drawn, yet its frame ends as any frame does:
+// the frame rate, the key release and the tap countdown. Only the normal-speed step loop ends a frame early.
+TEST_F(AppTest, ASlowMotionStateThatLeavesTheStackStillEndsItsFrame) {
+    const struct {
+        const char* when;
+        int framesBefore;  // divisor 3: three in-between frames, then the one step
+        bool inStep;
+    } cases[] = {{"an in-between frame", 0, false}, {"the slow-motion step", 3, true}};
+    for (const auto& c : cases) {
+        game.Restart();
+        Probe race;
+        Probe next;
+        ProbeState* state = Push(race, STATE_KIND_RUN);
+        Frame(40);  // at normal speed, so that the frame rate has a frame before it
+        game->m_slowMotion.divisor = 3;
+        for (int i = 0; i < c.framesBefore; ++i) Frame(40);
+        const auto leave = [&] { game->ChangeState(std::make_unique<ProbeState>(next, STATE_KIND_NONE)); };
+        if (c.inStep) {
+            state->onUpdate = [&](int) { leave(); };
+        } else {
+            state->onSlowMotion = leave;
+        }
+        const int rendersBefore = race.renders;
+        game->m_nTapMarker = 2;
+        game->m_clock.frameRate = 0;
+
+        Frame(40);
+
+        EXPECT_EQ(race.calls.back(), c.inStep ? "update" : "slow") << c.when;  // no call after it left
+        EXPECT_EQ(race.renders, rendersBefore) << c.when;
+        EXPECT_EQ(next.renders, 0) << c.when;
+        EXPECT_EQ(game->m_nTapMarker, 1) << c.when;
+        EXPECT_EQ(game->m_clock.frameRate, 25) << c.when;
+    }
+}
+
 // A state pushed by a logic step ends the frame: no further step, no drawing, no key release, no tap countdown.
 // The next frame, with the new state on top, does all of that.
 TEST_F(AppTest, StackChangeInsideTheSteppingLoopEndsTheFrame) {

@@ -7,6 +7,7 @@
 #include "ids/Movies.h"
 #include "ids/StateKinds.h"
 #include "profile/CGameSettings.h"
+#include "support/ScopedGame.h"
 
 namespace soundtest {
 namespace {
@@ -14,18 +15,17 @@ namespace {
 class GameSoundTest : public SoundTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        game = std::make_unique<Game>("iPhone1,1");
-        game->m_pSoundManager = std::move(manager);  // the game owns it from here on
+        game.WithoutGame([this] { SoundTest::SetUp(); });  // the sound package has no tables for the game
+        game->m_pSoundManager = std::move(manager);        // the game owns it from here on
     }
     void TearDown() override {
         Mix_SetPostMix(nullptr, nullptr);
-        game.reset();  // deletes the manager and frees the packages
+        game.Reset();  // deletes the manager and frees the packages
         SoundTest::TearDown();
     }
     static CGameSettings& Profile() { return *CSingleton<CGameSettings>::GetInstance(); }
 
-    std::unique_ptr<Game> game;
+    ScopedGame game;
 };
 
 TEST_F(GameSoundTest, VolumesAreClampedPercentages) {
@@ -125,7 +125,6 @@ TEST_F(GameSoundTest, ARaceLoadsItsSoundsAndFreesTheRest) {
 }
 
 TEST_F(GameSoundTest, TheIntroReplacesTheManagerWithOneOpenDevice) {
-    g_pMainGameClass = game.get();
     SoundManager::LoadSound(25);
     g_nCrtMovie = MOVIE_INTRO;
     game->PushState(std::make_unique<GS_TrailerMovie>());
@@ -133,7 +132,6 @@ TEST_F(GameSoundTest, TheIntroReplacesTheManagerWithOneOpenDevice) {
     game->m_nTapMarker = 2;  // a tap ends the intro
     platform::Delay(40);
     game->TimerCallback();
-    g_pMainGameClass = nullptr;
 
     ASSERT_TRUE(game->CurrentState() != nullptr && game->CurrentState()->isKindOf(STATE_KIND_LOAD_MAIN_MENU));
     ASSERT_NE(game->m_pSoundManager, nullptr);

@@ -11,25 +11,16 @@
 #include "config/CProperty.h"
 #include "core/Singleton.h"
 #include "io/GamePackageMgr.h"
+#include "support/ScopedGame.h"
 
 namespace {
 
 class GameTables : public testing::Test {
 protected:
-    void SetUp() override {
-        m_game = std::make_unique<Game>("test");
-        g_pMainGameClass = m_game.get();
-    }
-    void TearDown() override {
-        CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-        g_pMainGameClass = nullptr;
-        m_game.reset();
-        CProperty::RegisterAll();  // the game's release took the debug properties with it
-    }
     int Register(const char* name) { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register(name); }
 
     TestAppFolder m_folder;
-    std::unique_ptr<Game> m_game;
+    ScopedGame m_game{"test"};
 };
 
 // A scene record: file values base + 1 .. base + 19 (value 3 the region key), 12 bytes 0x50.., e = perSlot and

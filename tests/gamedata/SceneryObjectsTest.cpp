@@ -101,7 +101,7 @@ TEST_F(SceneryObjects, PropsLoopCranesSlewAndFlagsBend) {
             EXPECT_GT(player.GetBoundingRadius(), 1000.0f);
         }
         if (r.id == k_ObjTownFlag) {
-            EXPECT_EQ(obj->m_meshes[1].meshPivots.size(), 3u);  // skinned: pole top, halfway, tip
+            EXPECT_EQ(obj->m_meshes[1].meshPivots.size(), 5u);  // skinned: five blends from the pole top to the tip
             EXPECT_NE(obj->m_meshes[1].skinned, 0);
             const CMatrix a = pose(500, 2);
             const CMatrix b = pose(1500, 2);

@@ -2,6 +2,7 @@
 // format the object tests pin by hand), the refusals, and what every scene's pieces must cover.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "Lib3D/objects/DisplayListObject.h"
@@ -130,4 +131,29 @@ TEST(TrackPieces, SampleSetCoversWhatASceneNeeds) {
     EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3}));  // plain, road, additive and blended reflections
     EXPECT_GT(twoStage, 0);
     EXPECT_GT(boxes, 9);  // every building and the props that stand in the way
+}
+
+// A bollard standing at (100, 0) turned a quarter: its box is the bollard's own (24 × 24 × 64) round the point
+// that the quarter turn takes to (100, 0), that is (0, −100), and the quaternion is the quarter turn about z.
+TEST(TrackPieces, ATurnedPropKeepsItsBoxRoundIt) {
+    TrackDescription t;
+    t.roadside.push_back({RoadsideKind::Bollard, 100, 0, 0.5f * 3.14159265f});
+    TrackPieceSet set;
+    ASSERT_TRUE(BuildTrackPieces(t, k_ObjTrackPieceFirst, set));
+    ASSERT_EQ(set.records.size(), 1u);
+    std::unique_ptr<CAniObjDLists> obj;
+    ASSERT_EQ(LoadRecord(set.records[0].bytes, obj), 0);
+    float lo[3];
+    float hi[3];
+    float q[4];
+    obj->GetCollisionBox(lo, hi, q);
+    EXPECT_NEAR(lo[0], -12.0f, 1e-3f);
+    EXPECT_NEAR(lo[1], -112.0f, 1e-3f);
+    EXPECT_NEAR(hi[1], -88.0f, 1e-3f);
+    EXPECT_NEAR(hi[2], 64.0f, 1e-3f);
+    EXPECT_NEAR(q[2], std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(q[3], std::sqrt(0.5f), 1e-5f);
+    const Vector3d centre = static_cast<const StaticWorldMesh&>(*obj).GetBoundingCenter();
+    EXPECT_NEAR(centre.x, 100.0f, 1e-3f);  // the geometry itself stands where it was placed
+    EXPECT_NEAR(centre.y, 0.0f, 1e-3f);
 }

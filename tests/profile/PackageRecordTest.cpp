@@ -31,9 +31,10 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         folder.Write(k_PackageFile, Package({}));
-        g_pMainGameClass = nullptr;  // the package's own tables are not read
-        ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Package_Register(k_PackageFile), 0);
-        g_pMainGameClass = game.get();
+        // Registered without the game, so the package's own tables are not read.
+        ASSERT_EQ(
+            game.WithoutGame([] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register(k_PackageFile); }),
+            0);
         game->m_tables.scenes = {SceneRecordOf(0, 1, 61000, 500), SceneRecordOf(7, 1, 1, 2),
                                  SceneRecordOf(0, 2, k_NoBestTime, 0)};
         game->m_tables.scenes[0].shortcutFlags[9] = 1;

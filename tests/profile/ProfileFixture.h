@@ -19,6 +19,7 @@
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 #include "profile/CGameSettings.h"
+#include "support/ScopedGame.h"
 
 constexpr int k_TestCarCount = 30;
 constexpr int k_TestSceneCount = 12;
@@ -238,19 +239,11 @@ inline void MakeMidCareer(CGameSettings& s, Game& g) {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override { StartFresh(); }
-    void TearDown() override {
-        game.reset();
-        g_pMainGameClass = nullptr;
-        Profile() = CGameSettings{};
-        CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-    }
+    void TearDown() override { game.Reset(); }
 
     // Everything as a newly started program has it.
     void StartFresh() {
-        game.reset();
-        Profile() = CGameSettings{};
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
+        game.Restart();
         game->m_tables.cars.resize(k_TestCarCount);
         game->m_tables.package0CarCount = k_TestCarCount;
         game->m_tables.package0SceneCount = k_TestSceneCount;
@@ -267,5 +260,5 @@ protected:
     }
 
     TestAppFolder folder;
-    std::unique_ptr<Game> game;
+    ScopedGame game;
 };

@@ -32,8 +32,11 @@ public:
         return m_ok;
     }
     bool Read(void* dst, int n) {
+        if (n <= 0) {
+            return Need(n);  // an empty array reads nothing (its buffer may be null)
+        }
         if (!Need(n)) {
-            std::memset(dst, 0, static_cast<size_t>(std::max(n, 0)));
+            std::memset(dst, 0, static_cast<size_t>(n));
             return false;
         }
         if (static_cast<int>(m_f.read(dst, static_cast<unsigned>(n))) != n) {

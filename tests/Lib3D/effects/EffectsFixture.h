@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "../textures/TextureFixture.h"
+#include "../render/TextureFixture.h"
 #include "Lib3D/effects/EffectsHooks.h"
 #include "Lib3D/effects/ParticleManager.h"
 #include "Lib3D/effects/ParticleSystem.h"

@@ -28,6 +28,7 @@ struct AniRecord {
     int16_t frames = 30;
     int16_t animatedPosition = -1;  // an animatable position entry (element) when 0 or more
     uint8_t thirdTexSet = 0;        // a third texture set, which is skipped
+    uint8_t normals = 0;            // one normal (0, 0, 1) a position, named by the tuples after the position
 
     static void F(Bytes& b, std::initializer_list<float> values) {
         for (float v : values) b.I32(std::bit_cast<int32_t>(v));
@@ -42,8 +43,11 @@ struct AniRecord {
             b.I16(1).I16(0).I16(shader);
             F(b, {1.0f});
         }
-        b.U8(1);                                                // meshes
-        b.U8(3).U8(matrixAttr).U8(1).U8(9).U8(2).U8(13).U8(2);  // descriptor: matrix, position, texture set 0
+        b.U8(1);  // meshes
+        // Descriptor: matrix, position, (normal,) texture set 0.
+        b.U8(normals != 0 ? 4 : 3).U8(matrixAttr).U8(1).U8(9).U8(2);
+        if (normals != 0) b.U8(10).U8(2);
+        b.U8(13).U8(2);
         if (type == 101) b.U8(4).Append({'b', 'o', 'd', 'y', 0});
         b.I16(1).U8(0).U8(0);  // one group, the kept byte, no overrides
         b.I16(1).U8(static_cast<uint8_t>(materialIndex)).U8(stageCount);
@@ -51,7 +55,10 @@ struct AniRecord {
         F(b, {1.0f});
         b.U8(static_cast<uint8_t>(paletteCount));
         for (int j = 0; j < paletteCount; ++j) b.I16(paletteId);
-        const std::vector<uint8_t> list = {command, 4, 0, 0, 0, 0, 0, 1, 1, 0, 2, 2, 0, lastPosition, 3};
+        std::vector<uint8_t> list = {command, 4, 0, 0, 0, 0, 0, 1, 1, 0, 2, 2, 0, lastPosition, 3};
+        if (normals != 0) {
+            list = {command, 4, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 2, 2, 2, 0, lastPosition, 3, 3};
+        }
         b.I32(static_cast<int64_t>(list.size())).Append(list);
         for (int run = 0; run < 12; ++run) b.I16(run == 0 && animatedPosition >= 0 ? 1 : 0);
         if (animatedPosition >= 0) b.I16(animatedPosition).I16(2);  // channel 2, after the pivot's two
@@ -76,8 +83,9 @@ struct AniRecord {
         for (int s = 3; s < 8; ++s) b.I16(0);
         F(b, {0, 0, 1, 0, 0, 1, 1, 1});
         if (thirdTexSet != 0) F(b, {5, 5, 6, 6, 7, 7});
-        b.I16(0).I16(0);  // no normals
-        b.I16(1);         // one animation: position, rotation, (the morph,) then the sphere's centre and radius
+        b.I16(normals != 0 ? 4 : 0).I16(0);
+        if (normals != 0) F(b, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+        b.I16(1);  // one animation: position, rotation, (the morph,) then the sphere's centre and radius
         const bool morph = animatedPosition >= 0;
         b.I16(frames).I32(morph ? 14 : 11);
         F(b, {0, 0, 0, 0, 0, 0, 1});

@@ -1,11 +1,17 @@
 // The animated object record: a small hand-laid record loads into one vertex and index buffer, and every bad
-// count, index or descriptor is refused with the code of its load step.
+// count, index or descriptor is refused with the code of its load step; drawn, a rigid mesh keeps its buffer
+// and a skinned one is blended on the processor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "Lib3D/objects/AniRecord.h"
 #include "Lib3D/objects/AnimatedObject.h"
+#include "Lib3D/objects/AnimatedPlayer.h"
+#include "Lib3D/render/GlSpy.h"
+#include "Lib3D/render/Lib3D.h"
 #include "io/LZMAFile.h"
 
 namespace {
@@ -119,6 +125,79 @@ TEST_F(AnimatedObjectFile, EveryTruncationFails) {
         AniObj_v4 object(101);
         EXPECT_LT(Load(object, std::vector<uint8_t>(body.begin(), body.begin() + static_cast<long>(n))), 0) << n;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing through the player with the object placed 100 units along x. A rigid mesh draws its buffer as it is,
+// the pivot's matrix as the model-view; a skinned one (two mesh pivots) is blended on the processor into eye
+// space first: vertex 3 at (10, 10, 0) lands at (110, 10, 0).
+TEST_F(AnimatedObjectFile, RigidMeshesDrawAsTheyAreSkinnedOnesBlendOnTheProcessor) {
+    for (const int16_t meshPivots : {0, 2}) {
+        AniRecord record;
+        record.meshPivots = meshPivots;
+        AniObj_v4 object(101);
+        ASSERT_EQ(Load(object, record.Body()), 0);
+        Lib3D renderer;
+        Lib3D* saved = g_pLib3D;
+        g_pLib3D = &renderer;
+        AniMgr_v4 player(&object);
+        ASSERT_EQ(player.Init(), 0);
+        player.SetAnim(0, true, 100);
+        renderer.m_matrices.position[0].Top()->DefTranslate(100.0f, 0.0f, 0.0f);
+        glspy::Clear();
+        player.ClearComputedPivots();
+        player.ComputeBasePivot();
+        player.SendBuffersToGPU(false, 0, 1);
+        player.RenderMeshRange(0, object.m_nMeshCount, false);
+        player.ClearBuffersFromGPU();
+        EXPECT_EQ(glspy::Count("glDrawElements", GL_TRIANGLES), 1) << meshPivots;
+        EXPECT_EQ(renderer.m_perf.triangles, 2) << meshPivots;
+        if (meshPivots == 0) {
+            EXPECT_FALSE(object.IsSkinned());
+            EXPECT_TRUE(object.m_skinnedPositions.empty());
+        } else {
+            ASSERT_TRUE(object.IsSkinned());
+            const float* p = object.m_skinnedPositions.data() + 3 * 3;
+            EXPECT_EQ(std::vector<float>(p, p + 3), (std::vector<float>{110, 10, 0}));
+        }
+        g_pLib3D = saved;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The sphere map of a paint group (shader 6) seen from 100 units in front: the view ray reflected about the
+// normal (0, 0, 1) into texture set 1. Vertex 0 at the origin looks straight back: (0.5, 0.5). Vertex 3 at
+// (10, 10, 0): e = (10, 10, −100) / 100.995, r.x = r.y = 0.09901, so (0.5495, 0.5495). Vertices 1 and 2 are
+// shared by both triangles and marked once; the marks cover every vertex.
+TEST_F(AnimatedObjectFile, SphereMapReflectsTheViewIntoTheSecondSet) {
+    AniRecord record;
+    record.normals = 1;
+    record.thirdTexSet = 1;
+    record.shader = 6;
+    AniObj_v4 object(101);
+    ASSERT_EQ(Load(object, record.Body()), 0);
+    ASSERT_EQ(object.m_nTexSets, 2);
+    CMatrix view;
+    view.DefTranslate(0.0f, 0.0f, -100.0f);
+    const int meshes[] = {0};
+    object.InitUpdateSphericalTexCoord();
+    object.UpdateSphericalTexCoord(&view, meshes, 1, 0.0f, 0.0f);
+    const auto set1 = [&](int v, int c) {
+        float f = 0.0f;
+        std::memcpy(&f, object.GetVertexBuffer() + v * object.GetStride() + object.m_texOffsets[1] + 4 * c, 4);
+        return f;
+    };
+    EXPECT_NEAR(set1(0, 0), 0.5f, 1e-4f);
+    EXPECT_NEAR(set1(0, 1), 0.5f, 1e-4f);
+    EXPECT_NEAR(set1(3, 0), 0.5495f, 0.002f);
+    EXPECT_NEAR(set1(3, 1), 0.5495f, 0.002f);
+    EXPECT_EQ(std::count(object.m_sphereMarks.begin(), object.m_sphereMarks.end(), 1), 4);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../render/RenderFixture.h"
-#include "../shaders/ShaderFixture.h"
+#include "../render/ShaderFixture.h"
 #include "Lib3D/objects/DisplayListObject.h"
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/Texture.h"
@@ -259,6 +259,11 @@ TEST_F(DisplayListObjects, BadRecordsFailWithTheirCode) {
     for (const auto& c : cases) {
         CAniObjDLists obj(c.type);
         EXPECT_EQ(Load(obj, c.body), c.code) << c.what;
+    }
+    // Every shorter body fails cleanly, wherever it is cut.
+    for (size_t n = 0; n < whole.size(); ++n) {
+        CAniObjDLists obj(ANIOBJ_TYPE_DLIST_BATCHED);
+        EXPECT_LT(Load(obj, cut(n)), 0) << "cut at " << n;
     }
 }
 

@@ -69,7 +69,11 @@ TEST(ObjectPackTable, RefusesRowsThatDoNotFitOrDoNotAscend) {
 // nothing (302); the library registers it through the registry's hook.
 class ObjectLibraryPackage : public ::testing::Test {
 protected:
-    static void Register(int package) { s_library->Package_Register(package); }
+    // As the game's hook: the object pack's result does not fail the package.
+    static int Register(int package) {
+        s_library->Package_Register(package);
+        return 0;
+    }
 
     void SetUp() override {
         Bytes records;
@@ -84,10 +88,10 @@ protected:
         folder.Write("objects.bar", Package({{}, {}, library.data()}));
         folder.Write("short.bar", OffsetTable({{1}, {2}}));
         s_library = &library_;
-        registry().AddRegisterHook(&Register);
+        GamePackageMgr::SetRegisteredHook(&Register);
     }
     void TearDown() override {
-        registry().RemoveRegisterHook(&Register);
+        GamePackageMgr::SetRegisteredHook(nullptr);
         registry().FreeAllData();
         s_library = nullptr;
     }

@@ -42,6 +42,13 @@ constexpr Rgba k_Shade{176, 176, 184, k_Opaque};  // the foot of a wall, baked d
 // texture sets (alike), so all of them share one vertex format and the renderer's few format slots stay free.
 class PieceBuilder {
 public:
+    // Shapes are modelled round the origin and stand, turned by heading about z, at (x, y) of the world.
+    void StandAt(float x, float y, float heading) {
+        m_x = x;
+        m_y = y;
+        m_cos = std::cos(heading);
+        m_sin = std::sin(heading);
+    }
     int Group(uint8_t shader, std::vector<StaticStage> stages) {
         StaticGroup g;
         g.shader = shader;
@@ -54,7 +61,8 @@ public:
     void Quad(int group, const std::array<Vec3, 4>& p, const std::array<Uv, 4>& uv, Rgba low, Rgba high) {
         const auto first = static_cast<uint16_t>(m_rec.positions.size() / 3);
         for (size_t k = 0; k < 4; ++k) {
-            m_rec.positions.insert(m_rec.positions.end(), p[k].begin(), p[k].end());
+            const Vec3 w{m_x + m_cos * p[k][0] - m_sin * p[k][1], m_y + m_sin * p[k][0] + m_cos * p[k][1], p[k][2]};
+            m_rec.positions.insert(m_rec.positions.end(), w.begin(), w.end());
             const Rgba c = k < 2 ? low : high;
             m_rec.colors.insert(m_rec.colors.end(), {c.r, c.g, c.b, c.a});
             m_tex.insert(m_tex.end(), uv[k].begin(), uv[k].end());
@@ -108,7 +116,20 @@ public:
         return true;
     }
 
+    // The box floats of a shape modelled round the origin from lo to hi: the corners taken back by the heading
+    // from where the shape stands, so that turning them by the quaternion puts the box round it.
+    std::array<float, 10> Box(Vec3 lo, Vec3 hi) const {
+        const float cx = m_cos * m_x + m_sin * m_y;  // R(−heading) × (x, y)
+        const float cy = -m_sin * m_x + m_cos * m_y;
+        const float half = 0.5f * std::atan2(m_sin, m_cos);
+        return {cx + lo[0], cy + lo[1], lo[2], cx + hi[0], cy + hi[1], hi[2], 0, 0, std::sin(half), std::cos(half)};
+    }
+
 private:
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    float m_cos = 1.0f;
+    float m_sin = 0.0f;
     StaticObjectRecord m_rec;
     std::vector<float> m_tex;
     int m_triangles = 0;
@@ -117,9 +138,6 @@ private:
 std::vector<StaticStage> One(uint16_t texture, uint16_t wrap = k_WrapRepeat) {
     return {StaticStage{static_cast<int16_t>(texture), wrap}};
 }
-
-// The box floats of a piece modelled round its origin: lower corner, upper corner, no turn.
-std::array<float, 10> BoxFloats(Vec3 lo, Vec3 hi) { return {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2], 0, 0, 0, 1}; }
 
 // --- The road ----------------------------------------------------------------------------------------------------
 
@@ -178,6 +196,7 @@ bool RoadPiece(const TrackDescription& t, size_t first, uint16_t id, TrackPieceS
 bool BuildingPiece(const TrackDescription& t, const TrackBuilding& h, uint16_t id, TrackPieceSet& out) {
     const int city = t.city;
     PieceBuilder b;
+    b.StandAt(h.x, h.y, h.heading);
     const int facade =
         h.glassTower ? b.Group(SHADER_CAR_PAINT_GLOSS,
                                {StaticStage{static_cast<int16_t>(CityTexture(city, CITY_TEX_FACADE)), k_WrapRepeat},
@@ -195,8 +214,8 @@ bool BuildingPiece(const TrackDescription& t, const TrackBuilding& h, uint16_t i
         b.Box(facade, roof, {-s * h.width, -s * h.depth, h.height}, {s * h.width, s * h.depth, top}, k_WindowBay,
               k_StoreyHeight);
     }
-    if (!b.Write(id, true, BoxFloats(lo, {hi[0], hi[1], top}), out)) return false;
-    out.placements.push_back({id, h.x, h.y, 0, h.heading, k_TypePlain, true});
+    if (!b.Write(id, true, b.Box(lo, {hi[0], hi[1], top}), out)) return false;
+    out.placements.push_back({id, 0, 0, 0, 0, k_TypePlain, true});
     return true;
 }
 
@@ -323,20 +342,29 @@ bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet
         const int i = next();
         if (i < 0 || !BuildingPiece(t, h, static_cast<uint16_t>(i), out)) return false;
     }
-    // One piece a kind of roadside prop, placed wherever the description stands one.
-    for (RoadsideKind kind : {RoadsideKind::Lamp, RoadsideKind::Tree, RoadsideKind::Bollard, RoadsideKind::Billboard}) {
-        if (std::none_of(t.roadside.begin(), t.roadside.end(), [&](const TrackRoadside& r) { return r.kind == kind; }))
-            continue;
+    // A prop that stands in the way is a piece of its own, for its collision box; the trees share one piece.
+    for (const TrackRoadside& r : t.roadside) {
+        if (r.kind == RoadsideKind::Tree) continue;
         const int i = next();
         if (i < 0) return false;
         PieceBuilder b;
-        const PropShape shape = BuildProp(kind, t.city, b);
-        if (!b.Write(static_cast<uint16_t>(i), shape.collides, BoxFloats(shape.lo, shape.hi), out)) return false;
+        b.StandAt(r.x, r.y, r.heading);
+        const PropShape shape = BuildProp(r.kind, t.city, b);
+        if (!b.Write(static_cast<uint16_t>(i), shape.collides, b.Box(shape.lo, shape.hi), out)) return false;
+        out.placements.push_back({static_cast<uint16_t>(i), 0, 0, 0, 0, k_TypePlain, shape.collides});
+    }
+    if (std::any_of(t.roadside.begin(), t.roadside.end(),
+                    [](const TrackRoadside& r) { return r.kind == RoadsideKind::Tree; })) {
+        const int i = next();
+        if (i < 0) return false;
+        PieceBuilder b;
         for (const TrackRoadside& r : t.roadside) {
-            if (r.kind == kind)
-                out.placements.push_back(
-                    {static_cast<uint16_t>(i), r.x, r.y, 0, r.heading, k_TypePlain, shape.collides});
+            if (r.kind != RoadsideKind::Tree) continue;
+            b.StandAt(r.x, r.y, r.heading);
+            BuildProp(r.kind, t.city, b);
         }
+        if (!b.Write(static_cast<uint16_t>(i), false, {}, out)) return false;
+        out.placements.push_back({static_cast<uint16_t>(i), 0, 0, 0, 0, k_TypePlain, false});
     }
     if (!t.buildings.empty()) {
         const int i = next();
@@ -358,7 +386,7 @@ TrackDescription SampleTrack() {
     TrackDescription t;
     t.city = 0;  // Harborline: blue sea, orange cranes, warehouses on the quay
     // A rounded rectangle: two straights of 6400 units joined by half circles of radius 2400, 48 sections.
-    constexpr int k_Sections = 48;
+    constexpr int k_Sections = 96;
     constexpr float k_Straight = 6400.0f;
     constexpr float k_Radius = 2400.0f;
     const float perimeter = 2.0f * k_Straight + 2.0f * k_Pi * k_Radius;
@@ -393,20 +421,24 @@ TrackDescription SampleTrack() {
         s.wallHeight = (i % 12) < 6 ? 72.0f : 0.0f;  // guard rails on the bends' outsides
         t.sections.push_back(s);
     }
-    // Warehouses along the quay inside the loop, a glass office tower at its east end, a low shop row outside.
-    const struct {
-        float x, y, w, d, h;
-        bool setBack, glass;
-    } blocks[] = {
-        {-2400, -400, 1600, 1100, 1100, false, false}, {-600, -400, 1400, 1000, 1500, true, false},
-        {1200, -300, 1500, 1200, 900, false, false},   {2900, 0, 1100, 1100, 3800, true, true},
-        {-2800, 4000, 2000, 900, 700, false, false},   {0, 4100, 1800, 1000, 1300, true, false},
-        {2600, 4000, 1600, 900, 2100, false, false},   {-1400, -4200, 2200, 1000, 1000, false, false},
-        {1600, -4300, 2000, 1100, 1700, true, false},
-    };
-    for (const auto& k : blocks) {
-        t.buildings.push_back({k.x, k.y, 0.0f, k.w, k.d, k.h, k.setBack, k.glass});
+    // Two rows of buildings inside the loop and one outside each straight, five a row: warehouses and offices
+    // of varied heights, every other one with a set-back top storey, and a glass tower at the loop's east end.
+    constexpr float k_Rows[] = {-1100.0f, 1100.0f, -4100.0f, 4100.0f};
+    constexpr float k_Heights[] = {1100, 1500, 900, 2100, 1300, 700, 1700, 1000, 2500, 1200};
+    int k = 0;
+    for (float y : k_Rows) {
+        for (int column = 0; column < 5; ++column, ++k) {
+            TrackBuilding h;
+            h.x = -2400.0f + 1200.0f * static_cast<float>(column);
+            h.y = y;
+            h.width = 1000.0f + 100.0f * static_cast<float>(k % 3);
+            h.depth = 900.0f + 100.0f * static_cast<float>(k % 2);
+            h.height = k_Heights[k % 10];
+            h.setBackRoof = k % 2 == 1;
+            t.buildings.push_back(h);
+        }
     }
+    t.buildings.push_back({4100.0f, 0.0f, 0.0f, 1100.0f, 1100.0f, 3800.0f, true, true});
     // Lamps every fourth section on the outside, trees and bollards between, two billboards on the straights.
     for (size_t i = 0; i < t.sections.size(); ++i) {
         const TrackSection& s = t.sections[i];

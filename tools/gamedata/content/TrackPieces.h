@@ -1,16 +1,18 @@
 // The batched track pieces of a city (static display-list objects, ids 1000-1499): the road surface laid on the
 // road's cross-sections with its kerbs, shoulders and walls, buildings as boxes with window textures and set-back
-// roofs, roadside props, the wet-road reflections and a stretch of water. Each piece is one record; where a piece
-// stands is a placement the city's track file takes over.
+// roofs, roadside props, the wet-road reflections and a stretch of water. Each piece is one record.
 //
-// Render space: z is up, 64 units a metre. The road pieces are laid in world coordinates and placed at the
-// origin; buildings and props are modelled around their own origin and placed.
+// Render space: z is up, 64 units a metre. Every piece is laid in world coordinates and stands at the origin
+// (the static world copies them into world space anyway); a building or a prop that stands in the way is a piece
+// of its own, with the collision box of its shape turned by its heading. A placement tells the city's track file
+// each piece's type byte and whether it collides.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "formats/ObjectWriter.h"
+#include "ids/ObjectIds.h"
 
 // One cross-section of the road: its centre, the horizontal unit vector to the right of travel, and its widths.
 struct TrackSection {
@@ -62,8 +64,8 @@ struct TrackDescription {
     std::vector<TrackWater> water;
 };
 
-// Where a piece stands: the placed-object type byte of the track file (1 road, 0 plain, 2 additive and 3
-// blended reflection) and whether it carries a collision box.
+// How a piece is placed: at the origin, with the placed-object type byte of the track file (1 road, 0 plain, 2
+// additive and 3 blended reflection) and whether it carries a collision box.
 struct TrackPiecePlacement {
     uint16_t id = 0;
     float x = 0.0f;
@@ -81,14 +83,12 @@ struct TrackPieceSet {
     int triangles = 0;  // drawn once each
 };
 
-constexpr uint16_t k_ObjTrackPieceFirst = 1000;
-constexpr uint16_t k_ObjTrackPieceLast = 1499;
 constexpr int k_SectionsPerRoadPiece = 8;
 
 // The pieces of a city's description with ids from firstId; false (after a line on standard error) when a piece
 // cannot be written or the ids pass k_ObjTrackPieceLast.
 bool BuildTrackPieces(const TrackDescription& track, uint16_t firstId, TrackPieceSet& out);
 
-// A hand-made harbour block: a loop of 48 sections round a quay with warehouses, a glass tower, lamps, trees,
+// A hand-made harbour block: a loop of 96 sections round a quay with warehouses, a glass tower, lamps, trees,
 // bollards and a basin. The pieces the tests and the frames draw until the cities' own descriptions fill in.
 TrackDescription SampleTrack();

@@ -19,14 +19,16 @@ std::vector<float> Flat(std::initializer_list<std::array<float, 4>> quats) {
     return out;
 }
 
-// An animation of explicit channels: per pivot (position, rotation), then the builder's bounding sphere.
-bool AddLoop(ModelBuilder& b, int16_t frames, std::vector<CurveChannel> pivotChannels) {
+// An animation of explicit channels: per pivot (position, rotation), then the bounding sphere: the builder's
+// unless the caller gives one (for parts added past the builder).
+bool AddLoop(ModelBuilder& b, int16_t frames, std::vector<CurveChannel> pivotChannels, Vec3 centre = {},
+             float radius = 0.0f) {
     AnimationRecord rec;
     rec.frames = frames;
     rec.channels = std::move(pivotChannels);
-    const Vec3 c = b.Centre();
+    const Vec3 c = radius > 0.0f ? centre : b.Centre();
     rec.channels.push_back(ConstChannel({c.x, c.y, c.z}));
-    rec.channels.push_back(ConstChannel({b.Radius()}));
+    rec.channels.push_back(ConstChannel({radius > 0.0f ? radius : b.Radius()}));
     Bytes bytes;
     if (!EncodeAnimation(rec, bytes)) return false;
     b.Record().animations.push_back(std::move(bytes));
@@ -58,7 +60,7 @@ bool Crane(uint16_t id, int city, ObjectRecord& out) {
     b.SetPivot(1, "slew", 0, 0, {0, 0, k_Tower});
     b.SetPivot(2, "jib", 1, 1, {});
     b.SetPivot(3, "hook", 2, 2, {900, 0, -700});
-    const Surface steel{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
+    const GroupLook steel{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
     const Tint orange{235, 120, 30};
     b.BeginMesh(0, "tower", 0);
     b.BeginGroup(steel);
@@ -85,8 +87,53 @@ bool Crane(uint16_t id, int city, ObjectRecord& out) {
 
 // --- Flags ---------------------------------------------------------------------------------------------------------
 
-// Pivot 0 the foot of the pole, 1 its top, 2 the cloth's tip. The cloth is skinned between pivots 1 and 2: its
-// columns near the pole follow the top, the middle both halfway, the tip the tip, so it bends as they turn.
+// Pivot 0 the foot of the pole, 1 its top, 2 the cloth's tip. The cloth is one sheet skinned between pivots 1
+// and 2: its five columns of vertices follow blends of the two from all top to all tip, so it bends smoothly as
+// they turn.
+constexpr int k_ClothColumns = 5;
+
+// The cloth as its own skinned mesh of shared vertices, each column on the mesh pivot of its blend.
+void AddCloth(ModelBuilder& b, int16_t texture, float pole, float length, float height) {
+    AnimatedObjectRecord& rec = b.Record();
+    ObjectMesh cloth;
+    cloth.localPivots = {ObjectLocalPivot{1, {0, 0, -pole}, {0, 0, 0, 1}},
+                         ObjectLocalPivot{2, {-length, 0, -pole}, {0, 0, 0, 1}}};
+    for (int k = 0; k < k_ClothColumns; ++k) {
+        const float tip = static_cast<float>(k) / (k_ClothColumns - 1);
+        cloth.meshPivots.push_back(ObjectMeshPivot{{{0, 1.0f - tip}, {1, tip}}});
+    }
+    const auto first = static_cast<uint16_t>(rec.positions.size() / 3);
+    for (int k = 0; k < k_ClothColumns; ++k) {
+        const float u = static_cast<float>(k) / (k_ClothColumns - 1);
+        for (int row = 0; row < 2; ++row) {
+            rec.positions.insert(rec.positions.end(), {u * length, 0.0f, pole - height * static_cast<float>(1 - row)});
+            rec.normals.insert(rec.normals.end(), {0.0f, -1.0f, 0.0f});
+            rec.colors.insert(rec.colors.end(), {255, 255, 255});
+            for (auto& set : rec.texSets) set.insert(set.end(), {u, static_cast<float>(row)});
+        }
+    }
+    std::vector<ObjectCorner> corners;
+    for (int k = 0; k + 1 < k_ClothColumns; ++k) {
+        const auto v = [&](int column, int row) {
+            const auto i = static_cast<uint16_t>(first + 2 * column + row);
+            return ObjectCorner{static_cast<uint8_t>(column), i, i, i, {i, i}};
+        };
+        for (const ObjectCorner& c : {v(k, 0), v(k + 1, 0), v(k + 1, 1), v(k, 0), v(k + 1, 1), v(k, 1)}) {
+            corners.push_back(c);
+        }
+    }
+    rec.materials.push_back(ObjectMaterial{SHADER_WORLD_OPAQUE, 1.0f});  // drawn from both sides
+    ObjectGroup group;
+    group.material = static_cast<int8_t>(rec.materials.size() - 1);
+    group.textures = {texture};
+    ObjectDList list;
+    for (int k = 0; k < k_ClothColumns; ++k) list.palette.push_back(static_cast<int16_t>(k));
+    list.list = ObjectDisplayList(rec.descriptor, corners);
+    group.lists.push_back(std::move(list));
+    cloth.groups.push_back(std::move(group));
+    rec.meshes.push_back(std::move(cloth));
+}
+
 bool Flag(uint16_t id, int city, ObjectRecord& out) {
     constexpr float k_Pole = 720.0f;
     constexpr float k_Cloth = 384.0f;
@@ -96,28 +143,19 @@ bool Flag(uint16_t id, int city, ObjectRecord& out) {
     b.SetPivot(1, "", 0, 0, {0, 0, k_Pole});
     b.SetPivot(2, "", 1, 1, {k_Cloth, 0, 0});
     b.BeginMesh(0, "", 0);
-    b.BeginGroup(Surface{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}});
+    b.BeginGroup(GroupLook{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}});
     b.CylinderZ({0, 0, 0}, 10, k_Pole + 16, 6, Tint{200, 200, 205}, {});
-    b.BeginMesh(1, "", 1);
-    b.SkinBetween(2);
-    b.BeginGroup(Surface{SHADER_WORLD_OPAQUE, {static_cast<int16_t>(CityTexture(city, CITY_TEX_LANDMARK))}});
-    const Tint cloth;
-    constexpr int k_Columns = 4;
-    for (int k = 0; k < k_Columns; ++k) {
-        const float x0 = k_Cloth * static_cast<float>(k) / k_Columns;
-        const float x1 = k_Cloth * static_cast<float>(k + 1) / k_Columns;
-        // Slot by column: 0 at the pole, 1 across the middle, 2 at the tip.
-        b.UseSlot(static_cast<uint8_t>(k == 0 ? 0 : (k == k_Columns - 1 ? 2 : 1)));
-        const UvRect uv{static_cast<float>(k) / k_Columns, 0, static_cast<float>(k + 1) / k_Columns, 1};
-        b.Quad({x0, 0, k_Pole - k_ClothHeight}, {x1, 0, k_Pole - k_ClothHeight}, {x1, 0, k_Pole}, {x0, 0, k_Pole},
-               cloth, uv);
-    }
+    b.SetMeshCount(1);  // the pole's group is complete
+    AddCloth(b, static_cast<int16_t>(CityTexture(city, CITY_TEX_LANDMARK)), k_Pole, k_Cloth, k_ClothHeight);
     // 2 s: the top sways ±12° in the gust and the tip answers a quarter period later, ±35°.
     const auto sway = [&](float deg) { return MappedQuatControl(0, 0, 1, deg * k_Deg); };
     const CurveChannel top =
         SplineChannel(ANIM_CURVE_QUAT, 2, 4, Flat({sway(-12), sway(12), sway(-12), sway(12), sway(-12)}));
     const CurveChannel tip = Turning(0, 0, 1, {0, 35, 0, -35, 0}, 2);
-    return AddLoop(b, 60, {At({}), k_NoTurn, At({0, 0, k_Pole}), top, At({k_Cloth, 0, 0}), tip}) &&
+    // The sphere round pole and cloth, wherever the cloth swings: centred halfway up the pole, reaching its tip.
+    const Vec3 centre{0, 0, 0.5f * k_Pole};
+    const float radius = std::hypot(k_Cloth, 0.5f * k_Pole);
+    return AddLoop(b, 60, {At({}), k_NoTurn, At({0, 0, k_Pole}), top, At({k_Cloth, 0, 0}), tip}, centre, radius) &&
            (out.id = id, b.Write(out.bytes));
 }
 
@@ -130,7 +168,7 @@ bool Rotor(uint16_t id, int city, bool windmill, ObjectRecord& out) {
     ModelBuilder b(98, 2);
     b.SetPivot(0, "", -1, -1, {});
     b.SetPivot(1, "", 0, 0, {0, windmill ? -120.0f : 0.0f, height});
-    const Surface body{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
+    const GroupLook body{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
     b.BeginMesh(0, "", 0);
     b.BeginGroup(body);
     if (windmill) {

@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "formats/ObjectWriter.h"
-
-constexpr uint16_t k_ObjHarbourCrane = 3000;  // Harborline
-constexpr uint16_t k_ObjDockCrane = 3001;     // Industria
-constexpr uint16_t k_ObjTownFlag = 3010;      // Old Quarter
-constexpr uint16_t k_ObjPassFlag = 3011;      // Alpine Pass
-constexpr uint16_t k_ObjWindmill = 3020;      // Vineyard Hills
-constexpr uint16_t k_ObjExhaustFan = 3021;    // Industria
+#include "ids/ObjectIds.h"
 
 // Appends the props; false when one does not fit the format.
 bool AnimatedPropObjects(std::vector<ObjectRecord>& out);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/objects/ModelBuilder.h"
+#include "content/textures/Scenery.h"
 #include "formats/AnimationWriter.h"
 #include "ids/ObjectIds.h"
 #include "ids/ShaderIds.h"
@@ -20,8 +21,13 @@ constexpr int k_RiderStartAnimation = 7;
 constexpr int16_t k_GarageLoopFrames = 300;  // ten seconds a turn of the turntable
 constexpr int16_t k_SpinFrames = 60;
 
-const Surface k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}};
-const Surface k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
+const GroupLook k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}};
+// The garage is dressed in the shared scenery: a paved floor, tunnel-tiled walls, a crate's planks.
+const GroupLook k_Floor{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPavement)}};
+const GroupLook k_Walls{SHADER_DEFAULT, {static_cast<int16_t>(k_TexTunnelWall)}};
+const GroupLook k_Ceiling{SHADER_DEFAULT, {static_cast<int16_t>(k_TexAsphalt)}};
+const GroupLook k_Planks{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCrate)}};
+const GroupLook k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
 const UvRect k_Whole{0, 0, 1, 1};
 
 bool Finish(ModelBuilder& b, uint16_t id, std::vector<ObjectRecord>& out) {
@@ -57,10 +63,11 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
     const float u = k_UnitsPerMetre;
     b.SetPivot(FIG_BASE, "base", -1, -1, {});
     b.SetPivot(FIG_HIPS, "hips", 0, 0, {0, 0, 0.05f * u});
-    b.SetPivot(FIG_CHEST, "chest", FIG_HIPS, FIG_HIPS, {0, 0, 0.45f * u});
-    b.SetPivot(FIG_HEAD, "head", FIG_CHEST, FIG_CHEST, {0, -0.02f * u, 0.22f * u});
-    b.SetPivot(FIG_ARM_LEFT, "arm_l", FIG_CHEST, FIG_CHEST, {-0.2f * u, 0, 0.12f * u});
-    b.SetPivot(FIG_ARM_RIGHT, "arm_r", FIG_CHEST, FIG_CHEST, {0.2f * u, 0, 0.12f * u});
+    // The chest turns about the waist, so the back bends above it; the neck and shoulders ride on the chest.
+    b.SetPivot(FIG_CHEST, "chest", FIG_HIPS, FIG_HIPS, {0, 0, 0.22f * u});
+    b.SetPivot(FIG_HEAD, "head", FIG_CHEST, FIG_CHEST, {0, -0.02f * u, 0.37f * u});
+    b.SetPivot(FIG_ARM_LEFT, "arm_l", FIG_CHEST, FIG_CHEST, {-0.2f * u, 0, 0.3f * u});
+    b.SetPivot(FIG_ARM_RIGHT, "arm_r", FIG_CHEST, FIG_CHEST, {0.2f * u, 0, 0.3f * u});
 
     b.BeginMesh(0, "torso", FIG_HIPS);
     b.SkinBetween(FIG_CHEST);
@@ -76,10 +83,10 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
     }
     b.BeginMesh(1, "head", FIG_HEAD);
     b.BeginGroup(k_Plain);
-    b.Box({-0.12f * u, -0.13f * u, 0.18f * u}, {0.12f * u, 0.13f * u, 0.45f * u}, bike ? look.helmet : look.skin,
+    b.Box({-0.12f * u, -0.13f * u, 0.64f * u}, {0.12f * u, 0.13f * u, 0.92f * u}, bike ? look.helmet : look.skin,
           k_Whole);
     if (bike) {
-        b.Box({-0.1f * u, -0.14f * u, 0.27f * u}, {0.1f * u, -0.12f * u, 0.36f * u}, {30, 34, 40}, k_Whole);  // visor
+        b.Box({-0.1f * u, -0.14f * u, 0.74f * u}, {0.1f * u, -0.12f * u, 0.83f * u}, {30, 34, 40}, k_Whole);  // visor
     }
     for (int arm = 0; arm < 2; ++arm) {
         const float s = arm == 0 ? -1.0f : 1.0f;
@@ -110,8 +117,10 @@ bool Rider(std::vector<ObjectRecord>& out) {
         const float forward = k == k_RiderStartAnimation ? 35.0f : 10.0f + 3.0f * static_cast<float>(k);
         const float side = static_cast<float>((k % 5) - 2) * 8.0f;
         std::vector<ModelBuilder::PivotKeys> pivots(FIG_PIVOTS);
-        std::vector<float> lean = Turn(1, 0, 0, {0.0f, forward, forward});
-        const std::vector<float> sway = Turn(0, 1, 0, {0.0f, side, 0.0f});
+        // The pose is held from the first frame, with a slight rock forward and back.
+        // A turn about x brings the chest forward over the tank, towards −y.
+        std::vector<float> lean = Turn(1, 0, 0, {forward, forward + 4.0f, forward});
+        const std::vector<float> sway = Turn(0, 1, 0, {side, side * 0.5f, side});
         for (size_t i = 0; i < lean.size(); i += 4) {
             // Forward lean, then the side sway on top of it (both small: their product stays a turn).
             float q[4];
@@ -153,28 +162,35 @@ bool Garage(std::vector<ObjectRecord>& out) {
     b.SetPivot(TABLE, "turntable", 0, 0, {});
     b.SetPivot(SWEEP, "sweep", 0, 0, {0, 0, 4.2f * u});
     b.BeginMesh(0, "room", BASE);
-    b.BeginGroup(k_Plain);
-    const float room = 9.0f * u;
-    const float h = 4.5f * u;
-    for (int i = -3; i < 3; ++i) {
-        for (int j = -3; j < 3; ++j) {
-            const float x0 = static_cast<float>(i) * room / 3.0f;
-            const float y0 = static_cast<float>(j) * room / 3.0f;
-            const Tint tile = (i + j) % 2 == 0 ? Tint{52, 54, 60} : Tint{40, 42, 47};
-            b.Quad({x0, y0, 0}, {x0 + room / 3.0f, y0, 0}, {x0 + room / 3.0f, y0 + room / 3.0f, 0},
-                   {x0, y0 + room / 3.0f, 0}, tile, k_Whole);
+    b.BeginGroup(k_Floor);
+    const float room = 12.0f * u;
+    const float h = 5.0f * u;
+    for (int i = -4; i < 4; ++i) {
+        for (int j = -4; j < 4; ++j) {
+            const float x0 = static_cast<float>(i) * room / 4.0f;
+            const float y0 = static_cast<float>(j) * room / 4.0f;
+            const Tint tile = (i + j) % 2 == 0 ? Tint{120, 124, 132} : Tint{98, 102, 110};
+            b.Quad({x0, y0, 0}, {x0 + room / 4.0f, y0, 0}, {x0 + room / 4.0f, y0 + room / 4.0f, 0},
+                   {x0, y0 + room / 4.0f, 0}, tile, k_Whole);
         }
     }
-    const Tint wall{70, 74, 84};
-    b.Quad({room, -room, 0}, {-room, -room, 0}, {-room, -room, h}, {room, -room, h}, wall, k_Whole);
-    b.Quad({-room, -room, 0}, {-room, room, 0}, {-room, room, h}, {-room, -room, h}, {62, 66, 76}, k_Whole);
-    b.Quad({room, room, 0}, {room, -room, 0}, {room, -room, h}, {room, room, h}, {62, 66, 76}, k_Whole);
-    b.Quad({-room, room, h}, {room, room, h}, {room, -room, h}, {-room, -room, h}, {30, 31, 36}, k_Whole);
-    // An amber stripe along the back wall: the menus' accent colour.
-    b.Quad({room, -room + 1.0f, 1.1f * u}, {-room, -room + 1.0f, 1.1f * u}, {-room, -room + 1.0f, 1.25f * u},
-           {room, -room + 1.0f, 1.25f * u}, {240, 160, 30}, k_Whole);
-    b.BeginMesh(1, "turntable", TABLE);
+    // Four walls facing in, and the ceiling.
+    b.BeginGroup(k_Walls);
+    const Vec3 corner[4] = {{room, -room, 0}, {-room, -room, 0}, {-room, room, 0}, {room, room, 0}};
+    const Tint walls[4] = {{150, 154, 166}, {136, 140, 152}, {150, 154, 166}, {136, 140, 152}};
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 a = corner[k];
+        const Vec3 c = corner[(k + 1) % 4];
+        b.Quad(a, c, c + Vec3{0, 0, h}, a + Vec3{0, 0, h}, walls[k], {0, 0, 8, 2});
+    }
+    b.BeginGroup(k_Ceiling);
+    b.Quad({-room, room, h}, {room, room, h}, {room, -room, h}, {-room, -room, h}, {70, 72, 80}, {0, 0, 6, 6});
     b.BeginGroup(k_Plain);
+    // An amber stripe along the far wall: the menus' accent colour.
+    b.Quad({-room, room - 1.0f, 1.1f * u}, {room, room - 1.0f, 1.1f * u}, {room, room - 1.0f, 1.25f * u},
+           {-room, room - 1.0f, 1.25f * u}, {240, 160, 30}, k_Whole);
+    b.BeginMesh(1, "turntable", TABLE);
+    b.BeginGroup(k_Ceiling);
     b.CylinderZ({0, 0, 0}, 3.2f * u, 0.06f * u, 32, {96, 100, 110}, k_Whole);
     b.Box({-0.15f * u, -3.0f * u, 0.06f * u}, {0.15f * u, 3.0f * u, 0.065f * u}, {240, 160, 30}, k_Whole);
     b.BeginMesh(2, "sweep", SWEEP);
@@ -251,6 +267,7 @@ void RepairBox(ModelBuilder& b) {
 }
 
 void Crate(ModelBuilder& b) {
+    b.BeginGroup(k_Planks);
     b.Box({-0.4f * U, -0.4f * U, 0.4f * U}, {0.4f * U, 0.4f * U, 1.2f * U}, {150, 110, 60}, k_Whole);
 }
 

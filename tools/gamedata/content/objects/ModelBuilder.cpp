@@ -74,7 +74,7 @@ void ModelBuilder::SkinBetween(int second) {
     m_meshOrigin = {};
 }
 
-void ModelBuilder::BeginGroup(const Surface& surface) {
+void ModelBuilder::BeginGroup(const GroupLook& surface) {
     FlushGroup();
     int material = -1;
     for (size_t i = 0; i < m_materialKeys.size(); ++i) {
@@ -122,12 +122,18 @@ uint16_t ModelBuilder::AddVertex(Vec3 p, Vec3 n, Tint c, float u, float v) {
     return index;
 }
 
+// Shapes are described counter-clockwise seen from outside in model space; the renderer's projection turns the
+// picture over (model space is left-handed on screen), so the list stores each triangle the other way round.
+void ModelBuilder::Emit(uint16_t a, uint16_t b, uint16_t c) {
+    for (uint16_t i : {a, c, b}) m_corners.push_back(ObjectCorner{m_slot, i, i, i, {i, i}});
+}
+
 void ModelBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Tint colour, UvRect uv) {
     const Vec3 n = Normalised(Cross(b - a, c - a));
     const uint16_t i0 = AddVertex(a, n, colour, uv.u0, uv.v1);
     const uint16_t i1 = AddVertex(b, n, colour, uv.u1, uv.v1);
     const uint16_t i2 = AddVertex(c, n, colour, uv.u1, uv.v0);
-    for (uint16_t i : {i0, i1, i2}) m_corners.push_back(ObjectCorner{m_slot, i, i, i, {i, i}});
+    Emit(i0, i1, i2);
 }
 
 void ModelBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Tint colour, UvRect uv) {
@@ -136,7 +142,8 @@ void ModelBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Tint colour, UvRect uv) 
     const uint16_t i1 = AddVertex(b, n, colour, uv.u1, uv.v1);
     const uint16_t i2 = AddVertex(c, n, colour, uv.u1, uv.v0);
     const uint16_t i3 = AddVertex(d, n, colour, uv.u0, uv.v0);
-    for (uint16_t i : {i0, i1, i2, i0, i2, i3}) m_corners.push_back(ObjectCorner{m_slot, i, i, i, {i, i}});
+    Emit(i0, i1, i2);
+    Emit(i0, i2, i3);
 }
 
 void ModelBuilder::Box(Vec3 lo, Vec3 hi, Tint colour, UvRect uv) {
@@ -173,7 +180,7 @@ void ModelBuilder::CylinderX(Vec3 centre, float radius, float width, int sides, 
             const uint16_t c2 = AddVertex(o + r1, n, colour, cu + ru * std::cos(a1), cv + rv * std::sin(a1));
             const std::array<uint16_t, 3> tri =
                 side > 0 ? std::array<uint16_t, 3>{c0, c1, c2} : std::array<uint16_t, 3>{c0, c2, c1};
-            for (uint16_t i : tri) m_corners.push_back(ObjectCorner{m_slot, i, i, i, {i, i}});
+            Emit(tri[0], tri[1], tri[2]);
         }
     }
 }

@@ -42,7 +42,7 @@ struct UvRect {
 };
 
 // What a group draws with: its material (shader) and up to four stage textures.
-struct Surface {
+struct GroupLook {
     int16_t shader = 2;
     std::vector<int16_t> textures;
     float alpha = 1.0f;
@@ -56,7 +56,7 @@ public:
     // Opens mesh `index` (meshes in between stay empty), on one local pivot of global pivot `pivot`.
     void BeginMesh(int index, const std::string& name, int pivot);
     // Opens a group of the current mesh; its material is shared with every group of the same surface.
-    void BeginGroup(const Surface& surface);
+    void BeginGroup(const GroupLook& surface);
 
     // --- Shapes into the current group ----------------------------------------------------------------------
     // A quad a b c d (counter-clockwise seen from outside), one colour, mapped onto uv (a at u0 v1, c at u1 v0).
@@ -95,6 +95,7 @@ public:
 
 private:
     uint16_t AddVertex(Vec3 p, Vec3 n, Tint c, float u, float v);
+    void Emit(uint16_t a, uint16_t b, uint16_t c);
     ObjectMesh& Mesh();
     Vec3 RestPosition(int pivot) const;
     void FlushGroup();

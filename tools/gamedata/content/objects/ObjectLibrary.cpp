@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "content/Particles.h"
+#include "content/TrackPieces.h"
+#include "content/objects/AnimatedProps.h"
 #include "content/objects/GameModels.h"
+#include "content/objects/SkyDomes.h"
 #include "content/objects/VehicleModels.h"
 
 namespace {
@@ -27,12 +30,20 @@ bool Particles(std::vector<ObjectRecord>& out) {
     return true;
 }
 
+// The hand-made harbour block stands for the cities' own pieces until their descriptions give them.
+bool TrackPieceObjects(std::vector<ObjectRecord>& out) {
+    TrackPieceSet set;
+    if (!BuildTrackPieces(SampleTrack(), k_ObjTrackPieceFirst, set)) return false;
+    for (ObjectRecord& r : set.records) out.push_back(std::move(r));
+    return true;
+}
+
 using ObjectSource = bool (*)(std::vector<ObjectRecord>&);
 
 // Every maker of objects; the writer sorts their records by id.
 const ObjectSource k_Sources[] = {
-    Vehicles, FigureObjects, GarageObjects, RaceObjects, Particles,
-    // TODO: the sky domes, the animated props and the cities' track pieces, once the scenery gives them
+    Vehicles,  FigureObjects,  GarageObjects,       RaceObjects,
+    Particles, SkyDomeObjects, AnimatedPropObjects, TrackPieceObjects,
 };
 
 }  // namespace

@@ -71,9 +71,9 @@ bool DomeObject(const Dome& d, ObjectRecord& out) {
     b.SetPivot(0, "", -1, -1, {});
     b.BeginMesh(0, "", 0);
     const int16_t sky = static_cast<int16_t>(CityTexture(d.skyOfCity, CITY_TEX_SKY));
-    b.BeginGroup(Surface{SHADER_DEFAULT, {sky}});
+    b.BeginGroup(GroupLook{SHADER_DEFAULT, {sky}});
     Hemisphere(b);
-    b.BeginGroup(Surface{d.reflection, {sky}});
+    b.BeginGroup(GroupLook{d.reflection, {sky}});
     Hemisphere(b);
     if (!b.AddAnimation(1, {})) return false;
     out.id = d.id;

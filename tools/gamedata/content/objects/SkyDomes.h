@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "formats/ObjectWriter.h"
-
-constexpr uint16_t k_ObjSkyDomeFirst = 990;
+#include "ids/ObjectIds.h"
 
 // The dome a city's races show.
 uint16_t SkyDomeOfCity(int city);

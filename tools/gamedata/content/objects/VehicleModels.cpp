@@ -17,7 +17,9 @@ constexpr int k_PlayerRecords = 30;
 constexpr int k_PoliceRecords = 3;
 constexpr int k_TrafficRecords = 8;
 constexpr int16_t k_AnimFrames = 30;
-constexpr float k_GlassHeight = 0.2f;  // metres between shoulder and roof that read as windows
+constexpr float k_GlassHeight = 0.2f;         // metres between shoulder and roof that read as windows
+constexpr float k_BikeMachineHeight = 0.62f;  // of the hull's height: the seat and tank
+constexpr float k_BikeMachineWidth = 0.6f;
 
 // The meshes of the layout.
 enum VehicleMesh : int {
@@ -71,7 +73,7 @@ Vec3 M(float x, float y, float z) { return {x * k_UnitsPerMetre, z * k_UnitsPerM
 class VehicleBuilder {
 public:
     VehicleBuilder(const struct CarBody& body, const Look& look)
-        : m_body(body), m_look(look), m_b(101, k_VehiclePivots) {}
+        : m_body(body), m_look(look), m_b(101, k_VehiclePivots), m_stations(DrawnStations(body)) {}
 
     bool Build(Bytes& out) {
         Pivots();
@@ -93,17 +95,17 @@ private:
     int16_t BodyTexture(int k) const {
         return static_cast<int16_t>(k_TexCarBodyBase + k_TexCarBodyStride * PlayerCarObjectId(m_look.model) + k);
     }
-    Surface PaintSurface() const {
+    GroupLook PaintSurface() const {
         if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {static_cast<int16_t>(k_TexPlainWhite)}};
         // The sportier classes take the glossier paint.
         const int16_t shader = m_body.family == BodyFamily::Wedge ? SHADER_CAR_PAINT_GLOSS : SHADER_CAR_PAINT;
         return {shader, {BodyTexture(0), static_cast<int16_t>(k_TexPlainWhite)}};
     }
-    Surface LowSurface() const {
+    GroupLook LowSurface() const {
         if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {static_cast<int16_t>(k_TexPlainWhite)}};
         return {SHADER_RACE_LOW_DETAIL, {BodyTexture(0)}};
     }
-    Surface Plain() const { return {SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}}; }
+    GroupLook Plain() const { return {SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}}; }
     Tint PanelColour(bool upper) const {
         if (m_look.kind == Kind::Player) return k_White;
         return upper ? m_look.upper : m_look.lower;
@@ -125,11 +127,12 @@ private:
     }
 
     // The silhouette lofted through the stations: lower flanks, upper flanks (windows where the cabin rises),
-    // roof, underside, and the nose and tail faces. `step` skips stations for the low-detail body.
-    void Body(int mesh, const char* name, const Surface& surface, int step) {
+    // roof, underside, and the nose and tail faces. `step` skips stations for the low-detail body. A player car
+    // finds all of it on its body texture; the untextured bodies take their windows (and the police their
+    // lower flanks) in a second, dark group.
+    void Body(int mesh, const char* name, const GroupLook& surface, int step) {
         m_b.BeginMesh(mesh, name, PIVOT_BODY);
-        m_b.BeginGroup(surface);
-        const auto& st = m_body.stations;
+        const auto& st = m_stations;
         std::vector<size_t> used;
         for (size_t i = 0; i < st.size(); i += static_cast<size_t>(step)) used.push_back(i);
         if (used.back() != st.size() - 1) used.push_back(st.size() - 1);
@@ -140,28 +143,39 @@ private:
         const UvRect glass = Uv(k_BodyGlass);
         const UvRect trim = Uv(k_BodyTrim);
         const auto along = [&](const UvRect& r, float z) { return r.u0 + (r.u1 - r.u0) * (z - front) / length; };
-        for (size_t k = 0; k + 1 < used.size(); ++k) {
-            const BodyStation& a = st[used[k]];
-            const BodyStation& b = st[used[k + 1]];
-            const std::array<Vec3, 6> ra = Ring(a);
-            const std::array<Vec3, 6> rb = Ring(b);
-            const bool cabin = a.top - a.belt > k_GlassHeight && b.top - b.belt > k_GlassHeight;
-            const float ua = along(side, a.z);
-            const float ub = along(side, b.z);
-            const UvRect lower{ua, side.v0, ub, side.v1 - (side.v1 - side.v0) * 0.15f};
-            const UvRect upper = cabin ? UvRect{ua, glass.v0, ub, glass.v1} : UvRect{ua, top.v0, ub, top.v1};
-            const UvRect roof{along(top, a.z), top.v0, along(top, b.z), top.v1};
-            const Vec3 axis = M(0, (a.bottom + a.top) / 2.0f, (a.z + b.z) / 2.0f);
-            for (const auto& [i, j, uv, hi] :
-                 {std::tuple{0, 1, lower, false}, std::tuple{1, 2, upper, true}, std::tuple{2, 3, roof, true},
-                  std::tuple{3, 4, upper, true}, std::tuple{4, 5, lower, false},
-                  std::tuple{5, 0, UvRect{trim.u0 + 0.5f * (trim.u1 - trim.u0), trim.v0, trim.u1, trim.v1}, false}}) {
-                Outward(ra[static_cast<size_t>(i)], rb[static_cast<size_t>(i)], rb[static_cast<size_t>(j)],
-                        ra[static_cast<size_t>(j)], axis, PanelColour(hi), uv);
+        const bool player = m_look.kind == Kind::Player;
+        for (const bool dark : {false, true}) {
+            if (dark && player) break;
+            m_b.BeginGroup(dark ? GroupLook{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}} : surface);
+            for (size_t k = 0; k + 1 < used.size(); ++k) {
+                const BodyStation& a = st[used[k]];
+                const BodyStation& b = st[used[k + 1]];
+                const std::array<Vec3, 6> ra = Ring(a);
+                const std::array<Vec3, 6> rb = Ring(b);
+                const bool cabin = a.top - a.belt > k_GlassHeight && b.top - b.belt > k_GlassHeight;
+                const float ua = along(side, a.z);
+                const float ub = along(side, b.z);
+                const UvRect lower{ua, side.v0, ub, side.v1 - (side.v1 - side.v0) * 0.15f};
+                const UvRect upper = cabin ? UvRect{ua, glass.v0, ub, glass.v1} : UvRect{ua, top.v0, ub, top.v1};
+                const UvRect roof{along(top, a.z), top.v0, along(top, b.z), top.v1};
+                const UvRect under{trim.u0 + 0.5f * (trim.u1 - trim.u0), trim.v0, trim.u1, trim.v1};
+                const bool window = !player && cabin;
+                const bool policeLower = m_look.kind == Kind::Police;
+                const Vec3 axis = M(0, (a.bottom + a.top) / 2.0f, (a.z + b.z) / 2.0f);
+                for (const auto& [i, j, uv, hi, inDark] :
+                     {std::tuple{0, 1, lower, false, policeLower}, std::tuple{1, 2, upper, true, window},
+                      std::tuple{2, 3, roof, true, false}, std::tuple{3, 4, upper, true, window},
+                      std::tuple{4, 5, lower, false, policeLower}, std::tuple{5, 0, under, false, false}}) {
+                    if (inDark != dark) continue;
+                    Outward(ra[static_cast<size_t>(i)], rb[static_cast<size_t>(i)], rb[static_cast<size_t>(j)],
+                            ra[static_cast<size_t>(j)], axis, PanelColour(hi), uv);
+                }
+            }
+            if (!dark) {
+                Cap(st.front(), Uv(k_BodyFrontFace), -1.0f);
+                Cap(st.back(), Uv(k_BodyRearFace), 1.0f);
             }
         }
-        Cap(st.front(), Uv(k_BodyFrontFace), -1.0f);
-        Cap(st.back(), Uv(k_BodyRearFace), 1.0f);
     }
     std::array<Vec3, 6> Ring(const BodyStation& s) const {
         const float bottomHalf = s.halfWidth * 0.92f;
@@ -187,7 +201,7 @@ private:
 
     void Wheels() {
         const int wheels = static_cast<int>(m_body.wheels.size());
-        const Surface tyre{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}};
+        const GroupLook tyre{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}};
         for (int lod = 0; lod < 2; ++lod) {
             for (int w = 0; w < wheels; ++w) {
                 const WheelPlacement& p = m_body.wheels[static_cast<size_t>(w)];
@@ -214,12 +228,13 @@ private:
 
     // Sport and super cars carry a rear wing, police a light bar on the roof, the transporter its loading ramp.
     void Extra() {
-        const BodyStation& rear = m_body.stations.back();
-        const BodyStation& mid = m_body.stations[m_body.stations.size() / 2];
+        const BodyStation& rear = m_stations.back();
+        const BodyStation& mid = m_stations[m_stations.size() / 2];
         for (const auto& [mesh, shaderLow] : {std::pair{MESH_EXTRA, false}, std::pair{MESH_EXTRA_LOW, true}}) {
             if (m_look.kind == Kind::Police) {
+                // The bar's lamps glow in their own colours.
                 m_b.BeginMesh(mesh, "light_bar", PIVOT_BODY);
-                m_b.BeginGroup(Plain());
+                m_b.BeginGroup({SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexPlainWhite)}});
                 const float z = mid.top * k_UnitsPerMetre;
                 const float y = mid.z * k_UnitsPerMetre;
                 m_b.Box({-36.0f, y - 8.0f, z}, {-2.0f, y + 8.0f, z + 9.0f}, {220, 30, 30}, {0, 0, 1, 1});
@@ -250,8 +265,8 @@ private:
     }
 
     void Lights() {
-        const BodyStation& nose = m_body.stations.front();
-        const BodyStation& tail = m_body.stations.back();
+        const BodyStation& nose = m_stations.front();
+        const BodyStation& tail = m_stations.back();
         const float lampZ = (nose.bottom + nose.belt) / 2.0f * k_UnitsPerMetre + 4.0f;
         const float lampX = nose.halfWidth * 0.7f * k_UnitsPerMetre;
         const float noseY = nose.z * k_UnitsPerMetre - 0.5f;
@@ -262,7 +277,7 @@ private:
         const std::vector<float> sides = Bike() ? std::vector<float>{0.0f} : std::vector<float>{-1.0f, 1.0f};
 
         m_b.BeginMesh(MESH_LIGHTS, "lights", PIVOT_BODY);
-        m_b.BeginGroup(m_look.kind == Kind::Player ? Surface{SHADER_DEFAULT, {BodyTexture(1)}} : Plain());
+        m_b.BeginGroup(m_look.kind == Kind::Player ? GroupLook{SHADER_DEFAULT, {BodyTexture(1)}} : Plain());
         for (float s : sides) {
             m_b.Quad({s * lampX - r, noseY, lampZ - r}, {s * lampX + r, noseY, lampZ - r},
                      {s * lampX + r, noseY, lampZ + r}, {s * lampX - r, noseY, lampZ + r}, {250, 248, 230},
@@ -300,8 +315,8 @@ private:
 
     // Mirrors at the front of the cabin, exhaust tips under the tail.
     void Details() {
-        const BodyStation& tail = m_body.stations.back();
-        const BodyStation& a = m_body.stations[std::min<size_t>(2, m_body.stations.size() - 1)];
+        const BodyStation& tail = m_stations.back();
+        const BodyStation& a = m_stations[std::min<size_t>(2, m_stations.size() - 1)];
         m_b.BeginMesh(MESH_MIRRORS, "mirrors", PIVOT_BODY);
         m_b.BeginGroup(m_look.kind == Kind::Player ? PaintSurface() : Plain());
         const float mx = a.halfWidth * k_UnitsPerMetre;
@@ -324,7 +339,7 @@ private:
     // Ten panels shown once the car is dented: bumpers, bonnet, boot, doors, rear wings, roof and front wing.
     // The bumpers, the roof and the front wing carry the decal as a second stage.
     void DamageParts() {
-        const auto& st = m_body.stations;
+        const auto& st = m_stations;
         const BodyStation& nose = st.front();
         const BodyStation& tail = st.back();
         const BodyStation& mid = st[st.size() / 2];
@@ -369,8 +384,8 @@ private:
         };
         for (int i = 0; i < 10; ++i) {
             m_b.BeginMesh(MESH_DAMAGE_FIRST + i, "damage" + std::to_string(i), PIVOT_BODY);
-            Surface s = panels[i].decal ? Surface{SHADER_DECAL, {0, static_cast<int16_t>(k_TexNoDecal)}}
-                                        : Surface{SHADER_DAMAGE, {0}};
+            GroupLook s = panels[i].decal ? GroupLook{SHADER_DECAL, {0, static_cast<int16_t>(k_TexNoDecal)}}
+                                          : GroupLook{SHADER_DAMAGE, {0}};
             s.textures[0] = m_look.kind == Kind::Player ? BodyTexture(0) : static_cast<int16_t>(k_TexPlainWhite);
             m_b.BeginGroup(s);
             m_b.Box(panels[i].lo, panels[i].hi, PanelColour(i >= 8), Uv(k_BodySidePanel));
@@ -388,7 +403,7 @@ private:
     // 0-1 exhausts (police: the strobes), 2-5 wheel contacts, 6-9 nitro flames, 10 under-body sparks, 11 smoke,
     // 12-15 wheel sparks, 16 seat, 17 roof.
     void Placeholders() {
-        const auto& st = m_body.stations;
+        const auto& st = m_stations;
         const BodyStation& tail = st.back();
         const BodyStation& mid = st[st.size() / 2];
         const float u = k_UnitsPerMetre;
@@ -415,13 +430,30 @@ private:
             const Vec3 c = w < static_cast<int>(m_body.wheels.size()) ? WheelCentre(w) : Vec3{};
             m_b.AddPlaceholder("wheel_sparks", PIVOT_BASE, {c.x, c.y + 8.0f, 2.0f});
         }
-        m_b.AddPlaceholder("seat", PIVOT_BODY, {Bike() ? 0.0f : -0.35f * m_body.width * u, mid.z * u, mid.belt * u});
+        m_b.AddPlaceholder("seat", PIVOT_BODY,
+                           {Bike() ? 0.0f : -0.35f * m_body.width * u, mid.z * u, (Bike() ? mid.top : mid.belt) * u});
         m_b.AddPlaceholder("roof", PIVOT_BODY, {0.0f, mid.z * u, mid.top * u});
+    }
+
+    // A bike's hull reaches up to the rider's head; the drawn machine is the tank, seat and fairing below it,
+    // slimmer than the hull and clear of the wheels.
+    static std::vector<BodyStation> DrawnStations(const struct CarBody& body) {
+        std::vector<BodyStation> stations = body.stations;
+        if (body.family != BodyFamily::Bike) return stations;
+        for (BodyStation& s : stations) {
+            s.top *= k_BikeMachineHeight;
+            s.belt = std::min(s.belt * k_BikeMachineHeight, s.top);
+            s.bottom = std::max(s.bottom, body.wheelRadius * 0.9f);
+            s.halfWidth *= k_BikeMachineWidth;
+            s.topHalfWidth *= k_BikeMachineWidth;
+        }
+        return stations;
     }
 
     const struct CarBody& m_body;
     Look m_look;
     ModelBuilder m_b;
+    std::vector<BodyStation> m_stations{};
 };
 
 Look LookOf(int record) {

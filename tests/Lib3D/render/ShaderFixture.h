@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../render/GlSpy.h"
+#include "GlSpy.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
 #include "app/Game.h"

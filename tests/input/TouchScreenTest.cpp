@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/GameStates.h"
+#include "support/ScopedGame.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ private:
 
 class TouchScreen : public ::testing::Test {
 protected:
-    TouchScreen() : game("iPhone1,1") {
-        g_pMainGameClass = &game;
-        CTouchScreen::ClearEvents();
+    TouchScreen() {
         CTouchScreen::s_MouseEvenQueueLength = 0;
         game.PushState(std::make_unique<TouchState>(log));
     }
@@ -41,10 +40,10 @@ protected:
         CTouchScreen::ClearEvents();
         CTouchScreen::s_MouseEvenQueueLength = 0;
         game.ClearStateStack(false);
-        g_pMainGameClass = nullptr;
     }
 
-    Game game;
+    ScopedGame scopedGame;
+    Game& game = *scopedGame;
     std::vector<std::string> log;
 };
 

@@ -3,9 +3,8 @@
 // and texture entries laid out field by field.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <GLES/gl.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -76,8 +75,8 @@ struct PvrHeader {
 // header and the level data.
 inline std::vector<uint8_t> PvrEntry(const PvrHeader& h, const std::vector<uint8_t>& levels) {
     Bytes pvr;
-    pvr.I32s({h.headerSize, h.height, h.width, h.mipCount, h.flags, static_cast<int64_t>(levels.size()), h.bpp, 0,
-              0, 0, h.alphaMask, 0x21525650, 1});
+    pvr.I32s({h.headerSize, h.height, h.width, h.mipCount, h.flags, static_cast<int64_t>(levels.size()), h.bpp, 0, 0, 0,
+              h.alphaMask, 0x21525650, 1});
     pvr.Append(levels);
     Bytes b;
     b.I16(1).I16(1).I16(5).I16(0).I32(static_cast<int64_t>(pvr.size())).Append(pvr.data());
@@ -113,10 +112,9 @@ protected:
         libs[9] = library;
         folder.Write("pack.bar", Package(libs));
         // Without a game the registry leaves the (empty) configuration library alone.
-        g_pMainGameClass = nullptr;
         g_pTexLib = nullptr;
-        const int bound = CSingleton<GamePackageMgr>::GetInstance()->Package_Register("pack.bar");
-        g_pMainGameClass = game.get();
+        const int bound =
+            game.WithoutGame([] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("pack.bar"); });
         g_pTexLib = texLib.get();
         EXPECT_EQ(bound, 0);
         return texLib->Package_Register(0);
@@ -154,8 +152,8 @@ protected:
     static std::array<int, 3> PictureAt(const std::vector<uint8_t>& surface, int px, int py) {
         const int sx = platform::k_SurfaceWidth - 1 - py;
         const int sy = px;
-        const uint8_t* p = &surface[static_cast<size_t>(((platform::k_SurfaceHeight - 1 - sy) *
-                                                          platform::k_SurfaceWidth + sx) * 4)];
+        const uint8_t* p =
+            &surface[static_cast<size_t>(((platform::k_SurfaceHeight - 1 - sy) * platform::k_SurfaceWidth + sx) * 4)];
         return {p[0], p[1], p[2]};
     }
 

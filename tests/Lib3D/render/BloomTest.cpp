@@ -15,7 +15,7 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
-#include "../render/RenderFixture.h"
+#include "RenderFixture.h"
 #include "Lib3D/render/LibEffects.h"
 
 namespace {

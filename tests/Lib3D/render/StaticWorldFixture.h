@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderFixture.h"
+#include "RenderFixture.h"
 #include "Lib3D/render/StaticWorld.h"
 #include "app/Shell.h"
 #include "ids/ShaderIds.h"

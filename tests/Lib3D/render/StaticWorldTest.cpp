@@ -3,7 +3,7 @@
 // what one buffer's u16 indices reach; and the shared buffer itself.
 #include <GLES/gl.h>
 
-#include "../textures/TextureFixture.h"
+#include "TextureFixture.h"
 #include "Lib3D/render/Shader.h"
 #include "StaticWorldFixture.h"
 #include "workloads/StaticWorldWorkload.h"
@@ -128,9 +128,9 @@ TEST_F(StaticWorldTest, WorldShaderOverALoadedAlphaTextureBecomesTheCutout) {
     libs[9] = tex::PackBytes({{1, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 255})), k_TwoByTwo},
                               {2, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 0x80})), k_TwoByTwo}});
     folder.Write("pack.bar", Package(libs));
-    g_pMainGameClass = nullptr;  // without a game the registry leaves the configuration library alone
-    ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Package_Register("pack.bar"), 0);
-    g_pMainGameClass = game.get();
+    // Without a game the registry leaves the configuration library alone.
+    ASSERT_EQ(game.WithoutGame([] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("pack.bar"); }),
+              0);
     auto texLib = std::make_unique<TexturesLibrary>();
     g_pTexLib = texLib.get();
     ASSERT_EQ(texLib->Package_Register(0), 0);
