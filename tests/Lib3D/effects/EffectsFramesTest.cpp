@@ -371,4 +371,20 @@ TEST_F(EffectsFrames, DustAndSprayAtTheWheels) {
     EXPECT_GT(changed, 10);
 }
 
+// The track's own effects beside the car: steam rising from a vent, a spark shower off a welding bay, and the nitro
+// streaks bursting from a point just ahead of the camera.
+TEST_F(EffectsFrames, SteamSparkShowerAndStreaks) {
+    LookBehindTheCar();
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_STEAM, Vector3d(150.0f, -250.0f, 0.0f)), nullptr);
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_SPARK_SHOWER, Vector3d(-100.0f, 200.0f, 60.0f)), nullptr);
+    const Vector3d eye = lib->GetCamera()->GetPos();
+    const Vector3d ahead = eye + (Vector3d(0.0f, 60.0f, 40.0f) - eye).Normalized() * 200.0f;
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_NITRO_STREAKS, ahead), nullptr);
+    LoadMarkedTextures();
+    Run(40);
+    const Surface s = DrawFrame("effects_track");
+    // The sparks glow yellow right of the car's tail.
+    EXPECT_GT(Lit(s, 260, 60, 480, 240), 5);
+}
+
 }  // namespace

@@ -177,7 +177,7 @@ ParticleEffect Steam() {
     steam.lifeMin = 32, steam.lifeMax = 45;
     steam.headingRange = 360;
     steam.elevation = 85, steam.elevationRange = 10;
-    steam.alphaStart = 0, steam.alphaMidMin = 70, steam.alphaMidMax = 100, steam.alphaEnd = 0;
+    steam.alphaStart = 0, steam.alphaMidMin = 150, steam.alphaMidMax = 190, steam.alphaEnd = 0;
     steam.alphaMidFrame = 8;
     steam.colourStart = {255, 255, 255}, steam.colourEnd = {245, 245, 250};
     steam.texture = TEX_PARTICLE_SMOKE + 1;
@@ -200,7 +200,7 @@ ParticleEffect NitroStreaks() {
     white.colourStart = {255, 255, 255}, white.colourEnd = {255, 255, 255};
     white.texture = TEX_PARTICLE_STREAK + 2;
     white.additive = 1;
-    white.sizeStartMin = 6, white.sizeStartMax = 10, white.sizeEndMin = 14, white.sizeEndMax = 20;
+    white.sizeStartMin = 2, white.sizeStartMax = 3, white.sizeEndMin = 5, white.sizeEndMax = 8;
     white.rate = 20;
     white.align = 1;
 
