@@ -3,9 +3,9 @@
 // what one buffer's u16 indices reach; and the shared buffer itself.
 #include <GLES/gl.h>
 
-#include "TextureFixture.h"
 #include "Lib3D/render/Shader.h"
 #include "StaticWorldFixture.h"
+#include "TextureFixture.h"
 #include "workloads/StaticWorldWorkload.h"
 
 namespace {
@@ -351,6 +351,44 @@ TEST_F(StaticWorldTest, ForcedShaderAndShaderWithoutVertexColours) {
     }
     Shader::staticForcedR = 1.0f;
     Shader::staticForcedG = 1.0f;
+}
+
+// The list's first item says where the client arrays start, drawn or culled. The opaque list holds a red quad
+// with vertex colours (texture 9), then a quad of a mesh without colours (texture 3) under the same shader, which
+// switches the colour array on; the batch copied red into the unused colour bytes. After a culled first item the
+// second quad's flags differ in nothing that matters, the array stays on and the quad shows red; after a drawn one
+// the colours are switched off and it takes the current colour, blue. A list with nothing drawn still sets the
+// buffer's arrays.
+TEST_F(StaticWorldTest, ClientArraysStartFromTheListsFirstItemDrawnOrCulled) {
+    const struct {
+        const char* name;
+        bool firstVisible;
+        bool secondVisible;
+        bool colourArray;
+        Expect at;
+    } cases[] = {
+        {"first item culled", false, true, true, {300, 160, 255, 0, 0}},
+        {"first item drawn", true, true, false, {300, 160, 0, 0, 255}},
+        {"nothing drawn", false, false, true, {300, 160}},
+    };
+    for (const auto& c : cases) {
+        sw::Object first;
+        first.visible = c.firstVisible;
+        first.mesh.AddQuad(40, 40, 100, 100, k_Red, sw::k_ShaderPlain, 9);
+        sw::Object uncoloured;
+        uncoloured.visible = c.secondVisible;
+        uncoloured.mesh.renderFlags = k_RenderPositions | k_RenderTexCoord0;
+        uncoloured.mesh.AddQuad(240, 100, 150, 150, k_Red, sw::k_ShaderPlain, 3);
+        Build({&uncoloured, &first});
+        BeginFrame();
+        group.OrderRenderGroups(placed.data(), static_cast<int>(placed.size()));
+        ASSERT_EQ(List(BUCKET_OPAQUE).front()->owner, &first) << c.name;
+        lib->EnableClientStateColorArray(false);
+        glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+        group.RenderGroups(BUCKET_ROAD, false);
+        EXPECT_EQ(glIsEnabled(GL_COLOR_ARRAY) == GL_TRUE, c.colourArray) << c.name;
+        ExpectPixels(EndFrame(), {c.at}, c.name);
+    }
 }
 
 // The benchmark's frame: the whole picture in small checker-textured quads, both checker colours seen.
