@@ -70,7 +70,7 @@ bool CTrail::Init(int points, int shader, int texture, int life, float width, in
     m_nIndexCount = 6 * (points - 1);
     for (int k = 0; k < m_nSegmentCount; ++k) {
         const auto v = static_cast<uint16_t>(2 * k);
-        uint16_t* six = &m_indices[static_cast<size_t>(6 * k)];
+        uint16_t* six = &m_indices[6 * static_cast<size_t>(k)];
         six[0] = v;
         six[1] = static_cast<uint16_t>(v + 1);
         six[2] = static_cast<uint16_t>(v + 2);
@@ -127,8 +127,8 @@ void CTrail::BuildPoint(int i) {
     const Vector3d half = side * (m_fWidth / 2.0f);
 
     float u = 0.0f;
-    TrailVertex& left = m_vertices[static_cast<size_t>(2 * i)];
-    TrailVertex& right = m_vertices[static_cast<size_t>(2 * i + 1)];
+    TrailVertex& left = m_vertices[2 * static_cast<size_t>(i)];
+    TrailVertex& right = m_vertices[2 * static_cast<size_t>(i) + 1];
     if (i == 0) {
         u = (m_points[0].position - m_points[1].position).Length() / k_TrailUnitsPerRepeat;
     }

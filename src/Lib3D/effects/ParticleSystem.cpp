@@ -43,7 +43,8 @@ ParticleParameters& ParticleParameters::operator=(const int32_t* fileWords) {
 
 int ParticleSystem::Load(LZMAFile* file, unsigned short*, unsigned short, short*, short, short*, short, bool,
                          int bodyLength, unsigned short) {
-    int count = file->readChar();
+    // The count byte is signed on purpose: 0xFF is −1, an object without blocks.
+    int count = file->readChar();  // NOLINT(bugprone-signed-char-misuse)
     // The object holds five blocks; a larger count reads the first five.
     if (count > k_ParticleSystemMaxBlocks) {
         count = k_ParticleSystemMaxBlocks;
