@@ -19,7 +19,7 @@ namespace {
 // Type code 95 0, count byte, then file words: 12 the alpha middle frame, 13 the end alpha, 14 the texture,
 // 15-17 the start colour, 27 the colour middle frame.
 TEST(ParticleSystemWriter, LaysOutTheWordsInFileOrder) {
-    ParticleBlockSpec b;
+    ParticleBlockValues b;
     b.alphaMidFrame = 5;
     b.alphaEnd = 7;
     b.texture = 30910;
@@ -40,7 +40,7 @@ TEST(ParticleSystemWriter, LaysOutTheWordsInFileOrder) {
     EXPECT_EQ(I32At(out, 3 + 196 + 4 * 14), 30910);
 
     EXPECT_FALSE(WriteParticleSystem({}, out));
-    EXPECT_FALSE(WriteParticleSystem(std::vector<ParticleBlockSpec>(6, b), out));
+    EXPECT_FALSE(WriteParticleSystem(std::vector<ParticleBlockValues>(6, b), out));
 }
 
 // Every effect 30800-30808 loads as the game reads it: one to five blocks, textures among the particle textures,

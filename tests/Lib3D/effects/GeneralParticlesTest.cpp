@@ -38,7 +38,7 @@ void F32(Bytes& b, float v) { b.I32(std::bit_cast<int32_t>(v)); }
 
 // The parts of an emitter record a test changes; the rest is a plain point that emits `volume` billboards every
 // `interval` + 1 updates, white, 10 × 10, living `lifetime` updates, with texture 30914.
-struct EmitterSpec {
+struct EmitterValues {
     uint8_t shapeKind = EMITTER_SHAPE_POINT;
     int16_t followHundredths = 25;
     uint8_t playOnce = 0;
@@ -55,7 +55,7 @@ struct EmitterSpec {
     uint8_t fields = 0;
 };
 
-Bytes EmitterRecord(const EmitterSpec& s) {
+Bytes EmitterRecord(const EmitterValues& s) {
     Bytes b;
     b.U8(s.shapeKind);
     b.U8(0);  // flags
@@ -180,11 +180,11 @@ TEST_F(GeneralParticles, TheRecordLoadsInItsOrder) {
 }
 
 TEST_F(GeneralParticles, RecordsItRefuses) {
-    EmitterSpec badShape;
+    EmitterValues badShape;
     badShape.shapeKind = 4;
-    EmitterSpec narrowColour;
+    EmitterValues narrowColour;
     narrowColour.colour = {255};  // one value where the colour needs three
-    EmitterSpec withField;
+    EmitterValues withField;
     withField.fields = 1;
     const struct {
         const char* what;
@@ -221,7 +221,7 @@ TEST_F(GeneralParticles, AnInstanceEmitsOnItsTicks) {
     EXPECT_EQ(instance->m_nFrame, 1);
 
     // Play once: the instance stops at the end of its frames and its particles go back.
-    EmitterSpec once;
+    EmitterValues once;
     once.playOnce = 1;
     once.startDelay = 2;
     Emitter single;
@@ -234,7 +234,7 @@ TEST_F(GeneralParticles, AnInstanceEmitsOnItsTicks) {
 }
 
 TEST_F(GeneralParticles, AnEmptyPoolEndsABurstAndTheInstancesRunOn) {
-    EmitterSpec big;
+    EmitterValues big;
     big.volume = 600;
     big.lifetime = 100;
     Emitter e;

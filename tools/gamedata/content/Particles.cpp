@@ -10,7 +10,7 @@ namespace {
 
 // Two layers of grey-white smoke rolling off a sliding rear tyre: a thick billow and lighter wisps.
 ParticleEffect TyreSmoke() {
-    ParticleBlockSpec billow;
+    ParticleBlockValues billow;
     billow.spread = 20;
     billow.speedMin = 1, billow.speedMax = 3;
     billow.lifeMin = 18, billow.lifeMax = 24;
@@ -24,7 +24,7 @@ ParticleEffect TyreSmoke() {
     billow.rate = 6;
     billow.spinRange = 180;
 
-    ParticleBlockSpec wisps = billow;
+    ParticleBlockValues wisps = billow;
     wisps.speedMin = 2, wisps.speedMax = 4;
     wisps.lifeMin = 12, wisps.lifeMax = 18;
     wisps.alphaMidMin = 90, wisps.alphaMidMax = 120, wisps.alphaMidFrame = 3;
@@ -37,7 +37,7 @@ ParticleEffect TyreSmoke() {
 
 // Ochre dust kicked up on unpaved ground (road surface 3), low and wide.
 ParticleEffect RoadDust() {
-    ParticleBlockSpec cloud;
+    ParticleBlockValues cloud;
     cloud.spread = 40;
     cloud.speedMin = 1, cloud.speedMax = 3;
     cloud.lifeMin = 20, cloud.lifeMax = 28;
@@ -51,7 +51,7 @@ ParticleEffect RoadDust() {
     cloud.rate = 5;
     cloud.spinRange = 180;
 
-    ParticleBlockSpec grit = cloud;
+    ParticleBlockValues grit = cloud;
     grit.speedMin = 3, grit.speedMax = 6;
     grit.lifeMin = 8, grit.lifeMax = 12;
     grit.elevation = 35, grit.elevationRange = 30;
@@ -65,7 +65,7 @@ ParticleEffect RoadDust() {
 
 // A fine bluish mist off a wet road, and droplets that arc over and fall.
 ParticleEffect WaterSpray() {
-    ParticleBlockSpec mist;
+    ParticleBlockValues mist;
     mist.spread = 30;
     mist.speedMin = 3, mist.speedMax = 6;
     mist.lifeMin = 8, mist.lifeMax = 14;
@@ -78,7 +78,7 @@ ParticleEffect WaterSpray() {
     mist.rate = 10;
     mist.spinRange = 90;
 
-    ParticleBlockSpec drops;
+    ParticleBlockValues drops;
     drops.spread = 20;
     drops.speedMin = 5, drops.speedMax = 8;
     drops.lifeMin = 8, drops.lifeMax = 12;
@@ -97,7 +97,7 @@ ParticleEffect WaterSpray() {
 
 // Hot sparks that fly up, cool from yellow to orange and fall: a welding bay, a grinding wall.
 ParticleEffect SparkShower() {
-    ParticleBlockSpec sparks;
+    ParticleBlockValues sparks;
     sparks.spread = 10;
     sparks.speedMin = 6, sparks.speedMax = 10;
     sparks.lifeMin = 7, sparks.lifeMax = 10;
@@ -112,7 +112,7 @@ ParticleEffect SparkShower() {
     sparks.align = 1;
     sparks.turnTarget = 180, sparks.turnStartMax = 3, sparks.turnDurationMax = 8;
 
-    ParticleBlockSpec glow;
+    ParticleBlockValues glow;
     glow.spread = 6;
     glow.lifeMin = 3, glow.lifeMax = 5;
     glow.alphaStart = 200, glow.alphaMidMin = 200, glow.alphaMidMax = 200, glow.alphaEnd = 0;
@@ -127,8 +127,8 @@ ParticleEffect SparkShower() {
 
 // A nitro flame out of the tail pipes: particles stream backwards along the body's +y at the drift step, a
 // longer, hotter and bluer flame at each level.
-ParticleBlockSpec Flame(int level) {
-    ParticleBlockSpec flame;
+ParticleBlockValues Flame(int level) {
+    ParticleBlockValues flame;
     flame.spread = 4;
     flame.lifeMin = 4 + level, flame.lifeMax = 6 + 2 * level;
     flame.alphaStart = 255, flame.alphaMidMin = 255, flame.alphaMidMax = 255, flame.alphaEnd = 0;
@@ -145,9 +145,9 @@ ParticleBlockSpec Flame(int level) {
 }
 
 ParticleEffect Nitro(int level) {
-    std::vector<ParticleBlockSpec> blocks = {Flame(level)};
+    std::vector<ParticleBlockValues> blocks = {Flame(level)};
     if (level >= 2) {
-        ParticleBlockSpec core = Flame(level);
+        ParticleBlockValues core = Flame(level);
         core.lifeMin = 3, core.lifeMax = 5;
         core.colourStart = {170, 210, 255}, core.colourEnd = {80, 120, 255};
         core.texture = TEX_PARTICLE_FLAME + 3;
@@ -156,7 +156,7 @@ ParticleEffect Nitro(int level) {
         blocks.push_back(core);
     }
     if (level >= 3) {
-        ParticleBlockSpec heat = Flame(level);
+        ParticleBlockValues heat = Flame(level);
         heat.lifeMin = 2, heat.lifeMax = 4;
         heat.colourStart = {255, 255, 255}, heat.colourEnd = {200, 220, 255};
         heat.alphaStart = 220;
@@ -171,7 +171,7 @@ ParticleEffect Nitro(int level) {
 
 // White vapour rising slowly from vents and manholes along the track.
 ParticleEffect Steam() {
-    ParticleBlockSpec steam;
+    ParticleBlockValues steam;
     steam.spread = 20;
     steam.speedMin = 1, steam.speedMax = 2;
     steam.lifeMin = 32, steam.lifeMax = 45;
@@ -189,7 +189,7 @@ ParticleEffect Steam() {
 
 // Speed lines bursting outward from a point just ahead of the camera while the nitro burns.
 ParticleEffect NitroStreaks() {
-    ParticleBlockSpec white;
+    ParticleBlockValues white;
     white.spread = 60;
     white.verticalSpread = 1;
     white.speedMin = 20, white.speedMax = 30;
@@ -204,7 +204,7 @@ ParticleEffect NitroStreaks() {
     white.rate = 20;
     white.align = 1;
 
-    ParticleBlockSpec blue = white;
+    ParticleBlockValues blue = white;
     blue.texture = TEX_PARTICLE_STREAK;
     blue.colourStart = {150, 200, 255}, blue.colourEnd = {90, 140, 255};
     blue.rate = 15;

@@ -12,7 +12,7 @@
 struct ParticleEffect {
     int32_t id = 0;
     const char* name = "";
-    std::vector<ParticleBlockSpec> blocks;
+    std::vector<ParticleBlockValues> blocks;
 };
 
 // The effects in ascending id order.

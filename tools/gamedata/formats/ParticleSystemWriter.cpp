@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-std::array<int32_t, k_ParticleFileWords> ParticleFileWords(const ParticleBlockSpec& b) {
+std::array<int32_t, k_ParticleFileWords> ParticleFileWords(const ParticleBlockValues& b) {
     std::array<int32_t, k_ParticleFileWords> w{};
     w[0] = b.spread;
     w[1] = b.speedMin;
@@ -44,7 +44,7 @@ std::array<int32_t, k_ParticleFileWords> ParticleFileWords(const ParticleBlockSp
     return w;
 }
 
-bool WriteParticleSystemBody(const std::vector<ParticleBlockSpec>& blocks, Bytes& out) {
+bool WriteParticleSystemBody(const std::vector<ParticleBlockValues>& blocks, Bytes& out) {
     if (blocks.empty() || blocks.size() > static_cast<size_t>(k_ParticleMaxBlocks)) {
         std::fprintf(stderr, "particle system: %zu blocks, a record holds 1 to %d\n", blocks.size(),
                      k_ParticleMaxBlocks);
@@ -52,14 +52,14 @@ bool WriteParticleSystemBody(const std::vector<ParticleBlockSpec>& blocks, Bytes
     }
     ByteWriter w;
     w.I8(static_cast<int8_t>(blocks.size()));
-    for (const ParticleBlockSpec& block : blocks) {
+    for (const ParticleBlockValues& block : blocks) {
         for (int32_t word : ParticleFileWords(block)) w.I32(word);
     }
     out = w.Take();
     return true;
 }
 
-bool WriteParticleSystem(const std::vector<ParticleBlockSpec>& blocks, Bytes& out) {
+bool WriteParticleSystem(const std::vector<ParticleBlockValues>& blocks, Bytes& out) {
     Bytes body;
     if (!WriteParticleSystemBody(blocks, body)) {
         return false;

@@ -18,7 +18,7 @@ using Rgb3 = std::array<int32_t, 3>;
 
 // One emitter's parameters by meaning. Ranges are [min, max); angles in degrees; sizes are half a quad's side;
 // times in frames; distances in world units.
-struct ParticleBlockSpec {
+struct ParticleBlockValues {
     int32_t spread = 0;  // the first particle's start spread on y (and z with verticalSpread)
     int32_t speedMin = 0;
     int32_t speedMax = 0;
@@ -59,9 +59,9 @@ struct ParticleBlockSpec {
 };
 
 // The 49 words of a block in file order.
-std::array<int32_t, k_ParticleFileWords> ParticleFileWords(const ParticleBlockSpec& block);
+std::array<int32_t, k_ParticleFileWords> ParticleFileWords(const ParticleBlockValues& block);
 
 // The record body (count and blocks) and the whole record (type code and body); false (after a line on standard
 // error) for fewer than one or more than five blocks.
-bool WriteParticleSystemBody(const std::vector<ParticleBlockSpec>& blocks, Bytes& out);
-bool WriteParticleSystem(const std::vector<ParticleBlockSpec>& blocks, Bytes& out);
+bool WriteParticleSystemBody(const std::vector<ParticleBlockValues>& blocks, Bytes& out);
+bool WriteParticleSystem(const std::vector<ParticleBlockValues>& blocks, Bytes& out);
