@@ -25,7 +25,7 @@ using LibraryBuilder = bool (*)(Bytes&);
 const LibraryBuilder k_Libraries[k_PackageLibCount] = {
     ConfigLibrary,     // 0: scenes, map offsets, car tables
     EmptyEntry,        // 1: TODO: placed objects, lights and nav lines of the twelve scenes
-    EmptyEntry,        // 2: TODO: the object library (car bodies, props, particles, sky domes)
+    EmptyEntry,        // 2: the object library: z5objects makes it
     EmptyEntry,        // 3: TODO: car data records 0-40
     EmptyEntry,        // 4: TODO: sounds 0-193
     EmptyNarrowTable,  // 5: decal overlays
