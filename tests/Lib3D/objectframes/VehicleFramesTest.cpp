@@ -189,6 +189,31 @@ TEST_F(VehicleFrames, EveryBodyOnTheTurntable) {
     platform::WritePng("vehicle_bodies.png", k_Columns * k_TileW, rows * k_TileH, sheet.data());
 }
 
+// The seven pick-ups in a row on the garage floor, each spinning from its own start: every one shows over the
+// room.
+TEST_F(VehicleFrames, PickupsStandInARow) {
+    const std::vector<uint8_t> room = DrawInGarage(*lib, 0, 0.0f, 1.0f);
+    ObjectsWorkload scene(*lib);
+    ASSERT_EQ(scene.AddUse(k_ObjGarageRoom, 0, CMatrix()), 0);
+    for (uint16_t id = k_ObjPowerupFirst; id <= k_ObjPowerupLast; ++id) {
+        CMatrix place;
+        place.DefTranslate(static_cast<float>(id - k_ObjPowerupFirst - 3) * 70.0f, 0.0f, 0.0f);
+        ASSERT_GT(scene.AddUse(id, 0, place), 0) << id;
+    }
+    const TexturePack* pack = g_pTexLib->GetPack(0);
+    g_pTexLib->RefreshRange(0, pack != nullptr ? pack->m_nCount : 0, 0, false);
+    scene.LookAt(-330.0f, -420.0f, 190.0f, 0.0f, 0.0f, 40.0f);
+    lib->BeginRendering();
+    const int triangles = scene.Draw();
+    lib->EndRendering();
+    const Surface frame = Surface::Read();
+    std::vector<uint8_t> picture(platform::k_PictureBytes);
+    platform::ComposePicture(frame.bytes.data(), nullptr, picture.data());
+    EXPECT_GT(triangles, 7 * 12);
+    EXPECT_GT(DifferingPixels(picture, room), 7 * 300);
+    platform::WritePng("pickups.png", platform::k_PictureWidth, platform::k_PictureHeight, picture.data());
+}
+
 // The rider sits on the bike; its riding tuck (animation 7) bends the skinned back further over the tank than
 // the upright pose of animation 0, so the two pictures differ, and both differ from the bike alone.
 TEST_F(VehicleFrames, RiderBendsOverTheBike) {

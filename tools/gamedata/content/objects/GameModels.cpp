@@ -1,6 +1,7 @@
 #include "content/objects/GameModels.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "content/objects/ModelBuilder.h"
@@ -26,7 +27,6 @@ const GroupLook k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}}
 const GroupLook k_Floor{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPavement)}};
 const GroupLook k_Walls{SHADER_DEFAULT, {static_cast<int16_t>(k_TexTunnelWall)}};
 const GroupLook k_Ceiling{SHADER_DEFAULT, {static_cast<int16_t>(k_TexAsphalt)}};
-const GroupLook k_Planks{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCrate)}};
 const GroupLook k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
 const UvRect k_Whole{0, 0, 1, 1};
 
@@ -222,41 +222,27 @@ bool TuningButtons(std::vector<ObjectRecord>& out) {
 
 // --- Race objects ----------------------------------------------------------------------------------------------
 
-// A pick-up spinning about its upright axis.
-bool Spinning(uint16_t id, void (*shape)(ModelBuilder&), std::vector<ObjectRecord>& out) {
-    ModelBuilder b(k_TypeMaterials, 2);
-    b.SetPivot(0, "", -1, -1, {});
-    b.SetPivot(1, "", 0, 0, {0, 0, 0.8f * k_UnitsPerMetre});
-    b.BeginMesh(0, "", 1);
-    b.BeginGroup(k_Plain);
-    shape(b);
-    b.BeginMesh(1, "", 0);
-    b.BeginGroup(k_Glow);
-    const float g = 0.9f * k_UnitsPerMetre;
-    b.Quad({-g, 0, 0.05f}, {g, 0, 0.05f}, {g, 0, 2 * g}, {-g, 0, 2 * g}, {255, 255, 255}, k_Whole);
-    std::vector<ModelBuilder::PivotKeys> pivots(2);
-    pivots[1].rotations = Turn(0, 0, 1, {0.0f, 90.0f, 180.0f, 270.0f, 360.0f});
-    return b.AddAnimation(k_SpinFrames, pivots) && Finish(b, id, out);
-}
-
 constexpr float U = k_UnitsPerMetre;
 
 void NitroBottle(ModelBuilder& b, float scale) {
     b.CylinderZ({0, 0, 0.45f * U * scale}, 0.16f * U * scale, 0.7f * U * scale, 12, {40, 110, 230}, k_Whole);
     b.CylinderZ({0, 0, 1.15f * U * scale}, 0.06f * U * scale, 0.12f * U * scale, 8, {200, 204, 210}, k_Whole);
 }
+void SmallNitro(ModelBuilder& b) { NitroBottle(b, 0.8f); }
+void BigNitro(ModelBuilder& b) { NitroBottle(b, 1.2f); }
 
-void Token(ModelBuilder& b, Tint colour) {
+void Token(ModelBuilder& b) {
     const float r = 0.35f * U;
+    const Tint white{255, 255, 255};
     for (int s = 0; s < 16; ++s) {
         const float a0 = 2.0f * k_Pi * static_cast<float>(s) / 16.0f;
         const float a1 = 2.0f * k_Pi * static_cast<float>(s + 1) / 16.0f;
         const Vec3 c{0, 0, 0.8f * U};
         const Vec3 p0{std::cos(a0) * r, 0, 0.8f * U + std::sin(a0) * r};
         const Vec3 p1{std::cos(a1) * r, 0, 0.8f * U + std::sin(a1) * r};
-        b.Triangle(c, p1, p0, colour, k_Whole);
-        b.Triangle(c + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, p1 + Vec3{0, 4, 0}, colour, k_Whole);
-        b.Quad(p0, p1, p1 + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, colour, k_Whole);
+        b.Triangle(c, p1, p0, white, k_Whole);
+        b.Triangle(c + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, p1 + Vec3{0, 4, 0}, white, k_Whole);
+        b.Quad(p0, p1, p1 + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, white, k_Whole);
     }
 }
 
@@ -267,29 +253,51 @@ void RepairBox(ModelBuilder& b) {
 }
 
 void Crate(ModelBuilder& b) {
-    b.BeginGroup(k_Planks);
     b.Box({-0.4f * U, -0.4f * U, 0.4f * U}, {0.4f * U, 0.4f * U, 1.2f * U}, {150, 110, 60}, k_Whole);
 }
 
+// What each pick-up is: its shape, the shared texture its body wears and the colour of its glow (none for the
+// empty crate).
+struct Pickup {
+    void (*shape)(ModelBuilder&);
+    uint16_t texture;
+    Tint glow;
+    bool glows;
+};
+const Pickup k_Pickups[] = {
+    {SmallNitro, k_TexWater, {40, 90, 200}, true},   // 500 small nitro
+    {BigNitro, k_TexWater, {60, 120, 255}, true},    // 501 big nitro
+    {Token, k_TexChevrons, {200, 150, 30}, true},    // 502 token A
+    {Token, k_TexGuardRail, {150, 156, 170}, true},  // 503 token B
+    {RepairBox, k_TexGrass, {40, 180, 70}, true},    // 504 repair
+    {RepairBox, k_TexGrass, {60, 220, 90}, true},    // 505 big repair
+    {Crate, k_TexCrate, {0, 0, 0}, false},           // 506 the empty crate
+};
+
+// A pick-up spinning about its upright axis above a glow on the road.
+bool Spinning(uint16_t id, const Pickup& p, std::vector<ObjectRecord>& out) {
+    ModelBuilder b(k_TypeMaterials, 2);
+    b.SetPivot(0, "", -1, -1, {});
+    b.SetPivot(1, "", 0, 0, {0, 0, 0.8f * k_UnitsPerMetre});
+    b.BeginMesh(0, "", 1);
+    b.BeginGroup({SHADER_DEFAULT, {static_cast<int16_t>(p.texture)}});
+    p.shape(b);
+    b.BeginMesh(1, "", 0);
+    if (p.glows) {
+        b.BeginGroup(k_Glow);
+        const float g = 0.7f * k_UnitsPerMetre;
+        b.Quad({-g, -g, 1.0f}, {g, -g, 1.0f}, {g, g, 1.0f}, {-g, g, 1.0f}, p.glow, k_Whole);
+    }
+    std::vector<ModelBuilder::PivotKeys> pivots(2);
+    pivots[1].rotations = Turn(0, 0, 1, {0.0f, 90.0f, 180.0f, 270.0f, 360.0f});
+    return b.AddAnimation(k_SpinFrames, pivots) && Finish(b, id, out);
+}
+
 bool Powerups(std::vector<ObjectRecord>& out) {
-    return Spinning(
-               k_ObjPowerupFirst, [](ModelBuilder& b) { NitroBottle(b, 0.8f); }, out) &&
-           Spinning(
-               k_ObjPowerupFirst + 1, [](ModelBuilder& b) { NitroBottle(b, 1.2f); }, out) &&
-           Spinning(
-               k_ObjPowerupFirst + 2,
-               [](ModelBuilder& b) {
-                   Token(b, {240, 190, 40});
-               },
-               out) &&
-           Spinning(
-               k_ObjPowerupFirst + 3,
-               [](ModelBuilder& b) {
-                   Token(b, {200, 206, 214});
-               },
-               out) &&
-           Spinning(k_ObjPowerupFirst + 4, RepairBox, out) && Spinning(k_ObjPowerupFirst + 5, RepairBox, out) &&
-           Spinning(k_ObjPowerupLast, Crate, out);
+    for (size_t k = 0; k < std::size(k_Pickups); ++k) {
+        if (!Spinning(static_cast<uint16_t>(k_ObjPowerupFirst + k), k_Pickups[k], out)) return false;
+    }
+    return true;
 }
 
 // Sparks and debris: a glowing streak, a bent metal shard, a glass splinter and a plastic chip, each a few
