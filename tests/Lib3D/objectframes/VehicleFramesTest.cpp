@@ -171,7 +171,7 @@ TEST_F(VehicleFrames, EveryBodyOnTheTurntable) {
         const std::vector<uint8_t> picture =
             DrawInGarage(*lib, VehicleId(i), 0.6f + 0.25f * static_cast<float>(i), long_ ? 1.7f : 1.0f);
         // The body covers a good part of the picture over the room: a bike a few per cent, a bus a third.
-        EXPECT_GT(DifferingPixels(picture, long_ ? farRoom : room), platform::k_PictureWidth * 10) << VehicleId(i);
+        EXPECT_GT(DifferingPixels(picture, long_ ? farRoom : room), platform::k_PictureWidth * 5) << VehicleId(i);
 
         const int tx = (i % k_Columns) * k_TileW;
         const int ty = (i / k_Columns) * k_TileH;

@@ -53,11 +53,13 @@ std::vector<float> Turn(float ax, float ay, float az, const std::vector<float>& 
 // the chest's lean; head and arms follow the chest, the legs the hips.
 enum FigurePivot : int { FIG_BASE, FIG_HIPS, FIG_CHEST, FIG_HEAD, FIG_ARM_LEFT, FIG_ARM_RIGHT, FIG_PIVOTS };
 
+// What a figure wears, as textures of the shared set: its suit, and its helmet or face.
 struct Outfit {
-    Tint suit;
-    Tint helmet;
-    Tint skin;
+    uint16_t suit = k_TexPlainWhite;
+    uint16_t head = k_TexPlainWhite;
 };
+
+GroupLook Wearing(uint16_t texture) { return {SHADER_DEFAULT, {static_cast<int16_t>(texture)}}; }
 
 void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
     const float u = k_UnitsPerMetre;
@@ -71,7 +73,7 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
 
     b.BeginMesh(0, "torso", FIG_HIPS);
     b.SkinBetween(FIG_CHEST);
-    b.BeginGroup(k_Plain);
+    b.BeginGroup(Wearing(look.suit));
     const float w = 0.17f * u;
     const float d = 0.11f * u;
     const float levels[3] = {0.05f * u, 0.27f * u, 0.62f * u};
@@ -79,30 +81,30 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
         // Three bands from the hips up; the middle band follows both pivots, so the back curves.
         b.UseSlot(slot);
         const float z0 = slot == 0 ? 0.0f : levels[slot - 1];
-        b.Box({-w, -d, z0}, {w, d, levels[slot]}, look.suit, k_Whole);
+        b.Box({-w, -d, z0}, {w, d, levels[slot]}, {}, k_Whole);
     }
     b.BeginMesh(1, "head", FIG_HEAD);
-    b.BeginGroup(k_Plain);
-    b.Box({-0.12f * u, -0.13f * u, 0.64f * u}, {0.12f * u, 0.13f * u, 0.92f * u}, bike ? look.helmet : look.skin,
-          k_Whole);
+    b.BeginGroup(Wearing(look.head));
+    b.Box({-0.12f * u, -0.13f * u, 0.64f * u}, {0.12f * u, 0.13f * u, 0.92f * u}, {}, k_Whole);
     if (bike) {
-        b.Box({-0.1f * u, -0.14f * u, 0.74f * u}, {0.1f * u, -0.12f * u, 0.83f * u}, {30, 34, 40}, k_Whole);  // visor
+        b.BeginGroup(Wearing(k_TexAsphalt));  // the visor
+        b.Box({-0.1f * u, -0.14f * u, 0.74f * u}, {0.1f * u, -0.12f * u, 0.83f * u}, {}, k_Whole);
     }
     for (int arm = 0; arm < 2; ++arm) {
         const float s = arm == 0 ? -1.0f : 1.0f;
         b.BeginMesh(2 + arm, arm == 0 ? "arm_l" : "arm_r", arm == 0 ? FIG_ARM_LEFT : FIG_ARM_RIGHT);
-        b.BeginGroup(k_Plain);
+        b.BeginGroup(Wearing(look.suit));
         // Reaching forward and down to the bars or the wheel.
-        b.Box({s * 0.2f * u - 0.05f * u, -0.5f * u, 0.45f * u}, {s * 0.2f * u + 0.05f * u, 0.02f * u, 0.62f * u},
-              look.suit, k_Whole);
+        b.Box({s * 0.2f * u - 0.05f * u, -0.5f * u, 0.45f * u}, {s * 0.2f * u + 0.05f * u, 0.02f * u, 0.62f * u}, {},
+              k_Whole);
     }
     b.BeginMesh(4, "legs", FIG_HIPS);
-    b.BeginGroup(k_Plain);
+    b.BeginGroup(Wearing(look.suit));
     for (const float s : {-1.0f, 1.0f}) {
         b.Box({s * 0.12f * u - 0.07f * u, -0.45f * u, -0.05f * u}, {s * 0.12f * u + 0.07f * u, 0.05f * u, 0.12f * u},
-              look.suit, k_Whole);
-        b.Box({s * 0.12f * u - 0.06f * u, -0.5f * u, -0.45f * u}, {s * 0.12f * u + 0.06f * u, -0.38f * u, 0.0f},
-              look.suit, k_Whole);
+              {}, k_Whole);
+        b.Box({s * 0.12f * u - 0.06f * u, -0.5f * u, -0.45f * u}, {s * 0.12f * u + 0.06f * u, -0.38f * u, 0.0f}, {},
+              k_Whole);
     }
     b.SetMeshCount(5);
 }
@@ -111,7 +113,7 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
 // the riding pose the game starts with; 11 is kept though nothing plays it).
 bool Rider(std::vector<ObjectRecord>& out) {
     ModelBuilder b(k_TypeNamed, FIG_PIVOTS);
-    BuildFigure(b, {{200, 40, 36}, {240, 240, 244}, {220, 180, 150}}, true);
+    BuildFigure(b, {k_TexAsphalt, k_TexPlainWhite}, true);  // dark leathers, a white helmet
     b.AddPlaceholder("seat", FIG_BASE, {});
     for (int k = 0; k < k_RiderAnimations; ++k) {
         const float forward = k == k_RiderStartAnimation ? 35.0f : 10.0f + 3.0f * static_cast<float>(k);
@@ -141,7 +143,7 @@ bool Rider(std::vector<ObjectRecord>& out) {
 // The driver sways with the wheel: arms and chest a few degrees each way.
 bool Driver(std::vector<ObjectRecord>& out) {
     ModelBuilder b(k_TypeNamed, FIG_PIVOTS);
-    BuildFigure(b, {{40, 60, 110}, {40, 60, 110}, {210, 170, 140}}, false);
+    BuildFigure(b, {k_TexTunnelWall, k_TexPavement}, false);
     b.AddPlaceholder("seat", FIG_BASE, {});
     std::vector<ModelBuilder::PivotKeys> pivots(FIG_PIVOTS);
     pivots[FIG_CHEST].rotations = Turn(0, 1, 0, {0.0f, 6.0f, 0.0f, -6.0f, 0.0f});
