@@ -207,17 +207,18 @@ bool Garage(std::vector<ObjectRecord>& out) {
     return b.AddAnimation(k_GarageLoopFrames, pivots) && Finish(b, k_ObjGarageRoom, out);
 }
 
-// Three plates for the engine, handling and boost kits, side by side.
+// Three plates for the engine, handling and boost kits, side by side, each in a pattern of its own: warning
+// chevrons, brushed steel, and the blue of the nitro bottles.
 bool TuningButtons(std::vector<ObjectRecord>& out) {
     const float u = k_UnitsPerMetre;
     ModelBuilder b(k_TypeMaterials, 1);
     b.SetPivot(0, "", -1, -1, {});
-    const Tint colours[3] = {{220, 70, 40}, {50, 150, 220}, {240, 170, 30}};
+    const uint16_t faces[3] = {k_TexChevrons, k_TexGuardRail, k_TexWater};
     for (int k = 0; k < 3; ++k) {
         b.BeginMesh(k, "", 0);
-        b.BeginGroup(k_Plain);
+        b.BeginGroup(Wearing(faces[k]));
         const float x = (static_cast<float>(k) - 1.0f) * 1.2f * u;
-        b.Box({x - 0.5f * u, -0.1f * u, 0}, {x + 0.5f * u, 0.1f * u, 0.6f * u}, colours[k], k_Whole);
+        b.Box({x - 0.5f * u, -0.1f * u, 0}, {x + 0.5f * u, 0.1f * u, 0.6f * u}, {}, k_Whole);
     }
     return b.AddAnimation(1, {}) && Finish(b, k_ObjTuningButtons, out);
 }
