@@ -32,7 +32,6 @@
 
 #include "Lib3D/effects/ParticleSystem.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
-#include "Lib3D/objects/StaticWorldScene.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
@@ -50,6 +49,8 @@
 #include "workloads/FixedOpsMix.h"
 #include "workloads/MixBench.h"
 #include "workloads/ObjectsWorkload.h"
+#include "workloads/StaticWorldScene.h"
+#include "workloads/StaticWorldWorkload.h"
 #include "workloads/TextWorkload.h"
 
 namespace {

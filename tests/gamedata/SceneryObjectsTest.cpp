@@ -74,7 +74,7 @@ TEST_F(SceneryObjects, DomesLoadWithAReflectionGroupAndCoverEveryCity) {
     }
 }
 
-TEST_F(SceneryObjects, PropsLoopCranesSlewAndFlagsBend) {
+TEST_F(SceneryObjects, PropsLoopCranesSlewFlagsBendAndFencesBreak) {
     std::vector<ObjectRecord> props;
     ASSERT_TRUE(AnimatedPropObjects(props));
     for (const ObjectRecord& r : props) {
@@ -106,6 +106,16 @@ TEST_F(SceneryObjects, PropsLoopCranesSlewAndFlagsBend) {
             const CMatrix a = pose(500, 2);
             const CMatrix b = pose(1500, 2);
             EXPECT_GT(std::fabs(a.m[1] - b.m[1]), 0.2f);  // the tip turned a different way
+        }
+        if (r.id == k_ObjMarketFence) {
+            EXPECT_EQ(obj->m_nAnimCount, 2);
+            EXPECT_NEAR(pose(500, 1).m[7], 0.0f, 1e-3f);  // standing: the board in the fence's line
+            g_nowMs = 1000;
+            player.SetAnim(1, false, 100);  // smashed through
+            const CMatrix thrown = pose(3000, 1);
+            EXPECT_EQ(player.PlayMode(), ANIM_STOPPED);  // played once, the boards lie where they fell
+            EXPECT_GT(thrown.m[7], 300.0f);
+            EXPECT_LT(thrown.m[11], 20.0f);
         }
         if (r.id == k_ObjWindmill) {
             const CMatrix a = pose(0, 1);

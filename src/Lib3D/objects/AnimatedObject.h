@@ -189,6 +189,8 @@ public:
     int GetFrmCount(int animation) override;
     const float* GetBoundingCenter() override { return nullptr; }
     float GetBoundingRadius() override { return 0.0f; }
+    // Without a box of its own: the cube round the sphere its first animation starts with (AnimatedObject_Pivots.cpp).
+    void GetCollisionBox(float* lower, float* upper, float* quat) override;
     int GetType() override { return m_nType; }
     int GetMeshGroupCount(int mesh) override;
     int GetMeshGroupShader(int mesh, int group) override;

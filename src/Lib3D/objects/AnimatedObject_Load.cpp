@@ -23,7 +23,7 @@ class RecordReader {
 public:
     RecordReader(LZMAFile& f, int length) : m_f(f), m_start(f.ftell()) {
         const int inFile = f.fileSize() - f.ftell();
-        m_limit = length > 0 ? std::min(length, inFile) : inFile;
+        m_limit = std::max(0, std::min(length, inFile));  // never past the record, nor past the file
     }
     bool Need(int64_t n) {
         if (!m_ok || n < 0 || static_cast<int64_t>(Used()) + n > m_limit) {

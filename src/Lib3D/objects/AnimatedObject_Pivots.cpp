@@ -141,6 +141,25 @@ void AniObj_v4::SaveAnimatables(gxAnimation* a, float t, float* saved) {
     }
 }
 
+// --- Collision box ---------------------------------------------------------------------------------------------
+
+// The sphere channels follow the object's own (every animation carries them), so the first animation's values at
+// its start give the object's extent at rest.
+void AniObj_v4::GetCollisionBox(float* lower, float* upper, float* quat) {
+    float centre[3] = {0.0f, 0.0f, 0.0f};
+    float radius = 0.0f;
+    if (gxAnimation* a = GetAnimation(0)) {
+        a->eval(m_nChannelCount, 0.0f, centre);
+        a->eval(m_nChannelCount + 1, 0.0f, &radius);
+    }
+    for (int i = 0; i < 3; ++i) {
+        lower[i] = centre[i] - radius;
+        upper[i] = centre[i] + radius;
+    }
+    quat[0] = quat[1] = quat[2] = 0.0f;
+    quat[3] = 1.0f;
+}
+
 // --- Materials ---------------------------------------------------------------------------------------------------
 
 void AniObj_v4::EvalMtls(gxAnimation* a, float t) {

@@ -6,6 +6,7 @@
 #include "core/Debug.h"
 #include "core/Singleton.h"
 #include "ids/PackageLibs.h"
+#include "io/DataFault.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
@@ -35,7 +36,9 @@ CGamePackage* PackageOf(int package) { return CSingleton<GamePackageMgr>::GetIns
 
 // --- Packs -------------------------------------------------------------------------------------------------------
 
-int ObjectsLibrary::ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPack& pack) {
+int ObjectsLibrary::ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPack& pack, PackTableFault* fault) {
+    PackTableFault none;
+    PackTableFault& f = fault != nullptr ? *fault : none;
     pack.entries.clear();
     pack.endOffset = 0;
     if (libraryBytes < k_TableCountBytes) {
@@ -47,7 +50,7 @@ int ObjectsLibrary::ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPa
     }
     const int32_t dataStart = k_TableCountBytes + k_TableRowBytes * n;
     if (dataStart > libraryBytes) {
-        S_Print("Object pack: %d rows do not fit a library of %d bytes", n, libraryBytes);
+        f = {"rows that do not fit the library", n};
         return k_ObjLibBadTable;
     }
     std::vector<CObjectInfo> entries(static_cast<size_t>(n - 1));
@@ -56,7 +59,7 @@ int ObjectsLibrary::ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPa
         const int64_t offset = static_cast<int64_t>(file.readInt()) + dataStart;
         const auto id = static_cast<uint16_t>(file.readShort());
         if (offset < previousOffset || offset > libraryBytes) {
-            S_Print("Object pack: row %d points outside the library or before the row above it", k);
+            f = {"a row outside the library or before the row above it", k};
             return k_ObjLibBadTable;
         }
         previousOffset = static_cast<int32_t>(offset);
@@ -66,7 +69,7 @@ int ObjectsLibrary::ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPa
         }
         // The lookup searches by halves, so ids must ascend.
         if (k > 0 && id <= entries[static_cast<size_t>(k - 1)].id) {
-            S_Print("Object pack: id %u of row %d does not ascend", id, k);
+            f = {"an id that does not ascend", k};
             return k_ObjLibBadTable;
         }
         entries[static_cast<size_t>(k)].recordOffset = previousOffset;
@@ -88,12 +91,17 @@ int ObjectsLibrary::Package_Register(int package) {
     LZMAFile* file = source != nullptr ? source->GetLZMAFile(LIB_OBJECTS) : nullptr;
     int result = 0;
     if (file == nullptr) {
-        S_Print("Object pack of package %d: library 2 cannot be opened", package);
+        datafault::ReportPackageLibrary(package, LIB_OBJECTS, "the object library cannot be opened");
         result = k_ObjLibLoadFailed;
     } else {
         const int32_t bytes = source->GetMainTable()->GetLibSize(LIB_OBJECTS);
         const int32_t available = file->fileSize() - source->GetLibOffset(LIB_OBJECTS);
-        result = ReadPackTable(*file, bytes >= 0 ? bytes : available, *pack);
+        PackTableFault fault;
+        result = ReadPackTable(*file, bytes >= 0 ? bytes : available, *pack, &fault);
+        if (result != 0) {
+            datafault::ReportPackageLibrary(package, LIB_OBJECTS, "object table with %s (row %d)", fault.what,
+                                            fault.row);
+        }
         source->CloseLZMA(LIB_OBJECTS);
         if (result != 0) {
             pack->entries.clear();

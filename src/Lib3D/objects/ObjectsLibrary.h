@@ -195,12 +195,17 @@ public:
 
     // Reads the pack table of the package's library 2 and appends its pack (the list index is the package id).
     // 0, also when the pack exists already; k_ObjLibLoadFailed when library 2 cannot be opened; k_ObjLibBadTable
-    // (after a line on standard error) when a row's offset falls outside the library, the offsets descend or the
-    // ids do not ascend. A failed table still appends an empty pack, so later package ids keep their index.
+    // when a row's offset falls outside the library, the offsets descend or the ids do not ascend. Both are
+    // reported as a fault of the package's library 2 (one line on standard error, and the start-up stops). A failed
+    // table still appends an empty pack, so later package ids keep their index.
     int Package_Register(int package);
     // Reads a pack table from a reader at the table's start; libraryBytes bounds the offsets. For the loader and
     // its tests.
-    static int ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPack& pack);
+    struct PackTableFault {
+        const char* what = "";
+        int32_t row = -1;
+    };
+    static int ReadPackTable(LZMAFile& file, int32_t libraryBytes, ObjectPack& pack, PackTableFault* fault = nullptr);
     void Package_UnRegister(int package);  // the last pack only
     void FreeAllData();                    // the packs, last first
 

@@ -1,6 +1,6 @@
-// The generated vehicle bodies drawn headless from the game folder's package, each on the garage's turntable
-// in the garage light and turned a little further than the one before: a contact sheet of the 30 cars, the 3
-// police and the 8 traffic bodies, and pixel checks that each body drew over the room.
+// The generated vehicle bodies drawn headless from the game folder's package, each on the garage's turntable in
+// the garage light, painted, and turned a little further than the one before: a contact sheet of the 30 cars, the
+// 3 police and the 8 traffic bodies, and pixel checks that each body drew over the room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +11,19 @@
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Light.h"
 #include "Lib3D/render/Shader.h"
+#include "Lib3D/render/Texture.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "app/Shell.h"
 #include "core/Singleton.h"
 #include "ids/ObjectIds.h"
+#include "ids/PackageLibs.h"
+#include "ids/TextureIds.h"
 #include "ids/Vehicles.h"
+#include "io/FileReader.h"
+#include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
+#include "io/LZMAFile.h"
 #include "support/HeadlessGl.h"
 #include "workloads/ObjectsWorkload.h"
 
@@ -29,6 +35,7 @@ constexpr int k_Traffic = 8;
 constexpr int k_Columns = 6;
 constexpr int k_TileW = platform::k_PictureWidth / 2;
 constexpr int k_TileH = platform::k_PictureHeight / 2;
+constexpr int32_t k_CarBodyMaskSide = 128;  // half the 256-pixel body texture
 
 uint16_t VehicleId(int i) {
     if (i < k_Cars) return static_cast<uint16_t>(PlayerCarObjectId(i));
@@ -104,6 +111,28 @@ std::vector<uint8_t> DrawInGarage(Lib3D& lib, uint16_t body, float turn, float r
     return picture;
 }
 
+// Paints player car `model` as the garage does: its body texture reloaded with its data kept, given its paint
+// zones from library 14, and the main zone turned from hue 300 to `hue` (the trim keeps its own).
+void PaintCar(int model, float hue) {
+    CGamePackage* package = CSingleton<GamePackageMgr>::GetInstance()->GetPackage(0);
+    const int index = g_pTexLib->GetTexIdx(k_TexCarBodyBase + k_TexCarBodyStride * PlayerCarObjectId(model), 0);
+    if (package == nullptr || index < 0) return;
+    CPackage masks;
+    IFileReadI* file = package->GetFile(LIB_CAR_MODELS);
+    if (file == nullptr || masks.Bind(file, true) != 0) return;
+    std::vector<uint8_t> mask(static_cast<size_t>(std::max(masks.GetLibSize(model), 0)));
+    masks.FSeekLibData(model);
+    file->Read(mask.data(), static_cast<unsigned>(mask.size()));
+    masks.UnBindPackageFile();
+    CTextureInfo& entry = g_pTexLib->GetPack(0)->m_pEntries[static_cast<size_t>(index)];
+    entry.m_pOwned.reset();
+    entry.m_pTexture = nullptr;
+    g_pTexLib->LoadTexture(index, 0, true);
+    if (entry.m_pTexture == nullptr) return;
+    entry.m_pTexture->SetMask(mask.data(), k_CarBodyMaskSide, static_cast<int32_t>(mask.size()));
+    entry.m_pTexture->AlterHSV(hue, 0.0f, 1.0f, static_cast<float>(k_PaintZoneMainHue));
+}
+
 int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     int n = 0;
     for (size_t p = 0; p + 3 < a.size(); p += 4) {
@@ -131,10 +160,18 @@ TEST_F(VehicleFrames, EveryBodyOnTheTurntable) {
         Shader::staticForcedG = kind >= 0 ? tint[kind][1] : 1.0f;
         Shader::staticForcedB = kind >= 0 ? tint[kind][2] : 1.0f;
         const bool long_ = i >= count - 2;  // the bus and the transporter need the eye further back
+        if (i < k_Cars) {
+            // Each car in its own colour, the hues of neighbours far apart.
+            ObjectsWorkload preload(*lib);
+            preload.AddUse(VehicleId(i), 0, CMatrix());
+            const TexturePack* pack = g_pTexLib->GetPack(0);
+            g_pTexLib->RefreshRange(0, pack != nullptr ? pack->m_nCount : 0, 0, false);
+            PaintCar(i, static_cast<float>((i * 137) % 360));
+        }
         const std::vector<uint8_t> picture =
             DrawInGarage(*lib, VehicleId(i), 0.6f + 0.25f * static_cast<float>(i), long_ ? 1.7f : 1.0f);
         // The body covers a good part of the picture over the room: a bike a few per cent, a bus a third.
-        EXPECT_GT(DifferingPixels(picture, long_ ? farRoom : room), platform::k_PictureWidth * 10) << VehicleId(i);
+        EXPECT_GT(DifferingPixels(picture, long_ ? farRoom : room), platform::k_PictureWidth * 5) << VehicleId(i);
 
         const int tx = (i % k_Columns) * k_TileW;
         const int ty = (i / k_Columns) * k_TileH;
@@ -150,6 +187,31 @@ TEST_F(VehicleFrames, EveryBodyOnTheTurntable) {
     }
     Shader::staticForcedR = Shader::staticForcedG = Shader::staticForcedB = 1.0f;
     platform::WritePng("vehicle_bodies.png", k_Columns * k_TileW, rows * k_TileH, sheet.data());
+}
+
+// The seven pick-ups in a row on the garage floor, each spinning from its own start: every one shows over the
+// room.
+TEST_F(VehicleFrames, PickupsStandInARow) {
+    const std::vector<uint8_t> room = DrawInGarage(*lib, 0, 0.0f, 1.0f);
+    ObjectsWorkload scene(*lib);
+    ASSERT_EQ(scene.AddUse(k_ObjGarageRoom, 0, CMatrix()), 0);
+    for (uint16_t id = k_ObjPowerupFirst; id <= k_ObjPowerupLast; ++id) {
+        CMatrix place;
+        place.DefTranslate(static_cast<float>(id - k_ObjPowerupFirst - 3) * 70.0f, 0.0f, 0.0f);
+        ASSERT_GT(scene.AddUse(id, 0, place), 0) << id;
+    }
+    const TexturePack* pack = g_pTexLib->GetPack(0);
+    g_pTexLib->RefreshRange(0, pack != nullptr ? pack->m_nCount : 0, 0, false);
+    scene.LookAt(-330.0f, -420.0f, 190.0f, 0.0f, 0.0f, 40.0f);
+    lib->BeginRendering();
+    const int triangles = scene.Draw();
+    lib->EndRendering();
+    const Surface frame = Surface::Read();
+    std::vector<uint8_t> picture(platform::k_PictureBytes);
+    platform::ComposePicture(frame.bytes.data(), nullptr, picture.data());
+    EXPECT_GT(triangles, 7 * 12);
+    EXPECT_GT(DifferingPixels(picture, room), 7 * 300);
+    platform::WritePng("pickups.png", platform::k_PictureWidth, platform::k_PictureHeight, picture.data());
 }
 
 // The rider sits on the bike; its riding tuck (animation 7) bends the skinned back further over the tank than

@@ -201,3 +201,56 @@ TEST_F(AnimatedObjectFile, SphereMapReflectsTheViewIntoTheSecondSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing order, on an object put together by hand: mesh 0 has two opaque groups and a translucent one, mesh
+// 1 a translucent one; each group's list draws a count of indices of its own, so the spy's counts give the order.
+// Opaque groups go first, each mesh's in reverse file order (12, then 9); then the translucent meshes from the
+// farthest depth pivot: mesh 1 at −50 (6), then mesh 0 at −10 (3).
+TEST(AnimatedObjectOrder, OpaqueReversedThenTranslucentFarToNear) {
+    AniObj_v4 object(101);
+    object.m_meshes.resize(2);
+    object.m_globalPivots.resize(3);
+    object.m_globalPivots[1].matrix.m[11] = -10.0f;
+    object.m_globalPivots[2].matrix.m[11] = -50.0f;
+    object.m_indices.assign(64, 0);
+    int32_t next = 0;
+    const auto addGroup = [&](gxAniMesh& mesh, int count, bool translucent) {
+        gxAniGroup& g = mesh.groups.emplace_back();
+        g.lists.resize(1);
+        g.lists[0].converted.commandCount = 1;
+        g.lists[0].converted.offsets = {next, next + count};
+        next += count;
+        g.translucent = translucent ? 1 : 0;
+    };
+    addGroup(object.m_meshes[0], 9, false);
+    addGroup(object.m_meshes[0], 12, false);
+    addGroup(object.m_meshes[0], 3, true);
+    addGroup(object.m_meshes[1], 6, true);
+    for (int m = 0; m < 2; ++m) {
+        gxAniMesh& mesh = object.m_meshes[static_cast<size_t>(m)];
+        mesh.owner = &object;
+        mesh.depthPivot = static_cast<int16_t>(m + 1);
+        for (size_t i = 0; i < mesh.groups.size(); ++i) {  // as the loader links them: pushed at the head
+            gxAniGroup& g = mesh.groups[i];
+            g.mesh = &mesh;
+            g.index = static_cast<uint8_t>(i);
+            gxAniGroup*& head = g.translucent != 0 ? mesh.translucent : mesh.opaque;
+            g.next = head;
+            head = &g;
+            mesh.hasTranslucent |= g.translucent;
+        }
+    }
+    Lib3D renderer;
+    Lib3D* saved = g_pLib3D;
+    g_pLib3D = &renderer;
+    glspy::Clear();
+    object.RenderMeshRange(InstanceTexTable{}, 0, 2, false, 0.0f, nullptr);
+    std::vector<int> counts;
+    for (const glspy::Call& c : glspy::Named("glDrawElements")) counts.push_back(static_cast<int>(c.args[1]));
+    EXPECT_EQ(counts, (std::vector<int>{12, 9, 6, 3}));
+    g_pLib3D = saved;
+}
+
+}  // namespace

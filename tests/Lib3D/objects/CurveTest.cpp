@@ -223,6 +223,16 @@ TEST_F(Curves, BadRecordsAreRefusedWithTheirCode) {
     cut.resize(cut.size() - 3);
     gxAnimation a;
     EXPECT_EQ(Load(a, cut, nullptr), k_AnimErrChannelCount);
+    // Every shorter record of a constant, a spline, a look-at and a copied rotation fails, wherever it is cut.
+    const ChannelSpec look{CURVE_LOOK_AT, 0, 0, 0, {}, {0, 2, 1, 0}};
+    const ChannelSpec copy{CURVE_COPY_ROT, 0, 0, 0, {}, {}};
+    const std::vector<uint8_t> whole = Record(5, {k_Quadratic, look, ChannelSpec{CURVE_CONST, 0, 2, 0, {1, 2}}, copy});
+    for (size_t n = 0; n < whole.size(); ++n) {
+        gxAnimation b;
+        EXPECT_LT(Load(b, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)), nullptr),
+                  0)
+            << "cut at " << n;
+    }
 }
 
 TEST_F(Curves, RolesRefuseCurvesTheObjectCannotRead) {

@@ -6,6 +6,7 @@
 #include "Lib3D/objects/AnimatedObject.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "core/Singleton.h"
+#include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
 
@@ -149,6 +150,8 @@ TEST_F(ObjectLibraryPackage, PackageWithoutLibraryTwoIsAnEmptyPack) {
     EXPECT_EQ(library_.Package_Register(0), 0);  // registered once
     ObjectsLibrary other;
     EXPECT_EQ(other.Package_Register(0), k_ObjLibLoadFailed);
+    EXPECT_TRUE(datafault::Seen());  // named on standard error, and the start-up stops
+    datafault::Clear();
 }
 
 }  // namespace

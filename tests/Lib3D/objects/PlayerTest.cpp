@@ -228,7 +228,7 @@ TEST_F(Player, PivotHierarchyLookAtAndCopiedRotation) {
     EXPECT_EQ(out.m[7], 5.0f);
 }
 
-TEST_F(Player, BoundingBoxNeedsBothCornersAndASwitchKeepsTheOutgoingValues) {
+TEST_F(Player, BoxesNeedTheirChannelsAndASwitchKeepsTheOutgoingValues) {
     // Animation 1 carries the box corners after the sphere and stands pivot 0 elsewhere.
     const std::vector<PivotSpec> still{{-1, -1, Const3(4, 5, 6), k_Identity}};
     const std::vector<PivotSpec> moved{{-1, -1, Const3(0, 0, 0), k_Identity}};
@@ -248,6 +248,14 @@ TEST_F(Player, BoundingBoxNeedsBothCornersAndASwitchKeepsTheOutgoingValues) {
     EXPECT_EQ(player.ComputeBoundingBox(lo, hi), 1);
     EXPECT_EQ(lo[2], -3.0f);
     EXPECT_EQ(hi[0], 1.0f);
+
+    // The object's collision box, without one of its own: the cube round the first animation's sphere, centre
+    // (1, 2, 3) and radius 5, unrotated.
+    float q[4] = {};
+    obj->GetCollisionBox(lo, hi, q);
+    EXPECT_EQ((std::array<float, 3>{lo[0], lo[1], lo[2]}), (std::array<float, 3>{-4, -3, -2}));
+    EXPECT_EQ((std::array<float, 3>{hi[0], hi[1], hi[2]}), (std::array<float, 3>{6, 7, 8}));
+    EXPECT_EQ(q[3], 1.0f);
 }
 
 }  // namespace

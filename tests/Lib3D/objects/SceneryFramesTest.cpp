@@ -10,7 +10,6 @@
 
 #include "Lib3D/objects/AnimatedPlayer.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
-#include "Lib3D/objects/StaticWorldScene.h"
 #include "Lib3D/render/Camera.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "app/Shell.h"
@@ -19,6 +18,7 @@
 #include "ids/ShaderIds.h"
 #include "io/GamePackageMgr.h"
 #include "support/HeadlessGl.h"
+#include "workloads/StaticWorldScene.h"
 
 namespace {
 

@@ -197,28 +197,112 @@ bool Rotor(uint16_t id, int city, bool windmill, ObjectRecord& out) {
     return AddLoop(b, windmill ? 180 : 30, {At({}), k_NoTurn, At(hub), spin}) && (out.id = id, b.Write(out.bytes));
 }
 
+// --- The helicopter -----------------------------------------------------------------------------------------------
+
+// Pivot 0 the airframe, 1 the main rotor's hub, 2 the tail rotor's; both rotors spin, the main one about z and the
+// tail one about x, five and twenty turns a second being a blur anyway: one turn in nine and in three frames.
+bool Helicopter(uint16_t id, int city, ObjectRecord& out) {
+    const Vec3 mainHub{0, 0, 300};
+    const Vec3 tailHub{24, 760, 190};
+    ModelBuilder b(101, 3);
+    b.SetPivot(0, "airframe", -1, -1, {});
+    b.SetPivot(1, "rotor", 0, 0, mainHub);
+    b.SetPivot(2, "tail rotor", 0, 0, tailHub);
+    const GroupLook paint{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
+    const Tint red{200, 40, 30};
+    b.BeginMesh(0, "airframe", 0);
+    b.BeginGroup(paint);
+    b.Box({-110, -260, 40}, {110, 180, 260}, red, {});              // the cabin
+    b.Box({-36, 180, 150}, {36, 780, 230}, red, {});                // the tail boom
+    b.Box({-12, 720, 150}, {12, 800, 330}, red, {});                // the fin
+    b.Box({-140, -200, 0}, {-120, 160, 16}, Tint{60, 60, 60}, {});  // the skids
+    b.Box({120, -200, 0}, {140, 160, 16}, Tint{60, 60, 60}, {});
+    b.BeginMesh(1, "rotor", 1);
+    b.BeginGroup(paint);
+    const Tint blade{40, 40, 44};
+    b.Box({-700, -20, 296}, {700, 20, 304}, blade, {});
+    b.Box({-20, -700, 296}, {20, 700, 304}, blade, {});
+    b.BeginMesh(2, "tail rotor", 2);
+    b.BeginGroup(paint);
+    b.Box({20, 760 - 110, 186}, {28, 760 + 110, 194}, blade, {});
+    b.Box({20, 756, 190 - 110}, {28, 764, 190 + 110}, blade, {});
+    b.AddPlaceholder("downwash", 0, {0, 0, 0});
+    return AddLoop(b, 9,
+                   {At({}), k_NoTurn, At(mainHub), Turning(0, 0, 1, {0, 120, 240, 360}), At(tailHub),
+                    Turning(1, 0, 0, {0, 120, 240, 360})}) &&
+           (out.id = id, b.Write(out.bytes));
+}
+
+// --- A breakable fence ------------------------------------------------------------------------------------------
+
+// Pivot 0 the footing, 1-4 the four boards. Animation 0 is the fence standing; animation 1 (played once when a car
+// smashes through) throws the boards up and away, tumbling, until they lie on the ground.
+constexpr int k_Boards = 4;
+
+bool Fence(uint16_t id, int city, ObjectRecord& out) {
+    constexpr float k_BoardWidth = 120.0f;
+    constexpr float k_BoardHeight = 96.0f;
+    ModelBuilder b(98, 1 + k_Boards);
+    b.SetPivot(0, "", -1, -1, {});
+    std::vector<Vec3> rest;
+    for (int k = 0; k < k_Boards; ++k) {
+        const Vec3 at{(static_cast<float>(k) - 1.5f) * k_BoardWidth, 0, 48};
+        rest.push_back(at);
+        b.SetPivot(1 + k, "", 0, 0, at);
+    }
+    const GroupLook wood{SHADER_DEFAULT, {static_cast<int16_t>(CityTexture(city, CITY_TEX_PROP))}};
+    b.BeginMesh(0, "", 0);
+    b.BeginGroup(wood);
+    b.Box({-250, -6, 0}, {-238, 6, 110}, Tint{110, 80, 50}, {});  // the end posts stay
+    b.Box({238, -6, 0}, {250, 6, 110}, Tint{110, 80, 50}, {});
+    for (int k = 0; k < k_Boards; ++k) {
+        b.BeginMesh(1 + k, "", 1 + k);
+        b.BeginGroup(wood);
+        const Vec3& c = rest[static_cast<size_t>(k)];
+        b.Box({c.x - 0.5f * k_BoardWidth + 4, -4, c.z - 0.5f * k_BoardHeight},
+              {c.x + 0.5f * k_BoardWidth - 4, 4, c.z + 0.5f * k_BoardHeight}, Tint{170, 120, 70}, {0, 0, 1, 1});
+    }
+    std::vector<CurveChannel> standing{At({}), k_NoTurn};
+    std::vector<CurveChannel> smashed{At({}), k_NoTurn};
+    for (int k = 0; k < k_Boards; ++k) {
+        const Vec3& c = rest[static_cast<size_t>(k)];
+        standing.push_back(At(c));
+        standing.push_back(k_NoTurn);
+        // Up and away from the car (it comes from −y), then down onto the ground 3-5 m beyond.
+        const float away = 200.0f + 64.0f * static_cast<float>(k);
+        smashed.push_back(
+            SplineChannel(ANIM_CURVE_BSPLINE, 2, 3,
+                          {c.x, c.y, c.z, c.x * 1.3f, c.y + away, c.z + 160, c.x * 1.6f, c.y + 2 * away, 6}));
+        smashed.push_back(Turning(k % 2 == 0 ? 1.0f : 0.0f, k % 2 == 0 ? 0.0f : 1.0f, 0, {0, 150, 270}, 2));
+    }
+    return AddLoop(b, 1, standing) && AddLoop(b, 30, smashed) && (out.id = id, b.Write(out.bytes));
+}
+
 }  // namespace
 
 bool AnimatedPropObjects(std::vector<ObjectRecord>& out) {
-    struct Made {
+    using Maker = bool (*)(uint16_t, int, ObjectRecord&);
+    const struct {
         uint16_t id;
-        bool ok;
-        ObjectRecord record;
+        int city;
+        Maker make;
+    } props[] = {
+        {k_ObjHarbourCrane, 0, Crane},
+        {k_ObjDockCrane, 6, Crane},
+        {k_ObjTownFlag, 1, Flag},
+        {k_ObjPassFlag, 4, Flag},
+        {k_ObjWindmill, 10, [](uint16_t id, int city, ObjectRecord& r) { return Rotor(id, city, true, r); }},
+        {k_ObjExhaustFan, 6, [](uint16_t id, int city, ObjectRecord& r) { return Rotor(id, city, false, r); }},
+        {k_ObjHelicopter, 8, Helicopter},
+        {k_ObjMarketFence, 1, Fence},
     };
-    Made made[] = {{k_ObjHarbourCrane, false, {}}, {k_ObjDockCrane, false, {}}, {k_ObjTownFlag, false, {}},
-                   {k_ObjPassFlag, false, {}},     {k_ObjWindmill, false, {}},  {k_ObjExhaustFan, false, {}}};
-    made[0].ok = Crane(k_ObjHarbourCrane, 0, made[0].record);
-    made[1].ok = Crane(k_ObjDockCrane, 6, made[1].record);
-    made[2].ok = Flag(k_ObjTownFlag, 1, made[2].record);
-    made[3].ok = Flag(k_ObjPassFlag, 4, made[3].record);
-    made[4].ok = Rotor(k_ObjWindmill, 10, true, made[4].record);
-    made[5].ok = Rotor(k_ObjExhaustFan, 6, false, made[5].record);
-    for (Made& m : made) {
-        if (!m.ok) {
-            std::fprintf(stderr, "animated prop %d does not fit\n", m.id);
+    for (const auto& p : props) {
+        ObjectRecord record;
+        if (!p.make(p.id, p.city, record)) {
+            std::fprintf(stderr, "animated prop %d does not fit\n", p.id);
             return false;
         }
-        out.push_back(std::move(m.record));
+        out.push_back(std::move(record));
     }
     return true;
 }

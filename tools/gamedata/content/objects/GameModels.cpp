@@ -1,6 +1,7 @@
 #include "content/objects/GameModels.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "content/objects/ModelBuilder.h"
@@ -26,7 +27,6 @@ const GroupLook k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}}
 const GroupLook k_Floor{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPavement)}};
 const GroupLook k_Walls{SHADER_DEFAULT, {static_cast<int16_t>(k_TexTunnelWall)}};
 const GroupLook k_Ceiling{SHADER_DEFAULT, {static_cast<int16_t>(k_TexAsphalt)}};
-const GroupLook k_Planks{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCrate)}};
 const GroupLook k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
 const UvRect k_Whole{0, 0, 1, 1};
 
@@ -53,11 +53,13 @@ std::vector<float> Turn(float ax, float ay, float az, const std::vector<float>& 
 // the chest's lean; head and arms follow the chest, the legs the hips.
 enum FigurePivot : int { FIG_BASE, FIG_HIPS, FIG_CHEST, FIG_HEAD, FIG_ARM_LEFT, FIG_ARM_RIGHT, FIG_PIVOTS };
 
+// What a figure wears, as textures of the shared set: its suit, and its helmet or face.
 struct Outfit {
-    Tint suit;
-    Tint helmet;
-    Tint skin;
+    uint16_t suit = k_TexPlainWhite;
+    uint16_t head = k_TexPlainWhite;
 };
+
+GroupLook Wearing(uint16_t texture) { return {SHADER_DEFAULT, {static_cast<int16_t>(texture)}}; }
 
 void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
     const float u = k_UnitsPerMetre;
@@ -71,7 +73,7 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
 
     b.BeginMesh(0, "torso", FIG_HIPS);
     b.SkinBetween(FIG_CHEST);
-    b.BeginGroup(k_Plain);
+    b.BeginGroup(Wearing(look.suit));
     const float w = 0.17f * u;
     const float d = 0.11f * u;
     const float levels[3] = {0.05f * u, 0.27f * u, 0.62f * u};
@@ -79,30 +81,30 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
         // Three bands from the hips up; the middle band follows both pivots, so the back curves.
         b.UseSlot(slot);
         const float z0 = slot == 0 ? 0.0f : levels[slot - 1];
-        b.Box({-w, -d, z0}, {w, d, levels[slot]}, look.suit, k_Whole);
+        b.Box({-w, -d, z0}, {w, d, levels[slot]}, {}, k_Whole);
     }
     b.BeginMesh(1, "head", FIG_HEAD);
-    b.BeginGroup(k_Plain);
-    b.Box({-0.12f * u, -0.13f * u, 0.64f * u}, {0.12f * u, 0.13f * u, 0.92f * u}, bike ? look.helmet : look.skin,
-          k_Whole);
+    b.BeginGroup(Wearing(look.head));
+    b.Box({-0.12f * u, -0.13f * u, 0.64f * u}, {0.12f * u, 0.13f * u, 0.92f * u}, {}, k_Whole);
     if (bike) {
-        b.Box({-0.1f * u, -0.14f * u, 0.74f * u}, {0.1f * u, -0.12f * u, 0.83f * u}, {30, 34, 40}, k_Whole);  // visor
+        b.BeginGroup(Wearing(k_TexAsphalt));  // the visor
+        b.Box({-0.1f * u, -0.14f * u, 0.74f * u}, {0.1f * u, -0.12f * u, 0.83f * u}, {}, k_Whole);
     }
     for (int arm = 0; arm < 2; ++arm) {
         const float s = arm == 0 ? -1.0f : 1.0f;
         b.BeginMesh(2 + arm, arm == 0 ? "arm_l" : "arm_r", arm == 0 ? FIG_ARM_LEFT : FIG_ARM_RIGHT);
-        b.BeginGroup(k_Plain);
+        b.BeginGroup(Wearing(look.suit));
         // Reaching forward and down to the bars or the wheel.
-        b.Box({s * 0.2f * u - 0.05f * u, -0.5f * u, 0.45f * u}, {s * 0.2f * u + 0.05f * u, 0.02f * u, 0.62f * u},
-              look.suit, k_Whole);
+        b.Box({s * 0.2f * u - 0.05f * u, -0.5f * u, 0.45f * u}, {s * 0.2f * u + 0.05f * u, 0.02f * u, 0.62f * u}, {},
+              k_Whole);
     }
     b.BeginMesh(4, "legs", FIG_HIPS);
-    b.BeginGroup(k_Plain);
+    b.BeginGroup(Wearing(look.suit));
     for (const float s : {-1.0f, 1.0f}) {
         b.Box({s * 0.12f * u - 0.07f * u, -0.45f * u, -0.05f * u}, {s * 0.12f * u + 0.07f * u, 0.05f * u, 0.12f * u},
-              look.suit, k_Whole);
-        b.Box({s * 0.12f * u - 0.06f * u, -0.5f * u, -0.45f * u}, {s * 0.12f * u + 0.06f * u, -0.38f * u, 0.0f},
-              look.suit, k_Whole);
+              {}, k_Whole);
+        b.Box({s * 0.12f * u - 0.06f * u, -0.5f * u, -0.45f * u}, {s * 0.12f * u + 0.06f * u, -0.38f * u, 0.0f}, {},
+              k_Whole);
     }
     b.SetMeshCount(5);
 }
@@ -111,7 +113,7 @@ void BuildFigure(ModelBuilder& b, const Outfit& look, bool bike) {
 // the riding pose the game starts with; 11 is kept though nothing plays it).
 bool Rider(std::vector<ObjectRecord>& out) {
     ModelBuilder b(k_TypeNamed, FIG_PIVOTS);
-    BuildFigure(b, {{200, 40, 36}, {240, 240, 244}, {220, 180, 150}}, true);
+    BuildFigure(b, {k_TexAsphalt, k_TexPlainWhite}, true);  // dark leathers, a white helmet
     b.AddPlaceholder("seat", FIG_BASE, {});
     for (int k = 0; k < k_RiderAnimations; ++k) {
         const float forward = k == k_RiderStartAnimation ? 35.0f : 10.0f + 3.0f * static_cast<float>(k);
@@ -141,7 +143,7 @@ bool Rider(std::vector<ObjectRecord>& out) {
 // The driver sways with the wheel: arms and chest a few degrees each way.
 bool Driver(std::vector<ObjectRecord>& out) {
     ModelBuilder b(k_TypeNamed, FIG_PIVOTS);
-    BuildFigure(b, {{40, 60, 110}, {40, 60, 110}, {210, 170, 140}}, false);
+    BuildFigure(b, {k_TexTunnelWall, k_TexPavement}, false);
     b.AddPlaceholder("seat", FIG_BASE, {});
     std::vector<ModelBuilder::PivotKeys> pivots(FIG_PIVOTS);
     pivots[FIG_CHEST].rotations = Turn(0, 1, 0, {0.0f, 6.0f, 0.0f, -6.0f, 0.0f});
@@ -205,39 +207,23 @@ bool Garage(std::vector<ObjectRecord>& out) {
     return b.AddAnimation(k_GarageLoopFrames, pivots) && Finish(b, k_ObjGarageRoom, out);
 }
 
-// Three plates for the engine, handling and boost kits, side by side.
+// Three plates for the engine, handling and boost kits, side by side, each in a pattern of its own: warning
+// chevrons, brushed steel, and the blue of the nitro bottles.
 bool TuningButtons(std::vector<ObjectRecord>& out) {
     const float u = k_UnitsPerMetre;
     ModelBuilder b(k_TypeMaterials, 1);
     b.SetPivot(0, "", -1, -1, {});
-    const Tint colours[3] = {{220, 70, 40}, {50, 150, 220}, {240, 170, 30}};
+    const uint16_t faces[3] = {k_TexChevrons, k_TexGuardRail, k_TexWater};
     for (int k = 0; k < 3; ++k) {
         b.BeginMesh(k, "", 0);
-        b.BeginGroup(k_Plain);
+        b.BeginGroup(Wearing(faces[k]));
         const float x = (static_cast<float>(k) - 1.0f) * 1.2f * u;
-        b.Box({x - 0.5f * u, -0.1f * u, 0}, {x + 0.5f * u, 0.1f * u, 0.6f * u}, colours[k], k_Whole);
+        b.Box({x - 0.5f * u, -0.1f * u, 0}, {x + 0.5f * u, 0.1f * u, 0.6f * u}, {}, k_Whole);
     }
     return b.AddAnimation(1, {}) && Finish(b, k_ObjTuningButtons, out);
 }
 
 // --- Race objects ----------------------------------------------------------------------------------------------
-
-// A pick-up spinning about its upright axis.
-bool Spinning(uint16_t id, void (*shape)(ModelBuilder&), std::vector<ObjectRecord>& out) {
-    ModelBuilder b(k_TypeMaterials, 2);
-    b.SetPivot(0, "", -1, -1, {});
-    b.SetPivot(1, "", 0, 0, {0, 0, 0.8f * k_UnitsPerMetre});
-    b.BeginMesh(0, "", 1);
-    b.BeginGroup(k_Plain);
-    shape(b);
-    b.BeginMesh(1, "", 0);
-    b.BeginGroup(k_Glow);
-    const float g = 0.9f * k_UnitsPerMetre;
-    b.Quad({-g, 0, 0.05f}, {g, 0, 0.05f}, {g, 0, 2 * g}, {-g, 0, 2 * g}, {255, 255, 255}, k_Whole);
-    std::vector<ModelBuilder::PivotKeys> pivots(2);
-    pivots[1].rotations = Turn(0, 0, 1, {0.0f, 90.0f, 180.0f, 270.0f, 360.0f});
-    return b.AddAnimation(k_SpinFrames, pivots) && Finish(b, id, out);
-}
 
 constexpr float U = k_UnitsPerMetre;
 
@@ -245,18 +231,21 @@ void NitroBottle(ModelBuilder& b, float scale) {
     b.CylinderZ({0, 0, 0.45f * U * scale}, 0.16f * U * scale, 0.7f * U * scale, 12, {40, 110, 230}, k_Whole);
     b.CylinderZ({0, 0, 1.15f * U * scale}, 0.06f * U * scale, 0.12f * U * scale, 8, {200, 204, 210}, k_Whole);
 }
+void SmallNitro(ModelBuilder& b) { NitroBottle(b, 0.8f); }
+void BigNitro(ModelBuilder& b) { NitroBottle(b, 1.2f); }
 
-void Token(ModelBuilder& b, Tint colour) {
+void Token(ModelBuilder& b) {
     const float r = 0.35f * U;
+    const Tint white{255, 255, 255};
     for (int s = 0; s < 16; ++s) {
         const float a0 = 2.0f * k_Pi * static_cast<float>(s) / 16.0f;
         const float a1 = 2.0f * k_Pi * static_cast<float>(s + 1) / 16.0f;
         const Vec3 c{0, 0, 0.8f * U};
         const Vec3 p0{std::cos(a0) * r, 0, 0.8f * U + std::sin(a0) * r};
         const Vec3 p1{std::cos(a1) * r, 0, 0.8f * U + std::sin(a1) * r};
-        b.Triangle(c, p1, p0, colour, k_Whole);
-        b.Triangle(c + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, p1 + Vec3{0, 4, 0}, colour, k_Whole);
-        b.Quad(p0, p1, p1 + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, colour, k_Whole);
+        b.Triangle(c, p1, p0, white, k_Whole);
+        b.Triangle(c + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, p1 + Vec3{0, 4, 0}, white, k_Whole);
+        b.Quad(p0, p1, p1 + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, white, k_Whole);
     }
 }
 
@@ -267,29 +256,51 @@ void RepairBox(ModelBuilder& b) {
 }
 
 void Crate(ModelBuilder& b) {
-    b.BeginGroup(k_Planks);
     b.Box({-0.4f * U, -0.4f * U, 0.4f * U}, {0.4f * U, 0.4f * U, 1.2f * U}, {150, 110, 60}, k_Whole);
 }
 
+// What each pick-up is: its shape, the shared texture its body wears and the colour of its glow (none for the
+// empty crate).
+struct Pickup {
+    void (*shape)(ModelBuilder&);
+    uint16_t texture;
+    Tint glow;
+    bool glows;
+};
+const Pickup k_Pickups[] = {
+    {SmallNitro, k_TexWater, {40, 90, 200}, true},   // 500 small nitro
+    {BigNitro, k_TexWater, {60, 120, 255}, true},    // 501 big nitro
+    {Token, k_TexChevrons, {200, 150, 30}, true},    // 502 token A
+    {Token, k_TexGuardRail, {150, 156, 170}, true},  // 503 token B
+    {RepairBox, k_TexGrass, {40, 180, 70}, true},    // 504 repair
+    {RepairBox, k_TexGrass, {60, 220, 90}, true},    // 505 big repair
+    {Crate, k_TexCrate, {0, 0, 0}, false},           // 506 the empty crate
+};
+
+// A pick-up spinning about its upright axis above a glow on the road.
+bool Spinning(uint16_t id, const Pickup& p, std::vector<ObjectRecord>& out) {
+    ModelBuilder b(k_TypeMaterials, 2);
+    b.SetPivot(0, "", -1, -1, {});
+    b.SetPivot(1, "", 0, 0, {0, 0, 0.8f * k_UnitsPerMetre});
+    b.BeginMesh(0, "", 1);
+    b.BeginGroup({SHADER_DEFAULT, {static_cast<int16_t>(p.texture)}});
+    p.shape(b);
+    b.BeginMesh(1, "", 0);
+    if (p.glows) {
+        b.BeginGroup(k_Glow);
+        const float g = 0.7f * k_UnitsPerMetre;
+        b.Quad({-g, -g, 1.0f}, {g, -g, 1.0f}, {g, g, 1.0f}, {-g, g, 1.0f}, p.glow, k_Whole);
+    }
+    std::vector<ModelBuilder::PivotKeys> pivots(2);
+    pivots[1].rotations = Turn(0, 0, 1, {0.0f, 90.0f, 180.0f, 270.0f, 360.0f});
+    return b.AddAnimation(k_SpinFrames, pivots) && Finish(b, id, out);
+}
+
 bool Powerups(std::vector<ObjectRecord>& out) {
-    return Spinning(
-               k_ObjPowerupFirst, [](ModelBuilder& b) { NitroBottle(b, 0.8f); }, out) &&
-           Spinning(
-               k_ObjPowerupFirst + 1, [](ModelBuilder& b) { NitroBottle(b, 1.2f); }, out) &&
-           Spinning(
-               k_ObjPowerupFirst + 2,
-               [](ModelBuilder& b) {
-                   Token(b, {240, 190, 40});
-               },
-               out) &&
-           Spinning(
-               k_ObjPowerupFirst + 3,
-               [](ModelBuilder& b) {
-                   Token(b, {200, 206, 214});
-               },
-               out) &&
-           Spinning(k_ObjPowerupFirst + 4, RepairBox, out) && Spinning(k_ObjPowerupFirst + 5, RepairBox, out) &&
-           Spinning(k_ObjPowerupLast, Crate, out);
+    for (size_t k = 0; k < std::size(k_Pickups); ++k) {
+        if (!Spinning(static_cast<uint16_t>(k_ObjPowerupFirst + k), k_Pickups[k], out)) return false;
+    }
+    return true;
 }
 
 // Sparks and debris: a glowing streak, a bent metal shard, a glass splinter and a plastic chip, each a few

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Shaders.h"
+
 namespace {
 
 constexpr float k_Pi = 3.14159265f;
@@ -16,6 +18,15 @@ const std::vector<ObjectFormatEntry> k_Format = {
 };
 const std::vector<uint8_t> k_Descriptor = {OBJ_ATTR_MATRIX, OBJ_ATTR_POSITION, OBJ_ATTR_NORMAL,
                                            OBJ_ATTR_COLOR,  OBJ_ATTR_TEX0,     OBJ_ATTR_TEX1};
+
+// Whether a shader draws the vertices' own colours. A group of another shader keeps white vertices: the renderer
+// leaves the colour array as the last object set it until a shader switch turns it off, so colours there would
+// show or not by the order things are drawn in.
+bool DrawsVertexColours(int16_t shader) {
+    static const std::vector<ShaderFileRecord> records = ShaderRecords();
+    return shader >= 0 && static_cast<size_t>(shader) < records.size() &&
+           records[static_cast<size_t>(shader)].vertexColors != 0;
+}
 
 }  // namespace
 
@@ -87,6 +98,7 @@ void ModelBuilder::BeginGroup(const GroupLook& surface) {
         m_record.materials.push_back(ObjectMaterial{surface.shader, surface.alpha});
         m_materialKeys.emplace_back(surface.shader, surface.textures);
     }
+    m_groupColours = DrawsVertexColours(surface.shader);
     ObjectGroup g;
     g.material = static_cast<int8_t>(material);
     g.textures = surface.textures;
@@ -117,7 +129,8 @@ uint16_t ModelBuilder::AddVertex(Vec3 p, Vec3 n, Tint c, float u, float v) {
     const auto index = static_cast<uint16_t>(m_record.positions.size() / 3);
     m_record.positions.insert(m_record.positions.end(), {local.x, local.y, local.z});
     m_record.normals.insert(m_record.normals.end(), {n.x, n.y, n.z});
-    m_record.colors.insert(m_record.colors.end(), {c.r, c.g, c.b});
+    const Tint shown = m_groupColours ? c : Tint{};
+    m_record.colors.insert(m_record.colors.end(), {shown.r, shown.g, shown.b});
     for (auto& set : m_record.texSets) set.insert(set.end(), {u, v});  // set 1 starts as set 0; paint remaps it
     return index;
 }

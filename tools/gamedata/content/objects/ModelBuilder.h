@@ -60,6 +60,7 @@ public:
 
     // --- Shapes into the current group ----------------------------------------------------------------------
     // A quad a b c d (counter-clockwise seen from outside), one colour, mapped onto uv (a at u0 v1, c at u1 v0).
+    // Colours reach the vertices only in groups whose shader draws vertex colours; elsewhere they stay white.
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Tint colour, UvRect uv);
     void Triangle(Vec3 a, Vec3 b, Vec3 c, Tint colour, UvRect uv);
     // An axis-aligned box from lo to hi, every face in one colour over uv.
@@ -108,6 +109,7 @@ private:
     Vec3 m_meshOrigin;  // subtracted from the corners of a rigid mesh
     int m_mesh = -1;
     bool m_skinned = false;
+    bool m_groupColours = false;  // the open group's shader draws vertex colours
     uint8_t m_slot = 0;
     Vec3 m_lo{1e9f, 1e9f, 1e9f};
     Vec3 m_hi{-1e9f, -1e9f, -1e9f};

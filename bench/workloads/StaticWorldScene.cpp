@@ -1,4 +1,4 @@
-#include "Lib3D/objects/StaticWorldScene.h"
+#include "workloads/StaticWorldScene.h"
 
 #include <set>
 
