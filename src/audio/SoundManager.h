@@ -18,12 +18,11 @@
 #include "audio/PitchShifter.h"
 
 constexpr int k_SoundChannels = 8;
-constexpr int k_EffectPriority = 4;       // what the menus, the scene and replays use
-constexpr int k_EnginePriority = 1;       // an engine voice started as one
+constexpr int k_EffectPriority = 4;  // what the menus, the scene and replays use
+constexpr int k_EnginePriority = 1;  // an engine voice started as one
 constexpr int k_MixerMaxVolume = 128;
-constexpr float k_EffectsShare = 0.7f;    // of the effects setting
-constexpr float k_EngineShare = 0.6f;     // of the engine setting
-constexpr float k_OtherVoiceShare = 0.8f; // a voice played through playEx but not as an engine
+constexpr float k_EffectsShare = 0.7f;  // of the effects setting
+constexpr float k_EngineShare = 0.6f;   // of the engine setting
 
 // What one mixer channel holds, as the manager last set it.
 struct SoundChannel {
@@ -36,7 +35,7 @@ struct SoundChannel {
 
 // The four volume factors, 0-1, all 0 until first set.
 struct SoundVolumes {
-    float global = 0.0f;   // the master volume
+    float global = 0.0f;  // the master volume
     float engine = 0.0f;
     float effects = 0.0f;
     float music = 0.0f;
@@ -66,10 +65,14 @@ public:
     static void SampleStop(int id);
     static void stop(int id, int, int, int);
     // An engine voice: the sample (id − 1000 for a second voice) loops forever through its pitch shifter at
-    // pitch × 22050 Hz. Position, loop, volume, the ints and the function are not used. The channel, or −1.
+    // pitch × 22050 Hz, at mixer volume 128 × volume: the caller's volume is the voice's whole level, the master
+    // and engine volumes included. Position, loop, the ints and the function are not used. The channel, or −1.
     static int playEx(int id, const float* position, bool loop, float volume, int, int, float pitch, void (*)(),
                       bool engine);
-    static int playEx2(int id, float pitch, bool engine);
+    static int playEx2(int id, float pitch, bool engine, float volume);
+    // The engine voice on channel voice, while it still holds id, plays at mixer volume 128 × v (stored); v is
+    // its whole level as for playEx. Nothing for another channel's sound.
+    static void setEngineVoiceVolume(int id, int voice, float v);
     // Every channel holding id whose pitch differs gets the new pitch, under the audio lock.
     static void setPitch(int id, int, float pitch, int);
     // Mixer volume 128 × master × v on every channel holding id, not stored.
