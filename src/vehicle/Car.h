@@ -26,6 +26,7 @@
 
 class Game;
 class LZMAFile;
+class ByteSpanReader;
 class RoadStruct;
 struct RoadSection;
 class CConvexHull;
@@ -382,9 +383,9 @@ public:
     virtual void ComputeGroundRotMtx(int& pitch, int& yaw, int& roll);
 
     // --- Car.cpp: mesh, box and sections ---------------------------------------------------------------------
-    // Reads the vertex count and vertices of a car record: 0, or −1 for an empty or too large mesh or a file
+    // Reads the vertex count and vertices of a car record: 0, or −1 for an empty or too large mesh or a record
     // that ends inside it (no mesh is kept then).
-    int LoadMesh(LZMAFile* file);
+    int LoadMesh(ByteSpanReader& in);
     void DeleteMesh();
     void ComputeCollisionBody();
     int GetLengthFront() const;
@@ -695,6 +696,7 @@ public:
     int GetTopSpeedIncludingNitros();
     bool IsPlayerCar() const;
     bool IsLocalCar() const { return (m_stateFlags & CAR_STATE_LOCAL) != 0; }
+    bool IsBike() const;
     bool ShouldUpdateAndRender() const;
     bool IsCarNitroGod() const;
     int GetGearChangeTime() const;

@@ -1,0 +1,25 @@
+// The services the driving model asks of the game around it: the logical rate, the profile, the configuration
+// values, the sound effects of a car. Each works without a Game (the tests, the tools): the rate is then 25, the
+// sounds are silent.
+#pragma once
+
+#include <cstdint>
+
+class CGameSettings;
+
+namespace carsvc {
+
+int Fps();                 // the game's current logical rate, 25 normally
+CGameSettings& Profile();  // the player's profile
+int CfgInt(int key);       // int(CFG::Get(key))
+float Cfg(int key);
+uint32_t NowMs();        // the millisecond clock of the timers
+int32_t FrameStartMs();  // the game's frame start time
+int EffectVolume();      // the profile's effect volume, 0-100
+
+// Sound effects by id: started on a free channel with a priority at a volume in percent of the effect volume.
+void PlaySample(int id, int priority, int volumePercent, bool loop = false);
+void StopSample(int id);
+bool IsSamplePlaying(int id);
+
+}  // namespace carsvc

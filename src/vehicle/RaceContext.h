@@ -1,0 +1,36 @@
+// What the cars read and write of the race around them: the local player's car, the start sequence, the crash
+// slow motion and the few switches of the race scene's scripts. The race scene fills it when a race is set up and
+// keeps it as the race runs; the vehicle code only reads it and writes the fields it owns (the slow-motion car,
+// the crash-end notice, the counters). Without a scene (the garage car, the tests) it holds a race under way.
+#pragma once
+
+#include <cstdint>
+
+class CCar;
+
+constexpr int32_t k_RacePhaseStart = 0;   // before the start: the local car cannot accelerate
+constexpr int32_t k_RacePhaseRacing = 6;  // the race clocks run
+constexpr int32_t k_RaceTypeGhost = 4;    // the race type whose player-control byte can take the car away
+constexpr int32_t k_RaceTypeEscape = 8;
+
+struct RaceContext {
+    CCar* playerCar = nullptr;  // borrowed: the car in the scene's player slot, the local car in a race
+    int32_t racePhase = k_RacePhaseRacing;
+    int32_t startCountdown = 0;             // above 0 during the start sequence
+    int32_t crashSlowMotionCountdown = -1;  // −1 = none
+    CCar* slowMotionCar = nullptr;          // borrowed: the car the crash slow motion follows
+    int32_t slowMotionSteps = 0;
+    uint8_t crashEndNotice = 0;  // set 6 frames before the local car's crash clip ends
+    int32_t raceType = 1;
+    uint8_t playerControl = 1;  // race type 4: 0 takes the car away from the player
+    int32_t carCount = 1;       // race cars (opponents + 1)
+    int32_t opponents = 0;
+    uint8_t controlsEnabled = 1;  // 0 while a script holds the cars: no steering, brake lights or drive speed
+    uint8_t rainActive = 0;       // the weather's rain is above 30 %
+    uint8_t cutSceneCamera = 0;   // the race camera plays a cut-scene animation
+    int32_t errorCount = 0;       // driving errors of the local car
+    int32_t playerCrashCount = 0;
+};
+
+// The race of the cars now; the scene resets it when it sets up a race.
+extern RaceContext g_carRace;
