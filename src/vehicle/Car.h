@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -129,6 +130,39 @@ constexpr int32_t k_TuningMenuCarIndex = -123;
 constexpr int32_t k_Never = 2147483647;  // an impact or mass no contact reaches
 constexpr float k_Gravity = 9.81f;       // m/s²
 constexpr float k_LaunchGravityStart = 2.5f;
+
+// --- Car data (CarData.cpp) -------------------------------------------------------------------------------------
+
+// Results of InitCar: 0, or the step that found the car data bad.
+enum eCAR_DATA_RESULT : int32_t {
+    CAR_DATA_OK = 0,
+    CAR_DATA_NO_LIBRARY = -1,   // no package or no library 3 in it
+    CAR_DATA_TRUNCATED = -2,    // the index or the record ends past the library
+    CAR_DATA_BAD_INDEX = -3,    // the record index is not below the record count
+    CAR_DATA_BAD_OFFSET = -4,   // the record offset lies outside the library
+    CAR_DATA_BAD_GEARS = -5,    // gear count outside 2..8 (row 0 is the base)
+    CAR_DATA_BAD_COLOURS = -6,  // colour row count outside 0..16
+    CAR_DATA_BAD_MESH = -7,     // no vertex, or more than a car hull holds
+};
+constexpr int32_t k_CarMaxMeshVertices = 4096;
+
+// How a car starts: written by the scene for race cars, police and road blocks, by the menus for their car.
+struct CCarSettings {
+    int32_t firstWord = 0;  // not read
+    int32_t recordIndex = 0;
+    int32_t packageId = 0;
+    int32_t startSection = 0;
+    const Vector4s* startPosition = nullptr;  // borrowed
+    const Vector4s* startRotation = nullptr;  // pitch, yaw, roll
+    int32_t unused1 = 0;
+    int32_t startPlace = 0;  // grid place, the AI's start rank
+    int32_t unused2 = 0;
+    uint8_t inRace = 1;  // 0: the car starts out of the race
+    int32_t driverName = 0;
+    uint8_t human = 1;  // 0: the AI setup below is used
+    int32_t aiSkill = 0;
+    int32_t aiPersonality = 0;
+};
 
 // --- Race clock ---------------------------------------------------------------------------------------------------
 // A time counted in logic steps, converted at the game's current logical rate.
@@ -412,8 +446,8 @@ public:
     void SetInitialVelocity(const Vector4s& v);
     void UpdateVelocity();
     void ClearCollision();
-    void NoteWallImpact(const Vector4s& impact);
-    void NoteCarImpact(const Vector4s& impact);
+    void NoteWallImpact(const Vector4s& impulse, const Vector4s& normal);
+    void NoteCarImpact(const Vector4s& impulse, const Vector4s& normal);
     void ForcePosition(Vector4s position, Vector4s direction);
 
     // --- Car_Crash.cpp: crash and push clips -------------------------------------------------------------------
@@ -536,6 +570,7 @@ public:
     // Contacts, crashes and pose.
     PoseState m_pose;
     int32_t m_borderDepth = 0;  // depth value of the last lane-separator contact, 0..16
+    int32_t m_borderSide = 0;   // side of the last border contact: 1 left, −1 right, 0 none
 };
 
 // --- Grouped state of a driven car ----------------------------------------------------------------------------
@@ -710,8 +745,12 @@ public:
     void StopEngineSounds() { m_engineSoundState = 2; }
 
     // --- CarData.cpp: the loader ------------------------------------------------------------------------------
-    // 0, or a negative code (a line on standard error names it) when the record cannot be read.
+    // 0, or an eCAR_DATA_RESULT (a line on standard error names it) when the record cannot be read; the car is
+    // then left as it was.
     int InitCar(const CCarSettings& settings, int model, bool applyTuning, bool dataOnly);
+    // The same from the bytes of a car data library.
+    int InitCarFromLibrary(const uint8_t* data, size_t size, const CCarSettings& settings, int model, bool applyTuning,
+                           bool dataOnly);
     bool GetCumulatedTuningEffect(int model, TUNING_KIT& out);
 
     // --- Car_Speed.cpp: gearbox, braking, nitro ----------------------------------------------------------------
@@ -787,6 +826,14 @@ public:
     void UpdateCarSounds();
     void UpdateCarPositionSounds();
     int GetCarHighRPMSoundId() const;
+    // The engine presets, one an engine family.
+    void Init4CylNaSounds();
+    void Init4CylTurboSounds();
+    void InitSuperbikeSounds();
+    void InitV6naSounds();
+    void InitV6TurboSounds();
+    void InitV8Z06Sounds();
+    void InitV12LamborghiniSounds();
 
     // --- Data ----------------------------------------------------------------------------------------------------
     int32_t m_aiNeutralDraw = 0;  // drawn on entering the neutral AI state; not read
