@@ -571,6 +571,7 @@ public:
     PoseState m_pose;
     int32_t m_borderDepth = 0;  // depth value of the last lane-separator contact, 0..16
     int32_t m_borderSide = 0;   // side of the last border contact: 1 left, −1 right, 0 none
+    int32_t m_impactSpeed = 0;  // |relative motion| of the last car-versus-car hit
 };
 
 // --- Grouped state of a driven car ----------------------------------------------------------------------------

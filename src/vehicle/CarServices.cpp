@@ -43,4 +43,8 @@ void StopSample(int id) {
 
 bool IsSamplePlaying(int id) { return HasSound() && SoundManager::SamplePlaying(id) == 1; }
 
+void IncAchievement(int id) {
+    if (g_pMainGameClass != nullptr) g_pMainGameClass->IncAchievementCrtStatus(id);
+}
+
 }  // namespace carsvc

@@ -22,4 +22,7 @@ void PlaySample(int id, int priority, int volumePercent, bool loop = false);
 void StopSample(int id);
 bool IsSamplePlaying(int id);
 
+// The achievement counter id of the current game goes up by one; nothing without a Game.
+void IncAchievement(int id);
+
 }  // namespace carsvc

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CCar;
+class CMap;
 
 constexpr int32_t k_RacePhaseStart = 0;   // before the start: the local car cannot accelerate
 constexpr int32_t k_RacePhaseRacing = 6;  // the race clocks run
@@ -30,6 +31,13 @@ struct RaceContext {
     uint8_t cutSceneCamera = 0;   // the race camera plays a cut-scene animation
     int32_t errorCount = 0;       // driving errors of the local car
     int32_t playerCrashCount = 0;
+
+    // Contacts and crashes.
+    uint8_t replay = 0;                // a recorded race plays back (the scene mirrors Game::IsReplay)
+    const CMap* map = nullptr;         // borrowed: the race's physics map (hit sound, static bodies)
+    int32_t knockedObjects = 0;        // movable objects the player's car knocked away
+    int32_t slowMotionDivisor = 0;     // non-zero while the crash slow motion runs
+    float slowMotionFramePerc = 0.0f;  // how far the slow motion is between two logic steps, 0..1
 };
 
 // The race of the cars now; the scene resets it when it sets up a race.
