@@ -130,6 +130,23 @@ constexpr int32_t k_TuningMenuCarIndex = -123;
 constexpr int32_t k_Never = 2147483647;  // an impact or mass no contact reaches
 constexpr float k_Gravity = 9.81f;       // m/s²
 constexpr float k_LaunchGravityStart = 2.5f;
+constexpr int32_t k_ImpassableRoadPitch = 284;  // angle units
+
+// The values of the penalty record (the error penalty adds them; the last is the per-step decay).
+enum ePENALTY_KIND : int32_t {
+    PENALTY_WALL = 0,  // wall or border scrape
+    PENALTY_OFF_ROAD = 1,
+    PENALTY_SEPARATOR = 2,  // a contact of collision flag 0x400
+    PENALTY_CAR_CONTACT = 3,
+    PENALTY_FIFTH = 4,  // the crash damage of the ground following
+    PENALTY_DECAY = 5,
+};
+
+// AI states the driving model tests (the AI director sets them).
+constexpr int32_t k_AiStateWaitForStart = -1;
+constexpr int32_t k_AiStateCatchUp = 1;
+constexpr int32_t k_AiStateEscort = 4;
+constexpr int32_t k_AiStateRaceBeginning = 5;
 
 // --- Car data (CarData.cpp) -------------------------------------------------------------------------------------
 
@@ -448,7 +465,8 @@ public:
     void ClearCollision();
     void NoteWallImpact(const Vector4s& impulse, const Vector4s& normal);
     void NoteCarImpact(const Vector4s& impulse, const Vector4s& normal);
-    void ForcePosition(Vector4s position, Vector4s direction);
+    // Pitch strictly between k_ImpassableRoadPitch and 2048 − k_ImpassableRoadPitch: too steep to drive.
+    static bool IsSectionImpassable(const RoadStruct& road, int section);
 
     // --- Car_Crash.cpp: crash and push clips -------------------------------------------------------------------
     void CrashBegin(CCarBase* other);
@@ -456,6 +474,7 @@ public:
     Vector4s UpdatePush();
     void CarCrashAdjustPosition(int frame, int yaw, Vector4s& p);
     void CarPushAdjustPosition(int frame, int yaw, Vector4s& p);
+    void ForcePosition(Vector4s position, Vector4s rotation);  // the rotation is not used
 
     // --- Car_Pose.cpp: display pose ----------------------------------------------------------------------------
     void UpdateSuspensions();
@@ -775,7 +794,16 @@ public:
     int GetNitroTimeTotal() const;
     void SetTimeCursorByDriveSpeed(int speed);
     int CheckForTunnelAround(const RoadStruct* road, int a, int b);
+    const GearRow& CurrentGear() const;  // the row of m_gear
 
+private:
+    void AdvanceGearCursor(int mask, int fps);
+    void KeepCursorInGear();
+    void UpdateEngineRpm();
+    void FireNitro();
+    void EndDriftForNitro();
+
+public:
     // --- Car_Steering.cpp: steering, drift, the driving step ----------------------------------------------------
     void UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateTurning(int mask);
@@ -790,6 +818,7 @@ public:
     // --- Car_Ground.cpp: the after-collision step -----------------------------------------------------------
     void UpdateAfterCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateRotationByCollisions();
+    Vector4s GetRoadVectorUnderCar() const;  // centre of the current section minus that of the previous one
 
     // --- Car_Crash.cpp: crashes and respawn ------------------------------------------------------------------
     void ActivateCrash(const RoadStruct* road);

@@ -30,6 +30,13 @@ int32_t FrameStartMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->
 
 int EffectVolume() { return Profile().m_nSfxVolume; }
 
+int PenaltyValue(int kind) {
+    constexpr int k_FirstPenaltyEntry = 13;
+    const Game* game = g_pMainGameClass;
+    if (game == nullptr || game->m_ai.firstRecord == nullptr || kind < 0 || kind > 5) return 0;
+    return (*game->m_ai.firstRecord)[static_cast<size_t>(k_FirstPenaltyEntry + kind)];
+}
+
 void PlaySample(int id, int priority, int volumePercent, bool loop) {
     if (!HasSound()) return;
     SoundManager::SampleStart(id, loop, 0, 0, priority);
@@ -46,5 +53,11 @@ bool IsSamplePlaying(int id) { return HasSound() && SoundManager::SamplePlaying(
 void IncAchievement(int id) {
     if (g_pMainGameClass != nullptr) g_pMainGameClass->IncAchievementCrtStatus(id);
 }
+
+bool IsReplay() { return g_pMainGameClass != nullptr && g_pMainGameClass->IsReplay(); }
+
+int SlowMotionDivisor() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_slowMotion.divisor : 0; }
+
+float SlowMotionFramePerc() { return g_pMainGameClass != nullptr ? g_pMainGameClass->GetSlowMotionFramePerc() : 0.0f; }
 
 }  // namespace carsvc
