@@ -454,17 +454,29 @@ public:
     void InitFrontalCollision(int threshold, int unused);
     void SetVelocity(float v);
 
-    // --- Car_Ground.cpp: ground following, jumps, the after-collision step ------------------------------------
-    void UpdateSectionAndGroundY(const RoadStruct* road, bool initial);
+    // --- Car_Ground.cpp: ground following, wheels, road factor, velocity and impacts ---------------------------
+    // Section tracking, border collision, jump detection, ground or flight height and road factor of one step;
+    // crossShortcuts goes to the section tracking unchanged.
+    void UpdateSectionAndGroundY(const RoadStruct* road, bool crossShortcuts);
+    void UpdateGroundY(const RoadStruct* road);
     void ComputeWheelPositionAndLanes(const RoadStruct* road);
     int GetGroundUnderWheel(const RoadStruct* road, int wheel, int x, int z);
+    int ComputeForwardGroundY(const RoadStruct* road, int n);  // the ground n × 116 units ahead
+    void ComputeRoadFactor();
+    // The first k of the nine cross-section lines that the car lies on or left of; 9 right of them all; −1
+    // without a road.
     int GetSegmentIdx(const RoadStruct* road);
-    void InitJump(const RoadStruct* road, float angle);
+    void UpdateRotation() {}
     void SetInitialVelocity(const Vector4s& v);
     void UpdateVelocity();
+    void UpdatePushVelocity();
     void ClearCollision();
     void NoteWallImpact(const Vector4s& impulse, const Vector4s& normal);
     void NoteCarImpact(const Vector4s& impulse, const Vector4s& normal);
+    // --- Car_Jump.cpp: take-off and flight -------------------------------------------------------------------
+    void InitJump(const RoadStruct* road, float angle);  // angle 0.0: the ground pitch
+    void UpdateJumpY(const RoadStruct* road);
+    void DetectJumpStart(const RoadStruct* road, int yCur, int yPrev, int yPrevB, int yNext);
     // Pitch strictly between k_ImpassableRoadPitch and 2048 − k_ImpassableRoadPitch: too steep to drive.
     static bool IsSectionImpassable(const RoadStruct& road, int section);
 
@@ -819,6 +831,15 @@ public:
     void UpdateAfterCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateRotationByCollisions();
     Vector4s GetRoadVectorUnderCar() const;  // centre of the current section minus that of the previous one
+    // A shortcut junction within 7 sections either way; sections outside the road count as none.
+    bool IsShortcutEdgeAround() const;
+    bool IgnoreCrossing() const;
+    // The steps of UpdateAfterCollisions (Car_GroundStep.cpp).
+    void UpdateCrashDecisions(const RoadStruct* road);
+    void CrashFromWallContact(bool hard, CCar* culprit);
+    void CountCrash();
+    void SteerOffTheWall(const RoadStruct* road);
+    void ShiftGearCursor();
 
     // --- Car_Crash.cpp: crashes and respawn ------------------------------------------------------------------
     void ActivateCrash(const RoadStruct* road);
@@ -827,6 +848,8 @@ public:
     void SafeRespawn(int lateral, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void GetCrashQuat(Quat4s& q);
     void GetPushQuat(Quat4s& q);
+    void AddCrashDamage();  // the damage of a crash (at most k_PenaltyMax) and the player's crash count
+    bool IsRespawnBlocked(CMultiArray<CCar*>& cars);
 
     // --- Car_Pose.cpp: display pose -----------------------------------------------------------------------------
     void ComputeDisplayCarAngle(int& pitch, int& yaw, int& roll, Vector4s& offset, int& value, bool interpolated);

@@ -9,6 +9,7 @@
 
 #include "core/Debug.h"
 #include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
 #include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
 
@@ -22,7 +23,6 @@ constexpr int32_t k_WallPushMargin = 2;   // the car is put this far off the edg
 constexpr int32_t k_BorderDepthMax = 16;  // the depth value of a lane-separator contact
 constexpr int32_t k_BorderDepthScale = 16;
 constexpr int32_t k_OutlineMarginDivisor = 10;  // the outline reaches a tenth beyond the body
-constexpr int32_t k_ImpassablePitch = 284;      // kIMPASSABLE_ROAD_PITCH
 constexpr int32_t k_ImpassableCrashSpeed = 60;  // kIMPASSABLE_ROAD_CRASH_SPEED
 constexpr int32_t k_HalfTurn = 1024;
 constexpr int32_t k_FullTurn = 2048;
@@ -42,10 +42,7 @@ int64_t SideValue(const Vector4s& p, const Vector4s& a, const Vector4s& b) {
     return static_cast<int64_t>(p.x - b.x) * (a.z - b.z) - static_cast<int64_t>(p.z - b.z) * (a.x - b.x);
 }
 
-bool IsImpassable(const RoadStruct& road, int section) {
-    const int pitch = road.GetSectionRef(section).pitch;
-    return pitch > k_ImpassablePitch && pitch < k_FullTurn - k_ImpassablePitch;
-}
+bool IsImpassable(const RoadStruct& road, int section) { return CCarBase::IsSectionImpassable(road, section); }
 
 int WrapAngle(int a) { return ((a % k_FullTurn) + k_FullTurn) % k_FullTurn; }
 
@@ -114,7 +111,7 @@ Vector2s EdgeNormal(int32_t x, int32_t z) {
 // Length of a wall normal; long ones are scaled down first so that the squares cannot wrap.
 int32_t NormalLength(const Vector2s& m) { return m.SafeLength(); }
 
-bool ReplayAfterStart() { return g_carRace.replay != 0 && g_carRace.startCountdown <= 0; }
+bool ReplayAfterStart() { return carsvc::IsReplay() && g_carRace.startCountdown <= 0; }
 
 }  // namespace
 

@@ -33,11 +33,9 @@ struct RaceContext {
     int32_t playerCrashCount = 0;
 
     // Contacts and crashes.
-    uint8_t replay = 0;                // a recorded race plays back (the scene mirrors Game::IsReplay)
-    const CMap* map = nullptr;         // borrowed: the race's physics map (hit sound, static bodies)
-    int32_t knockedObjects = 0;        // movable objects the player's car knocked away
-    int32_t slowMotionDivisor = 0;     // non-zero while the crash slow motion runs
-    float slowMotionFramePerc = 0.0f;  // how far the slow motion is between two logic steps, 0..1
+    const CMap* map = nullptr;   // borrowed: the race's physics map (hit sound, static bodies)
+    int32_t knockedObjects = 0;  // movable objects the player's car knocked away
+    int32_t crashCount = 0;      // crashes of the player's car counted with their damage
 };
 
 // The race of the cars now; the scene resets it when it sets up a race.
