@@ -827,6 +827,34 @@ public:
     void UpdateReplayCarParameters(int mask, const RoadStruct* road, CMultiArray<CCar*>& cars);
     int GetMaxTurning() const;
 
+private:
+    // Car_Steering.cpp.
+    bool SteersAnalog() const;
+    void KeepOffFullLockWhenSlow();
+    int32_t DigitalSteeringGain(int mask) const;
+    void AnticipateWall();
+    void UpdateSteeringFilters();
+    bool DriftSteps(int mask);
+    void StartDrift(int32_t direction);
+    void RecordDriftLane();
+    void CountDriftSteering();
+    void EndDriftSoftly();
+    void UpdateDriftSideMotion();
+    // Car_Update.cpp: the pieces of the driving step.
+    void UpdateDisplayedRpm(int& mask);
+    void CountStepClocks();
+    bool UpdateCrashStep(int& mask, const RoadStruct* road);
+    bool UpdateBustedHold(CMultiArray<CCar*>& cars);
+    void UpdateDriftTyreLoop();
+    void UpdateSlipstream();
+    Vector4s VelocityWithGrip();
+    void UpdateTurnRate(int mask);
+    void UpdateAccelPitchAndSlide(int mask);
+    int32_t YawChange() const;
+    void Move(const Vector4s& stepVelocity);
+    void ShiftSideways();
+
+public:
     // --- Car_Ground.cpp: the after-collision step -----------------------------------------------------------
     void UpdateAfterCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateRotationByCollisions();
