@@ -850,7 +850,7 @@ private:
     Vector4s VelocityWithGrip();
     void UpdateTurnRate(int mask);
     void UpdateAccelPitchAndSlide(int mask);
-    int32_t YawChange() const;
+    int32_t YawChange();
     void Move(const Vector4s& stepVelocity);
     void ShiftSideways();
 
@@ -859,7 +859,7 @@ public:
     void UpdateAfterCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateRotationByCollisions();
     Vector4s GetRoadVectorUnderCar() const;  // centre of the current section minus that of the previous one
-    // A shortcut junction within 7 sections either way; sections outside the road count as none.
+    // A shortcut junction (a crossing link) within 7 sections either way; indices outside the road count as none.
     bool IsShortcutEdgeAround() const;
     bool IgnoreCrossing() const;
     // The steps of UpdateAfterCollisions (Car_GroundStep.cpp).
