@@ -31,6 +31,7 @@ struct RaceContext {
     uint8_t cutSceneCamera = 0;   // the race camera plays a cut-scene animation
     int32_t errorCount = 0;       // driving errors of the local car
     int32_t playerCrashCount = 0;
+    int32_t crashCounter = 0;  // crashes of the player's car counted by the crash decisions of the ground step
 
     // Contacts and crashes.
     const CMap* map = nullptr;   // borrowed: the race's physics map (hit sound, static bodies)

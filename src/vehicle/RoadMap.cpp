@@ -349,7 +349,7 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
     // Before allocating, the sections must fit in what is left of the file.
     const size_t sectionBytes = k_SectionValues * 2 + AttributeSize(h.version);
     if (static_cast<size_t>(h.totalSections) > in.Remaining() / sectionBytes)
-        return Report(ROADMAP_BAD_COUNT, "more sections than the file holds\n");
+        return Report(ROADMAP_TRUNCATED, "the sections run past the end of the file\n");
 
     RoadStruct& road = m_road;
     road.m_sections.resize(static_cast<size_t>(h.totalSections));
