@@ -132,6 +132,14 @@ constexpr float k_Gravity = 9.81f;       // m/s²
 constexpr float k_LaunchGravityStart = 2.5f;
 constexpr int32_t k_ImpassableRoadPitch = 284;  // angle units
 
+// The flag word of a takedown question (the contacts build it for each car they ask).
+constexpr int32_t k_TakedownFlagFrontFree = 0x1;    // the asked car's front is not in contact
+constexpr int32_t k_TakedownFlagWall = 0x2;         // the asked car touches a wall, border or static object
+constexpr int32_t k_TakedownFlagOtherFrontFree = 0x10;
+constexpr int32_t k_TakedownFlagOtherWall = 0x20;
+constexpr int32_t k_TakedownFlagHeadOn = 0x100;
+constexpr int32_t k_TakedownFlagFrontTouch = 0x200;  // not head-on, at least one front in contact
+
 // The values of the penalty record (the error penalty adds them; the last is the per-step decay).
 enum ePENALTY_KIND : int32_t {
     PENALTY_WALL = 0,  // wall or border scrape
@@ -876,7 +884,6 @@ public:
     void SafeRespawn(int lateral, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void GetCrashQuat(Quat4s& q);
     void GetPushQuat(Quat4s& q);
-    void AddCrashDamage();  // the damage of a crash (at most k_PenaltyMax) and the player's crash count
     bool IsRespawnBlocked(CMultiArray<CCar*>& cars);
 
     // --- Car_Pose.cpp: display pose -----------------------------------------------------------------------------
@@ -885,11 +892,13 @@ public:
     // --- Car_Contacts.cpp: car and traffic contacts ----------------------------------------------------------
     void CollideWithCar(CCar* other, bool ahead);
     void CollideWithTrafic(StaticArray<CTrafficCar>& traffic, const RoadStruct* road, bool allowWrecks);
+    int ImpactNeededToTakeDownTraffic(const CTrafficCar& traffic, int flags);
 
     // --- Car_Race.cpp: race events and bookkeeping -------------------------------------------------------------
     void NotifyEvent(ePOINT_EVENT e, int n);
     void NotifyDriftEnd();
     void UpdateLap(const RoadStruct* road);
+    void CompleteLap();  // the lap times, best lap and lap count when the car crosses the line
     int GetAbsoluteRacePosition();
     int GetDistanceAheadOfCar(const CCar* other) const;
     void UpdateSkillPoints();

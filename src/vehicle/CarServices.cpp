@@ -60,4 +60,8 @@ int SlowMotionDivisor() { return g_pMainGameClass != nullptr ? g_pMainGameClass-
 
 float SlowMotionFramePerc() { return g_pMainGameClass != nullptr ? g_pMainGameClass->GetSlowMotionFramePerc() : 0.0f; }
 
+void SetSceneBestTime(int ms) {
+    if (g_pMainGameClass != nullptr) g_pMainGameClass->SetCrtScene_BestTime(ms);
+}
+
 }  // namespace carsvc

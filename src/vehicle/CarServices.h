@@ -31,5 +31,6 @@ void IncAchievement(int id);
 bool IsReplay();
 int SlowMotionDivisor();
 float SlowMotionFramePerc();  // how far the slow motion is between two logic steps, 0..1
+void SetSceneBestTime(int ms);  // the best lap of the current scene
 
 }  // namespace carsvc

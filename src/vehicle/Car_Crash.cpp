@@ -319,7 +319,7 @@ void CCar::ActivateCrash(const RoadStruct* road) {
     int s = m_section;
     if (!road->IsMainTrack(s)) s = road->ConvertIndexToMainTrack(s);
     SearchSafeSectionToRespawn(road, s, (m_stateFlags & CAR_STATE_AGAINST_ROAD) == 0, m_clip.safeSections.data());
-    AddCrashDamage();
+    CountCrash();
     const int32_t flags = m_collisionFlags;
     m_collisionFlags = COLLISION_IMPASSABLE;
     CrashBegin(nullptr);
@@ -327,12 +327,6 @@ void CCar::ActivateCrash(const RoadStruct* road) {
     m_grip = k_FixedOne;
     m_collisionFlags = flags;
     // TODO: UpdateCarDestroyedSounds (player's car) comes with the contacts of the rivals issue.
-}
-
-void CCar::AddCrashDamage() {
-    if (InCrash(*this)) return;
-    m_penalty = std::min(m_penalty + carsvc::PenaltyValue(PENALTY_FIFTH), k_PenaltyMax);
-    if (IsPlayerCar()) ++g_carRace.crashCount;
 }
 
 bool CCarBase::SearchSafeSectionToRespawn(const RoadStruct* road, int start, bool backwards, int* out) {

@@ -36,7 +36,8 @@ struct RaceContext {
     // Contacts and crashes.
     const CMap* map = nullptr;   // borrowed: the race's physics map (hit sound, static bodies)
     int32_t knockedObjects = 0;  // movable objects the player's car knocked away
-    int32_t crashCount = 0;      // crashes of the player's car counted with their damage
+    uint8_t raceOver = 0;        // the race is over: no more race events
+    uint8_t noOpponents = 0;     // a race without rivals (its laps send no lap event)
 };
 
 // The race of the cars now; the scene resets it when it sets up a race.
