@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/GameConfig.h"
+#include "content/cars/CarRecords.h"
 #include "formats/BarWriter.h"
 #include "formats/Library0Writer.h"
 #include "ids/PackageLibs.h"
@@ -26,7 +27,7 @@ const LibraryBuilder k_Libraries[k_PackageLibCount] = {
     ConfigLibrary,     // 0: scenes, map offsets, car tables
     EmptyEntry,        // 1: TODO: placed objects, lights and nav lines of the twelve scenes
     EmptyEntry,        // 2: TODO: the object library (car bodies, props, particles, sky domes)
-    EmptyEntry,        // 3: TODO: car data records 0-40
+    CarDataLibrary,    // 3: car data records 0-40
     EmptyEntry,        // 4: TODO: sounds 0-193
     EmptyNarrowTable,  // 5: decal overlays
     EmptyEntry,        // 6: TODO: lightmaps
