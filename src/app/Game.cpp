@@ -23,6 +23,7 @@
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
+#include "vehicle/EngineSound.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -302,7 +303,7 @@ void Game::FreeAppData() {
     delete m_pSoundManager;
     m_pSoundManager = nullptr;
     CleanLoadedCar();
-    // TODO: CarSounds::Clean() (engine sound glue)
+    CarSounds::Clean();
     m_bigBuffer.Clean();
     ClearStateStack(true);
     delete m_stack.errorState;

@@ -18,6 +18,7 @@
 #include "io/GamePackageMgr.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
+#include "vehicle/Car.h"
 
 namespace {
 
@@ -488,7 +489,7 @@ int Game::InitGame() {
         return k_InitGameConfigFailed;
     }
     m_garage.carSlot = 0;
-    // TODO: register the car sound callbacks (CCar::RegisterCarSoundsCallbacks) once the cars exist.
+    CCar::RegisterCarSoundsCallbacks();
     return 0;
 }
 

@@ -147,7 +147,6 @@ CCar::CCar(int carIndex) : m_carIndex(carIndex) {
     m_drift.lanes.lastSection = 0;
     m_launch.gravity = k_LaunchGravityStart;
     m_engineSoundState = 0;
-    m_sound.wordB = 8;
     if (g_pMainGameClass != nullptr && g_pMainGameClass->m_params.raceType == k_RaceTypeEscape) {
         m_crimeLevel = k_EscapeCrimeLevel;
         m_crimePoints = k_EscapeCrimePoints;

@@ -709,15 +709,19 @@ struct CarColours {
     std::array<std::array<float, k_CarColourFloats>, k_CarMaxColourRows> rows{};
 };
 
+constexpr int32_t k_ThrottleHoldSteps = 8;  // a throttle change sent to the engine sound holds this long
+
 struct EngineSoundWords {
-    float rpmBase = 0.0f;                // first gear's start rpm
-    float rpmRange = 0.0f;               // top gear's end rpm minus the base
-    std::array<int32_t, 3> presetRpm{};  // idle, maximum, range
-    std::array<int32_t, 2> words{};
-    uint8_t byteWord = 0;
-    int32_t wordA = 0;
-    int32_t wordB = 8;
-    int32_t wordC = 0;
+    float rpmBase = 0.0f;   // first gear's start rpm
+    float rpmRange = 0.0f;  // top gear's end rpm minus the base
+    int32_t idleRpm = 0;    // of the preset
+    int32_t maxRpm = 0;
+    int32_t rangeRpm = 0;
+    int32_t lastRpm = 0;  // sent to the model at the last step
+    uint8_t ignition = 0;
+    int32_t lastThrottle = 0;
+    int32_t holdLength = k_ThrottleHoldSteps;
+    int32_t holdCounter = 0;
 };
 
 // The fields the scene, HUD and menus keep in the car beside the driving model.
@@ -815,15 +819,12 @@ public:
     void SetTimeCursorByDriveSpeed(int speed);
     int CheckForTunnelAround(const RoadStruct* road, int a, int b);
     const GearRow& CurrentGear() const;  // the row of m_gear
-
-private:
+    // The steps of the gearbox and the nitro.
     void AdvanceGearCursor(int mask, int fps);
     void KeepCursorInGear();
     void UpdateEngineRpm();
     void FireNitro();
     void EndDriftForNitro();
-
-public:
     // --- Car_Steering.cpp: steering, drift, the driving step ----------------------------------------------------
     void UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateTurning(int mask);
@@ -834,9 +835,7 @@ public:
     void UpdateFrontalCollisionVelocity(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateReplayCarParameters(int mask, const RoadStruct* road, CMultiArray<CCar*>& cars);
     int GetMaxTurning() const;
-
-private:
-    // Car_Steering.cpp.
+    // The steps of the steering (Car_Steering.cpp).
     bool SteersAnalog() const;
     void KeepOffFullLockWhenSlow();
     int32_t DigitalSteeringGain(int mask) const;
@@ -861,8 +860,6 @@ private:
     int32_t YawChange();
     void Move(const Vector4s& stepVelocity);
     void ShiftSideways();
-
-public:
     // --- Car_Ground.cpp: the after-collision step -----------------------------------------------------------
     void UpdateAfterCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateRotationByCollisions();
@@ -924,6 +921,17 @@ public:
     void InitV6TurboSounds();
     void InitV8Z06Sounds();
     void InitV12LamborghiniSounds();
+    void AddTurboSounds() {}  // the presets configure the turbo themselves
+    void ApplyEnginePreset(int family);  // eENGINE_FAMILY; writes the preset rpm and configures the model
+    bool IsNitroSoundPlaying() const;
+    // The callback table every engine sound model plays through, on the game's sound manager.
+    static void RegisterCarSoundsCallbacks();
+    static void UnRegisterCarSoundsCallbacks();
+    static int isSoundPlayingCallback(int id, int voice);
+    static int playSoundCallback(int id, bool loop, float volume, float pitch, bool priority);
+    static void stopSoundCallback(int id, int voice);
+    static void setPitchCallback(int id, int voice, float pitch);
+    static void setVolumeCallback(int id, int voice, float volume);
 
     // --- Data ----------------------------------------------------------------------------------------------------
     int32_t m_aiNeutralDraw = 0;  // drawn on entering the neutral AI state; not read

@@ -64,4 +64,6 @@ void SetSceneBestTime(int ms) {
     if (g_pMainGameClass != nullptr) g_pMainGameClass->SetCrtScene_BestTime(ms);
 }
 
+int CurrentSceneId() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_params.sceneId : 0; }
+
 }  // namespace carsvc

@@ -32,5 +32,6 @@ bool IsReplay();
 int SlowMotionDivisor();
 float SlowMotionFramePerc();  // how far the slow motion is between two logic steps, 0..1
 void SetSceneBestTime(int ms);  // the best lap of the current scene
+int CurrentSceneId();           // the scene the race runs in; 0 without a Game
 
 }  // namespace carsvc

@@ -14,6 +14,14 @@ constexpr int32_t k_LastQuarter = 3;
 constexpr int32_t k_BestLapPoints = 1000;
 constexpr int32_t k_YawMask = 2047;
 constexpr int32_t k_FirstPlace = 1;
+constexpr int32_t k_SampleDriftTyres = 126;
+// Lane segments of the drift lane record that count as reaching an edge.
+constexpr int32_t k_LowEdgeFirst = 1, k_LowEdgeLast = 5;
+constexpr int32_t k_HighEdgeFirst = 11, k_HighEdgeLast = 17;
+// Drift durations (ms) of the short, long and very long drift ends.
+constexpr uint32_t k_DriftShortMs = 639999;
+constexpr uint32_t k_DriftLongMs = 895999;
+constexpr uint32_t k_DriftVeryLongMs = 1791999;
 
 }  // namespace
 
@@ -27,6 +35,34 @@ void CCar::NotifyEvent(ePOINT_EVENT e, int n) {
     }
     if (e >= 0 && e < k_PointEventCount) m_eventCounters[0][static_cast<size_t>(e)] += n;
     // TODO: PointSystem::ManageEvent(e, this, n) comes with the race scene's point system.
+}
+
+void CCar::NotifyDriftEnd() {
+    // TODO: the HUD's drift message (Game's skill-message state 2, frame counter 0) comes with the race scene.
+    NotifyEvent(POINT_EVENT_DRIFT_END, 1);
+    if ((m_stateFlags & CAR_STATE_AIRBORNE) == 0 && carsvc::IsSamplePlaying(k_SampleDriftTyres)) {
+        carsvc::StopSample(k_SampleDriftTyres);
+    }
+    const CCar* player = g_carRace.playerCar;
+    if (player != nullptr && player->IsLocalCar()) {
+        const DriftLaneRecord& lanes = player->m_drift.lanes;
+        const bool low = lanes.minimum >= k_LowEdgeFirst && lanes.minimum <= k_LowEdgeLast;
+        const bool high = lanes.maximum >= k_HighEdgeFirst && lanes.maximum <= k_HighEdgeLast;
+        if (low && high) {
+            NotifyEvent(POINT_EVENT_DRIFT_BOTH_EDGES, 1);
+        } else if (low || high) {
+            // TODO: the point system's score multiplier is forced to 2 for this event with the race scene.
+            NotifyEvent(POINT_EVENT_DRIFT_ONE_EDGE, 1);
+        }
+    }
+    const uint32_t duration = carsvc::NowMs() - m_drift.startTime;
+    if (duration <= k_DriftShortMs) {
+        NotifyEvent(POINT_EVENT_DRIFT_END_SHORT, 1);
+    } else if (duration <= k_DriftLongMs) {
+        NotifyEvent(POINT_EVENT_DRIFT_END_LONG, 1);
+    } else if (duration <= k_DriftVeryLongMs) {
+        NotifyEvent(POINT_EVENT_DRIFT_END_VERY_LONG, 1);
+    }
 }
 
 void CCar::UpdateLap(const RoadStruct* road) {
