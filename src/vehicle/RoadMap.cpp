@@ -108,10 +108,10 @@ int ReadHeader(MapReader& in, VariantHeader& h) {
         h.totalSections = c / k_SectionPoints;
         h.mainSections = h.totalSections;
     }
-    if (in.Failed()) return Report(ROADMAP_TRUNCATED, "header cut short\n");
-    if (h.mainSections <= 0) return Report(ROADMAP_BAD_COUNT, "the main loop has no sections\n");
+    if (in.Failed()) return Report(ROADMAP_TRUNCATED, "header cut short");
+    if (h.mainSections <= 0) return Report(ROADMAP_BAD_COUNT, "the main loop has no sections");
     if (h.totalSections < h.mainSections || h.totalSections > k_MaxRoadSections)
-        return Report(ROADMAP_BAD_COUNT, "section count out of range\n");
+        return Report(ROADMAP_BAD_COUNT, "section count out of range");
     return ROADMAP_OK;
 }
 
@@ -143,7 +143,7 @@ void ReadAttributes(MapReader& in, RoadSection& s, int version) {
 // A run of `count` sections from index `first`: points, then their attribute records.
 int ReadSections(MapReader& in, RoadStruct& road, int first, int count, int version) {
     const size_t bytes = static_cast<size_t>(count) * (k_SectionValues * 2 + AttributeSize(version));
-    if (!in.Has(bytes)) return Report(ROADMAP_TRUNCATED, "sections cut short\n");
+    if (!in.Has(bytes)) return Report(ROADMAP_TRUNCATED, "sections cut short");
     for (int i = first; i < first + count; ++i) ReadSectionPoints(in, road.GetSectionRef(i));
     for (int i = first; i < first + count; ++i) ReadAttributes(in, road.GetSectionRef(i), version);
     return ROADMAP_OK;
@@ -153,16 +153,16 @@ int ReadShortcuts(MapReader& in, RoadStruct& road, const VariantHeader& h) {
     int next = h.mainSections;
     for (int k = 0; k < h.shortcutCount; ++k) {
         const int count = in.U16() / k_SectionPoints;
-        if (in.Failed()) return Report(ROADMAP_TRUNCATED, "shortcut header cut short\n");
-        if (count < k_MinShortcutSections) return Report(ROADMAP_BAD_COUNT, "a shortcut has fewer than 3 sections\n");
+        if (in.Failed()) return Report(ROADMAP_TRUNCATED, "shortcut header cut short");
+        if (count < k_MinShortcutSections) return Report(ROADMAP_BAD_COUNT, "a shortcut has fewer than 3 sections");
         if (next + count > h.totalSections)
-            return Report(ROADMAP_BAD_COUNT, "shortcuts hold more sections than the header counts\n");
+            return Report(ROADMAP_BAD_COUNT, "shortcuts hold more sections than the header counts");
         road.m_shortcutCounts[static_cast<size_t>(k)] = count;
         road.m_shortcutFirst[static_cast<size_t>(k)] = next;
         if (const int r = ReadSections(in, road, next, count, h.version); r != ROADMAP_OK) return r;
         next += count;
     }
-    if (next != h.totalSections) return Report(ROADMAP_BAD_COUNT, "the header counts sections the file lacks\n");
+    if (next != h.totalSections) return Report(ROADMAP_BAD_COUNT, "the header counts sections the file lacks");
     return ROADMAP_OK;
 }
 
@@ -303,15 +303,15 @@ int CMap::Init(int sceneId, CCar** cars, int carCount, int playerIndex, int unus
     Game* game = g_pMainGameClass;
     const int sceneIndex = Game::GetSceneIndex(sceneId);
     if (game == nullptr || sceneIndex < 0 || static_cast<size_t>(sceneIndex) >= game->m_tables.scenes.size())
-        return Report(ROADMAP_NO_FILE, "no scene record\n");
+        return Report(ROADMAP_NO_FILE, "no scene record");
     const SceneInfo& scene = game->m_tables.scenes[static_cast<size_t>(sceneIndex)];
     CGamePackage* package = CSingleton<GamePackageMgr>::GetInstance()->GetPackage(scene.packageId);
-    if (package == nullptr) return Report(ROADMAP_NO_FILE, "no package for the scene\n");
+    if (package == nullptr) return Report(ROADMAP_NO_FILE, "no package for the scene");
     LZMAFile* file = package->GetLZMAFile(LIB_ROAD_MAPS);
     const int size = package->GetMainTable() != nullptr ? package->GetMainTable()->GetLibSize(LIB_ROAD_MAPS) : -1;
     if (file == nullptr || size <= 0) {
         if (file != nullptr) package->CloseLZMA(LIB_ROAD_MAPS);
-        return Report(ROADMAP_NO_FILE, "no library 12 in the package\n");
+        return Report(ROADMAP_NO_FILE, "no library 12 in the package");
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     const unsigned got = file->read(bytes.data(), static_cast<unsigned>(size));
@@ -334,14 +334,14 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
 
     MapReader in(data, size);
     const int16_t variants = in.I16();
-    if (in.Failed()) return Report(ROADMAP_TRUNCATED, "no directory\n");
-    if (variant < 0 || variant >= variants) return Report(ROADMAP_BAD_OFFSET, "no such variant\n");
+    if (in.Failed()) return Report(ROADMAP_TRUNCATED, "no directory");
+    if (variant < 0 || variant >= variants) return Report(ROADMAP_BAD_OFFSET, "no such variant");
     const size_t directoryEnd = 2 + static_cast<size_t>(variants) * k_DirectoryEntrySize;
     if (!in.Seek(2 + static_cast<size_t>(variant) * k_DirectoryEntrySize)) return ROADMAP_TRUNCATED;
     const int32_t offset = in.I32();
-    if (in.Failed() || directoryEnd > size) return Report(ROADMAP_TRUNCATED, "directory cut short\n");
+    if (in.Failed() || directoryEnd > size) return Report(ROADMAP_TRUNCATED, "directory cut short");
     if (offset < 0 || static_cast<size_t>(offset) >= size - directoryEnd)
-        return Report(ROADMAP_BAD_OFFSET, "variant offset past the end\n");
+        return Report(ROADMAP_BAD_OFFSET, "variant offset past the end");
     in.Seek(directoryEnd + static_cast<size_t>(offset));
 
     VariantHeader h;
@@ -349,7 +349,7 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
     // Before allocating, the sections must fit in what is left of the file.
     const size_t sectionBytes = k_SectionValues * 2 + AttributeSize(h.version);
     if (static_cast<size_t>(h.totalSections) > in.Remaining() / sectionBytes)
-        return Report(ROADMAP_TRUNCATED, "the sections run past the end of the file\n");
+        return Report(ROADMAP_TRUNCATED, "the sections run past the end of the file");
 
     RoadStruct& road = m_road;
     road.m_sections.resize(static_cast<size_t>(h.totalSections));
@@ -372,7 +372,7 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
         const size_t boxBytes =
             (h.version >= k_VersionBoxY ? 12 : 8) * k_BoxCorners + (h.version >= k_VersionBoxKind ? 1 : 0);
         if (in.Failed() || !in.Has(static_cast<size_t>(boxes) * boxBytes))
-            return Report(ROADMAP_TRUNCATED, "boxes cut short\n");
+            return Report(ROADMAP_TRUNCATED, "boxes cut short");
         m_bodies.reserve(static_cast<size_t>(boxes));
         for (int b = 0; b < boxes; ++b) {
             std::array<Vector4s, k_BoxCorners> c{};
@@ -393,7 +393,7 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
     }
 
     if (h.version >= k_VersionGates && h.shortcutCount > 0) {
-        if (!in.Has(static_cast<size_t>(h.shortcutCount) * 8)) return Report(ROADMAP_TRUNCATED, "gates cut short\n");
+        if (!in.Has(static_cast<size_t>(h.shortcutCount) * 8)) return Report(ROADMAP_TRUNCATED, "gates cut short");
         for (int k = 0; k < h.shortcutCount; ++k) {
             int32_t a = in.I32();
             int32_t b = in.I32();
@@ -402,7 +402,7 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
                 debug_out("ERROR: no collisions for shortcut\n");
                 continue;
             }
-            if (a > m_bodyCount || b > m_bodyCount) return Report(ROADMAP_BAD_GATE, "a gate names a missing box\n");
+            if (a > m_bodyCount || b > m_bodyCount) return Report(ROADMAP_BAD_GATE, "a gate names a missing box");
             const int first = road.m_shortcutFirst[static_cast<size_t>(k)];
             const int last = first + road.m_shortcutCounts[static_cast<size_t>(k)] - 1;
             const Vector4s& start = road.GetSectionRef(first).Centre();
@@ -418,7 +418,7 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
     }
 
     for (int i = 0; i < road.m_totalCount; ++i)
-        if (HasRepeatedPoints(road, i)) return Report(ROADMAP_REPEATED_POINT, "two road points coincide\n");
+        if (HasRepeatedPoints(road, i)) return Report(ROADMAP_REPEATED_POINT, "two road points coincide");
     for (int i = 0; i < road.m_totalCount; ++i) DeriveLengthAndCurvature(road, i);
     for (int i = 0; i < road.m_totalCount; ++i) DeriveOrientation(road, i);
     for (int i = 0; i < road.m_totalCount; ++i) {

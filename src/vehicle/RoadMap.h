@@ -25,6 +25,7 @@ class CCarBase;
 class CCollisionBody;
 class CCollidableBody;
 class CStaticCollisionBody;
+class IMapScene;
 class IMapSceneObject;
 
 // --- Cross-sections --------------------------------------------------------------------------------------------
@@ -213,7 +214,8 @@ public:
     int32_t m_movableCount = 0;
     int32_t m_raceType = 1;
     int32_t m_laps = 5;
-    int32_t m_carsInRace = 0;  // a second copy of the car count, read by the scene
+    int32_t m_carsInRace = 0;            // a second copy of the car count, read by the scene
+    const IMapScene* m_scene = nullptr;  // borrowed: the race scene's object list, for the object ids
 };
 
 // The gate ends of a box: its longer half axis (the second when equal) through the centre, P = centre + offset

@@ -4,6 +4,7 @@
 
 #include "content/GameConfig.h"
 #include "content/cars/CarRecords.h"
+#include "content/cities/RoadGeometry.h"
 #include "formats/BarWriter.h"
 #include "formats/Library0Writer.h"
 #include "ids/PackageLibs.h"
@@ -36,7 +37,7 @@ const LibraryBuilder k_Libraries[k_PackageLibCount] = {
     EmptyWideTable,    // 9: TODO: the texture pack's entries
     EmptyEntry,        // 10: TODO: particle emitter placements
     EmptyEntry,        // 11: TODO: visibility lists
-    EmptyEntry,        // 12: TODO: road maps
+    RoadMapLibrary,    // 12: the road maps of the twelve cities
     EmptyEntry,        // 13: TODO: cut-scenes
     EmptyEntry,        // 14: TODO: car paint masks
     EmptyNarrowTable,  // 15: TODO: the string packs, six languages × four packs
