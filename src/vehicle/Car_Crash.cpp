@@ -244,11 +244,27 @@ void CCarBase::CarPushAdjustPosition(int frame, int yaw, Vector4s& out) {
     UpdateDirectionVector();
 }
 
+namespace {
+
+// The crash clip's orientation at the crash frame, held at the last frame once the clip has reached its end.
+Quat4s HeldCrashQuat(const CCarBase& car, int& frame) {
+    const CCarAnim& clip = *CCarAnim::GetAnim(car.m_CrashAnimIndex);
+    const int last = clip.LastFrame();
+    frame = car.m_crashEndFrames == 0 && car.m_CrashFrame < last ? car.m_CrashFrame : last;
+    return clip.GetQuat(frame);
+}
+
+Quat4s HeldPushQuat(const CCarBase& car) {
+    const CCarAnim& clip = *CCarAnim::GetAnim(car.m_pushClip);
+    return clip.GetQuat(std::min(car.m_pushFrame, clip.LastFrame()));
+}
+
+}  // namespace
+
 void CCar::GetCrashQuat(Quat4s& q) {
     const CCarAnim& clip = *CCarAnim::GetAnim(m_CrashAnimIndex);
-    const int last = clip.LastFrame();
-    const int f = m_crashEndFrames == 0 && m_CrashFrame < last ? m_CrashFrame : last;
-    q = clip.GetQuat(f);
+    int f = 0;
+    q = HeldCrashQuat(*this, f);
     if (carsvc::SlowMotionDivisor() == 0 || m_CrashFrame < 1) return;
     // In slow motion the drawn frame lies between two logic steps.
     const Quat4s a = clip.GetQuat(f - 1);
@@ -263,10 +279,16 @@ void CCar::GetCrashQuat(Quat4s& q) {
 }
 
 void CCar::GetPushQuat(Quat4s& q) {
-    const CCarAnim& clip = *CCarAnim::GetAnim(m_pushClip);
-    q = clip.GetQuat(std::min(m_pushFrame, clip.LastFrame()));
+    q = HeldPushQuat(*this);
     if (m_clip.pushMirrored != 0) q.x = -q.x;
 }
+
+void CTrafficCar::GetCrashQuat(Quat4s& q) {
+    int frame = 0;
+    q = HeldCrashQuat(*this, frame);
+}
+
+void CTrafficCar::GetPushQuat(Quat4s& q) { q = HeldPushQuat(*this); }
 
 int CCarBase::PushBegin(CCarBase* other) {
     if (m_pushFrame != -1) return 0;
