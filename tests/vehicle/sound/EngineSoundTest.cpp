@@ -204,6 +204,16 @@ TEST_F(EngineSoundModel, TheRumbleNeedsTheRpmToChangeFastEnough) {
     EXPECT_EQ(model->m_rumble.sound.voice, -1);
 }
 
+TEST(EngineSoundCurves, InterpolatorsStepAtAnEmptyRange) {
+    EXPECT_FLOAT_EQ(CarSounds::InterpolateLinear(1000, 2000, 1250, 0.0f, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(CarSounds::InterpolateFlatEnded(1000, 2000, 1500, 0.0f, 1.0f), 0.5f);  // (1 − cos(π / 2)) / 2
+    EXPECT_FLOAT_EQ(CarSounds::InterpolateFlatEnded(1000, 2000, 1250, 0.3f, 0.3f), 0.3f);
+    // a = b: the whole step comes at a, never 0 / 0
+    EXPECT_FLOAT_EQ(CarSounds::InterpolateLinear(1000, 1000, 999, 0.0f, 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(CarSounds::InterpolateLinear(1000, 1000, 1000, 0.0f, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(CarSounds::InterpolateFlatEnded(1000, 1000, 1001, 0.0f, 1.0f), 1.0f);
+}
+
 // --- Presets --------------------------------------------------------------------------------------------------
 
 TEST(EngineSoundPresets, EachFamilyConfiguresItsRpmBanksAndExtras) {
