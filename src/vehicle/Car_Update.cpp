@@ -314,11 +314,9 @@ bool CCar::UpdateBustedHold(CMultiArray<CCar*>& cars) {
     }
     m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_BUSTED | CAR_STATE_CRASHED);
     m_copState = k_CopChaseStart;
-    if (m_road != nullptr) {
-        const Vector4s& from = GetSection()->Centre();
-        const Vector4s& to = m_road->GetSection(m_nextSection)->Centre();
-        m_rotation = Vector4s(0, (Lib3D_NameSpace::GetYOrient(from, to) + k_FaceAlongRoad) & 2047, 0);
-    }
+    if (m_road != nullptr)
+        m_rotation =
+            Vector4s(0, (Lib3D_NameSpace::GetYOrient(Vector4s(), GetRoadVectorUnderCar()) + k_FaceAlongRoad) & 2047, 0);
     // TODO: mark the scene's seven police cars out of the race (state flag 0x100000), once the scene exists.
     for (int32_t i = 0; i < cars.Size(); ++i)
         if (cars[i] != nullptr) cars[i]->ClearCollision();
