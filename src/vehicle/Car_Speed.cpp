@@ -92,12 +92,6 @@ float GearFraction(int32_t cursor, int32_t length) {
     return std::min(static_cast<float>(cursor) / static_cast<float>(length) * 4096.0f, 4096.0f);
 }
 
-bool AnyNitroLevelSoundPlays() {
-    for (int level = 1; level <= 3; ++level)
-        if (carsvc::IsSamplePlaying(k_SoundNitroLevel1 + level - 1)) return true;
-    return false;
-}
-
 }  // namespace
 
 // --- Penalty ------------------------------------------------------------------------------------------------
@@ -398,7 +392,7 @@ void CCar::UpdateRoadSlowdown(const RoadStruct* road) {
 int CCar::UpdateNitro(int mask) {
     if (g_carRace.startCountdown > 0) return mask;
     if (m_nitroRefuseFrames > 0) --m_nitroRefuseFrames;
-    if (m_nitroSoundOn != 0 && !AnyNitroLevelSoundPlays()) {
+    if (m_nitroSoundOn != 0 && !IsNitroSoundPlaying()) {
         m_nitroSoundOn = 0;
         carsvc::PlaySample(k_SoundNitroTail, k_PriorityEffect, 100);
     }

@@ -202,7 +202,7 @@ void CCar::UpdateTurningInFlight(int mask) {
 // --- Drift --------------------------------------------------------------------------------------------------
 
 void CCar::UpdateDrift(int& mask) {
-    if (m_CrashFrame != -1) return;
+    if (m_CrashFrame != -1 || m_crashEndFrames != 0) return;
     if (!IsDrifting()) m_drift.direction = 0;
     if ((m_stateFlags & CAR_STATE_AIRBORNE) != 0) {
         carsvc::StopSample(k_SoundDriftStart);

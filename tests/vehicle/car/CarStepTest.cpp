@@ -106,6 +106,22 @@ TEST_F(CarStepTest, ThrottleWhileRollingBackBrakes) {
     EXPECT_EQ(m_car.m_throttleState, -1);
 }
 
+TEST_F(CarStepTest, FullDriftLaneRecordKeepsItsSlots) {
+    DriftLaneRecord& lanes = m_car.m_drift.lanes;
+    lanes.lastSection = -1;
+    m_car.RecordDriftLane();
+    ASSERT_EQ(lanes.count, 1);  // the car on the road lies on a segment of its cross-section
+    const int32_t segment = lanes.slots[0];
+    lanes.count = k_DriftLaneSlots;
+    lanes.lastSection = -1;
+    lanes.slots[k_DriftLaneSlots - 1] = 77;
+    m_car.RecordDriftLane();
+    EXPECT_EQ(lanes.count, k_DriftLaneSlots);
+    EXPECT_EQ(lanes.slots[k_DriftLaneSlots - 1], 77);
+    EXPECT_EQ(lanes.lastSection, m_car.m_section);
+    EXPECT_GE(segment, 0);
+}
+
 TEST_F(CarStepTest, SlipstreamOnlyCloseAhead) {
     // The player faces +z with forward (0, 0, 4095) and right (−4095, 0, 0): distances along them come out
     // a unit short, and the side one rounds down.
