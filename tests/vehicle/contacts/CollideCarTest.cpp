@@ -3,6 +3,8 @@
 // the convex hull of a mesh.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "TestCar.h"
 #include "vehicle/CollideCar.h"
 #include "vehicle/CollisionBody.h"
@@ -117,6 +119,28 @@ CCollisionBody Box(const Vector4s& centre, int extentA, int extentB) {
     b.m_extentB = extentB;
     b.m_radius = 1;
     return b;
+}
+
+TEST(SweptBoxes, BoxesTakeTheMarginOffTheirExtents) {
+    CCollisionBody small;
+    small.SetBox({0, 0, 0}, {4096, 0, 0}, {0, 0, 4096}, 8, 5);
+    EXPECT_EQ(small.m_extentA, 1);
+    EXPECT_EQ(small.m_extentB, 1);
+    EXPECT_EQ(small.m_radius, 1);
+    CCollisionBody rect;  // a 200 × 100 rectangle: half extents 100 and 50, less 8
+    rect.SetBoxFromVertices({100, 0, 50}, {100, 0, -50}, {-100, 0, 50}, {-100, 0, -50});
+    EXPECT_EQ(rect.m_centre, Vector4s(0, 0, 0));
+    EXPECT_EQ(rect.m_axisA, Vector4s(4096, 0, 0));
+    EXPECT_EQ(rect.m_axisB, Vector4s(0, 0, 4096));
+    EXPECT_EQ(rect.m_extentA, 92);
+    EXPECT_EQ(rect.m_extentB, 42);
+    EXPECT_EQ(rect.m_radius, 101);  // √(92² + 42²) = 101.1
+    CCollisionBody flat;            // c0 and c1 opposite: no edge middle for axis A, which turns a quarter from B
+    flat.SetBoxFromVertices({100, 0, 50}, {-100, 0, -50}, {100, 0, -50}, {-100, 0, 50});
+    EXPECT_EQ(flat.m_axisB, Vector4s(4096, 0, 0));
+    EXPECT_EQ(flat.m_axisA.x, 0);
+    EXPECT_NEAR(std::abs(flat.m_axisA.z), 4096, 1);
+    EXPECT_EQ(flat.m_extentA, 1);
 }
 
 // a (extents 100 × 50) moves 20 along +x into a resting box at x = 190. Along x the boxes were 10 apart a step
