@@ -5,6 +5,7 @@
 #include "Lib3D/math/FixedPoint.h"
 #include "TestCar.h"
 #include "vehicle/CarAnim.h"
+#include "vehicle/CollideCar.h"
 
 namespace {
 
@@ -181,6 +182,27 @@ TEST_F(Respawn, TheSearchSkipsTheImpassableStep) {
     EXPECT_EQ(out[0], 7);
     EXPECT_EQ(out[1], 8);
     EXPECT_EQ(out[2], 9);
+}
+
+// The local car's front wheels on the step at 60 a step: a forced crash, and the safe sections found walking back
+// from the step (4, 3, then 2 as the candidate; 19 makes six in a row).
+TEST_F(Respawn, ClimbingTheStepCrashesTheLocalCarOnly) {
+    car.m_wheels.sections = {5, 5, 4, 4};
+    car.m_speedMagnitude = 60;
+    CCar ai{1};
+    ShapeCar(ai, 100, 100, 50, 40, car.m_position);
+    ai.m_road = road();
+    ai.m_wheels.sections = {5, 5, 4, 4};
+    ai.m_speedMagnitude = 60;
+    CCollideCar::CollideCarWithImpassableRoad(&ai);
+    EXPECT_EQ(ai.m_CrashFrame, -1);
+    car.m_stateFlags = CAR_STATE_LOCAL;
+    CCollideCar::CollideCarWithImpassableRoad(&car);
+    EXPECT_EQ(car.m_CrashFrame, 0);
+    EXPECT_EQ(car.m_CrashAnimIndex, 1);  // a forced crash is frontal, side 1, at 60 (33 km/h): clip 1
+    EXPECT_EQ(car.m_clip.safeSections[0], 1);
+    EXPECT_EQ(car.m_clip.safeSections[1], 2);
+    EXPECT_EQ(car.m_clip.safeSections[2], 3);
 }
 
 // The respawn point blends points 6 and 2 with a = 3072:
