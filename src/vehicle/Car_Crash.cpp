@@ -434,6 +434,14 @@ void CCar::FinishCrashAnimation() {
         m_prevSection = m_clip.crashSections[2];
     }
     if (IsPlayerCar()) StopNitroAudio();
+    // A car wrecked on a step too steep to drive comes back on the passable stretch its crash found, not on
+    // the step, where it would crash again at once.
+    if (m_road != nullptr && m_road->IsValidIndex(m_section) && IsSectionImpassable(*m_road, m_section) &&
+        m_road->IsValidIndex(m_clip.safeSections[1])) {
+        m_prevSection = m_clip.safeSections[0];
+        m_section = m_clip.safeSections[1];
+        m_nextSection = m_clip.safeSections[2];
+    }
     // TODO: the scene's car lists; the respawn sees only this car until the race scene passes them.
     CMultiArray<CCar*> none;
     SafeRespawn(k_RespawnLateral, m_road, none);

@@ -16,8 +16,10 @@ constexpr int k_MaxSections = 360;
 constexpr double k_TargetSpacing = 512.0;
 constexpr double k_MaxSpacing = 624.0;  // with the rounding of the points, sections stay within 640
 constexpr int k_CurveSamples = 8192;
-constexpr double k_BlendShare = 0.25;   // a shortcut turns away from the main loop over this share of its length
-constexpr int k_NeighbourSections = 8;  // sections this close along the road may come close in space
+constexpr double k_HandleShare = 0.3;  // a shortcut's heading at its ends, as a share of its chord
+constexpr int k_NeighbourSections = 8;
+constexpr double k_JunctionReach = 8192.0;  // units from a junction where a shortcut may still run beside the loop  //
+                                            // sections this close along the road may come close in space
 constexpr double k_MinTurnRadiusMetres = 40.0;
 constexpr double k_GateOffset = 240.0;  // the gate line runs this far to the shortcut's side of the centre
 constexpr double k_GateHalfWidth = 16.0;
@@ -220,11 +222,6 @@ RoadMapBox Box(P2 centre, P2 along, double halfLength, double halfWidth, int32_t
     return box;
 }
 
-double SmoothRamp(double x) {
-    if (x >= 1.0) return 1.0;
-    return x * x * (3.0 - 2.0 * x);
-}
-
 // The inward bends of the loop in driving order from the start line: the minima of its radius.
 std::vector<int> InwardBends(const LoopShape& shape, const MainLoop& loop) {
     std::vector<int> bends;
@@ -243,24 +240,29 @@ struct ShortcutBuilt {
     std::vector<double> heights;
 };
 
+// The shortcut's line: a cubic from the main loop's centre at a to its centre at b that leaves and joins along
+// the main loop's own heading there, so that a car turns off and back on without a kink.
 ShortcutBuilt ShapeShortcut(const MainLoop& loop, int a, int b, const ShortcutPlan& plan) {
     ShortcutBuilt cut;
+    const int n = static_cast<int>(loop.centres.size());
     const P2 ca = loop.centres[static_cast<size_t>(a)];
     const P2 cb = loop.centres[static_cast<size_t>(b)];
+    const double chord = Length(cb - ca);
+    const P2 ta =
+        Unit(loop.centres[static_cast<size_t>((a + 1) % n)] - loop.centres[static_cast<size_t>((a + n - 1) % n)]) *
+        (chord * k_HandleShare);
+    const P2 tb =
+        Unit(loop.centres[static_cast<size_t>((b + 1) % n)] - loop.centres[static_cast<size_t>((b + n - 1) % n)]) *
+        (chord * k_HandleShare);
     const double ha = loop.heights[static_cast<size_t>(a)];
     const double hb = loop.heights[static_cast<size_t>(b)];
     const int s = plan.sections;
     for (int j = 0; j < s; ++j) {
         const double u = static_cast<double>(j) / (s - 1);
-        const double m = a + u * (b - a);
-        const int i0 = static_cast<int>(std::floor(m));
-        const int i1 = std::min(i0 + 1, b);
-        const double f = m - i0;
-        const P2 onMain = loop.centres[static_cast<size_t>(i0)] +
-                          (loop.centres[static_cast<size_t>(i1)] - loop.centres[static_cast<size_t>(i0)]) * f;
-        const P2 chord = ca + (cb - ca) * u;
-        const double w = SmoothRamp(std::min(u, 1.0 - u) / k_BlendShare);
-        cut.centres.push_back(j == 0 ? ca : (j == s - 1 ? cb : onMain + (chord - onMain) * w));
+        const double u2 = u * u;
+        const double u3 = u2 * u;
+        const P2 p = ca * (2 * u3 - 3 * u2 + 1) + ta * (u3 - 2 * u2 + u) + cb * (-2 * u3 + 3 * u2) + tb * (u3 - u2);
+        cut.centres.push_back(j == 0 ? ca : (j == s - 1 ? cb : p));
         double h = ha + (hb - ha) * u;
         if (plan.feature == ShortcutFeature::Downhill) h -= plan.drop * std::sin(k_Pi * u);
         cut.heights.push_back(h);
@@ -276,7 +278,7 @@ ShortcutBuilt ShapeShortcut(const MainLoop& loop, int a, int b, const ShortcutPl
 // centre m and the shortcut's centre s two sections on, so that the two lie on either side of it while the
 // junction's walls lie on either side too.
 RoadMapBox Gate(P2 c, P2 m, P2 s, int32_t height) {
-    const P2 from = c + (s - m) * 0.15;
+    const P2 from = c + (s - m) * 0.3;
     const P2 to = (m + s) * 0.5;
     return Box((from + to) * 0.5, to - from, 0.5 * Length(to - from), k_GateHalfWidth, height + k_GateHeight,
                k_BoxKindGate);
@@ -310,9 +312,8 @@ double MinClearance(const std::vector<std::vector<P2>>& parts, int mainCount) {
                         const int n = p == 0 ? mainCount : static_cast<int>(a.size());
                         if (std::min(gap, p == 0 ? n - gap : gap) <= k_NeighbourSections) continue;
                     } else if (p == 0) {
-                        const int sj = static_cast<int>(j);
-                        if (sj <= k_NeighbourSections / 2 ||
-                            sj >= static_cast<int>(b.size()) - 1 - k_NeighbourSections / 2)
+                        // A shortcut runs beside the main loop as it turns off and on.
+                        if (Length(b[j] - b.front()) < k_JunctionReach || Length(b[j] - b.back()) < k_JunctionReach)
                             continue;
                     } else {
                         continue;  // two shortcuts never meet
@@ -371,7 +372,12 @@ bool BuildCityRoadMap(int cityIndex, RoadMapData& out, RoadFigures* figures) {
         const ShortcutBuilt cut = ShapeShortcut(loop, a, b, plan);
         RoadMapShortcut sc;
         for (int j = 0; j < plan.sections; ++j) {
-            RoadMapSection s = CrossSectionAt(cut.centres[static_cast<size_t>(j)], Heading(cut.centres, j, false),
+            // The junction sections lie across the main loop as its own sections there do, so that the walls
+            // run on smoothly from the main loop into the shortcut and back.
+            const P2 heading = j == 0                   ? Heading(loop.centres, a, true)
+                               : j == plan.sections - 1 ? Heading(loop.centres, b, true)
+                                                        : Heading(cut.centres, j, false);
+            RoadMapSection s = CrossSectionAt(cut.centres[static_cast<size_t>(j)], heading,
                                               cut.heights[static_cast<size_t>(j)], road.cross);
             if (plan.feature == ShortcutFeature::Gap) {
                 const int first = (plan.sections - plan.gapSections) / 2;
