@@ -132,16 +132,16 @@ inline std::vector<uint8_t> Version7(const std::vector<Section>& main, const std
     return b.Library();
 }
 
-// The test road with one shortcut: a straight main loop of 16 sections; the shortcut leaves at main section 3
+// The test road with one shortcut: a straight main loop of 16 sections (or more); the shortcut leaves at main section 3
 // (z = 1536), swings out to x = 3000 and rejoins at main section 10 (z = 5120). Its gate lines run along z at
 // x = 600, between the walls of the junction sections, with the shortcut on the side of larger x. Box 1 is the
 // exit gate and box 2 the entry gate, so the loader has to order them.
-inline std::vector<uint8_t> RoadWithShortcut() {
+inline std::vector<uint8_t> RoadWithShortcut(int mainSections = 16) {
     Shortcut cut;
     cut.sections = {Across(0, 64, 1536), Across(3000, 64, 2560), Across(3000, 64, 4096), Across(0, 64, 5120)};
     cut.gateA = 1;
     cut.gateB = 2;
-    return Version7(Straight(16), {cut}, {{590, 4000, 610, 5100, 3}, {590, 1500, 610, 2600, 3}});
+    return Version7(Straight(mainSections), {cut}, {{590, 4000, 610, 5100, 3}, {590, 1500, 610, 2600, 3}});
 }
 
 }  // namespace road_fixture
