@@ -8,6 +8,7 @@
 
 #include "vehicle/Car.h"
 #include "vehicle/CollideCar.h"
+#include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
 
 using namespace Lib3D_NameSpace;
@@ -59,6 +60,32 @@ bool QuadHolds(int x, int z, const Vector4s& a, const Vector4s& b, const Vector4
     const int xs[4] = {a.x, b.x, c.x, d.x};
     const int zs[4] = {a.z, b.z, c.z, d.z};
     return PointInPoly(x, z, xs, zs, 4) != 0;
+}
+
+// The race's shortcut rule for a switch from section `current` to `e`; the player's car marks every section it
+// is tracked into.
+int ApplyShortcutPolicy(CCarBase& car, int e, int current) {
+    const CCar* player = g_carRace.playerCar;
+    std::vector<uint8_t>& marks = g_carRace.sectionMarks;
+    if (&car == player) {
+        if (e >= 0 && static_cast<size_t>(e) >= marks.size()) marks.resize(static_cast<size_t>(e) + 1, 0);
+        if (e >= 0) marks[static_cast<size_t>(e)] = 1;
+        return e;
+    }
+    switch (g_carRace.shortcutPolicy) {
+        case SHORTCUT_POLICY_NONE:
+        case SHORTCUT_POLICY_CLOSED:
+            return current;
+        case SHORTCUT_POLICY_FOLLOW_PLAYER:
+            return e >= 0 && static_cast<size_t>(e) < marks.size() && marks[static_cast<size_t>(e)] != 0 ? e : current;
+        case SHORTCUT_POLICY_LATE_LAPS: {
+            if (car.CastToCTrafficCar() != nullptr) return e;
+            const CCar* driven = car.CastToCCar();
+            return driven != nullptr && driven->m_laps >= g_carRace.shortcutLapThreshold ? e : current;
+        }
+        default:
+            return e;
+    }
 }
 
 }  // namespace
@@ -360,9 +387,7 @@ int CCollideCar::UpdateSection(CCarBase* car, const RoadStruct* road, const Vect
         return section;
     }
     Vector4s pos = p;
-    const int e = road->CheckShortcutSwitch(pos, car->m_section);
-    // TODO: the race scene's shortcut policy (which cars may switch, and the player's per-section marks) decides
-    // here for every car but the local player's; until the scene exists every switch is allowed.
+    const int e = ApplyShortcutPolicy(*car, road->CheckShortcutSwitch(pos, car->m_section), car->m_section);
     if (e != car->m_section) {
         section = e;
         car->m_section = e;

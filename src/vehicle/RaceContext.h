@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CCar;
 class CMap;
@@ -13,6 +14,15 @@ constexpr int32_t k_RacePhaseStart = 0;   // before the start: the local car can
 constexpr int32_t k_RacePhaseRacing = 6;  // the race clocks run
 constexpr int32_t k_RaceTypeGhost = 4;    // the race type whose player-control byte can take the car away
 constexpr int32_t k_RaceTypeEscape = 8;
+
+// The scene's shortcut rule: who but the local player may switch into and out of shortcuts.
+enum eSHORTCUT_POLICY : int32_t {
+    SHORTCUT_POLICY_NONE = 0,           // nobody
+    SHORTCUT_POLICY_FOLLOW_PLAYER = 1,  // only into sections the player's car has been in
+    SHORTCUT_POLICY_LATE_LAPS = 2,      // traffic, and cars whose completed laps reach the lap threshold
+    SHORTCUT_POLICY_CLOSED = 3,         // nobody either
+    SHORTCUT_POLICY_ALL = 4,            // every car (any other value too)
+};
 
 struct RaceContext {
     CCar* playerCar = nullptr;  // borrowed: the car in the scene's player slot, the local car in a race
@@ -32,6 +42,9 @@ struct RaceContext {
     int32_t errorCount = 0;       // driving errors of the local car
     int32_t playerCrashCount = 0;
     int32_t crashCounter = 0;  // crashes of the player's car counted by the crash decisions of the ground step
+    int32_t shortcutPolicy = SHORTCUT_POLICY_ALL;
+    int32_t shortcutLapThreshold = 0;
+    std::vector<uint8_t> sectionMarks{};  // per road section: the player's car has been in it (section tracking)
 
     // Contacts and crashes.
     const CMap* map = nullptr;   // borrowed: the race's physics map (hit sound, static bodies)

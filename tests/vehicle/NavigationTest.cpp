@@ -6,6 +6,7 @@
 #include "RoadFixture.h"
 #include "vehicle/Car.h"
 #include "vehicle/CollideCar.h"
+#include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
 
 namespace {
@@ -16,7 +17,9 @@ protected:
         const std::vector<uint8_t> lib = road_fixture::RoadWithShortcut();
         ASSERT_EQ(map.LoadFromLibrary(lib.data(), lib.size(), 0), ROADMAP_OK);
         car.m_road = road();
+        g_carRace = RaceContext();
     }
+    void TearDown() override { g_carRace = RaceContext(); }
     const RoadStruct* road() const { return map.GetRoad(); }
     void Place(int prev, int cur, int next) {
         car.m_prevSection = prev;
@@ -74,6 +77,41 @@ TEST_F(Navigation, SwitchesThroughTheGates) {
     EXPECT_EQ(car.m_section, 10);
     EXPECT_EQ(car.m_nextSection, 11);
     EXPECT_EQ(car.m_prevSection, 9);
+}
+
+TEST_F(Navigation, TheShortcutRuleDecidesForEveryCarButThePlayers) {
+    const struct {
+        int policy;
+        int laps;
+        bool marked;
+        int section;
+    } cases[] = {
+        {SHORTCUT_POLICY_NONE, 0, true, 4},           {SHORTCUT_POLICY_CLOSED, 0, true, 4},
+        {SHORTCUT_POLICY_ALL, 0, false, 17},          {9, 0, false, 17},
+        {SHORTCUT_POLICY_FOLLOW_PLAYER, 0, false, 4}, {SHORTCUT_POLICY_FOLLOW_PLAYER, 0, true, 17},
+        {SHORTCUT_POLICY_LATE_LAPS, 1, false, 4},     {SHORTCUT_POLICY_LATE_LAPS, 2, false, 17},
+    };
+    for (const auto& c : cases) {
+        g_carRace = RaceContext();
+        g_carRace.shortcutPolicy = c.policy;
+        g_carRace.shortcutLapThreshold = 2;
+        if (c.marked) g_carRace.sectionMarks.assign(20, 1);
+        car.m_laps = c.laps;
+        Place(3, 4, 5);
+        int out = 4;
+        CCollideCar::UpdateSection(&car, road(), Vector4s(800, 64, 2000), out, true);
+        EXPECT_EQ(car.m_section, c.section) << "policy " << c.policy << ", laps " << c.laps;
+    }
+    // The player's car switches whatever the rule, and marks the section it is tracked into.
+    g_carRace = RaceContext();
+    g_carRace.shortcutPolicy = SHORTCUT_POLICY_NONE;
+    g_carRace.playerCar = &car;
+    Place(3, 4, 5);
+    int out = 4;
+    CCollideCar::UpdateSection(&car, road(), Vector4s(800, 64, 2000), out, true);
+    EXPECT_EQ(car.m_section, 17);
+    ASSERT_GT(g_carRace.sectionMarks.size(), 17u);
+    EXPECT_EQ(g_carRace.sectionMarks[17], 1);
 }
 
 TEST_F(Navigation, RecomputesFromTheNearestRoadEdge) {
