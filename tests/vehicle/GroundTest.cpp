@@ -287,3 +287,46 @@ TEST_F(Ground, RoadQueries) {
         EXPECT_EQ(CCarBase::IsSectionImpassable(*road(), 5), p.steep) << p.pitch;
     }
 }
+
+TEST_F(Ground, SlowCarsWaitAtACrestForTheSectionsEnd) {
+    // Flat at 64 up to section 5, then 364 lower: the ground 116 ahead of z = 2700 lies 82 above the ground
+    // 232 ahead, so the road drops away in front of the car.
+    std::vector<Section> sections = Straight(12);
+    for (int i = 6; i < 12; ++i) sections[static_cast<size_t>(i)] = Across(0, -300, 512 * i);
+    ASSERT_TRUE(Load(Version7(sections)));
+    const auto crestStep = [this](CCar& car, int inSection) {
+        car.m_placement.inSectionPos = inSection;
+        car.ComputeWheelPositionAndLanes(road());
+        car.DetectJumpStart(road(), 0, 500, 500, 0);  // the centre fell 500 after a flat section: a crest
+    };
+    const auto airborne = [](const CCar& car) { return (car.m_stateFlags & CAR_STATE_AIRBORNE) != 0; };
+
+    std::unique_ptr<CCar> slow = CarAt(0, 64, 2700);
+    slow->m_maxSpeed = 100;
+    slow->m_speedMagnitude = 40;  // below 3/5 of the top speed
+    crestStep(*slow, 3000);
+    EXPECT_FALSE(airborne(*slow));
+    EXPECT_EQ(slow->m_jump.jumpPending, 1);
+    crestStep(*slow, 4050);  // past 4049 with the nose down (launch angle −1.0): the take-off
+    EXPECT_TRUE(airborne(*slow));
+    EXPECT_EQ(slow->m_jump.jumpPending, 0);
+    EXPECT_EQ(slow->m_jump.lastJumpCheckSection, static_cast<float>(slow->m_section));
+    slow->m_stateFlags = 0;
+    crestStep(*slow, 4050);  // the same section never launches twice while slow
+    EXPECT_FALSE(airborne(*slow));
+    EXPECT_EQ(slow->m_jump.jumpPending, 0);
+
+    std::unique_ptr<CCar> fast = CarAt(0, 64, 2700);
+    fast->m_maxSpeed = 100;
+    fast->m_speedMagnitude = 80;
+    crestStep(*fast, 3000);  // a fast car leaves at once
+    EXPECT_TRUE(airborne(*fast));
+    EXPECT_EQ(fast->m_jump.jumpScale, 30);
+
+    std::unique_ptr<CCar> waiting = CarAt(0, 64, 2700);
+    waiting->m_maxSpeed = 100;
+    waiting->m_speedMagnitude = 80;
+    g_carRace.startCountdown = 2;  // nothing jumps before the start
+    crestStep(*waiting, 3000);
+    EXPECT_FALSE(airborne(*waiting));
+}
