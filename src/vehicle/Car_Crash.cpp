@@ -29,9 +29,7 @@ constexpr int32_t k_RespawnTries = 10;
 constexpr int32_t k_RespawnSwitchSides = 6;  // after this many blocked places the other side is tried
 constexpr int32_t k_RespawnJumpAhead = 5;
 constexpr int32_t k_RespawnHoldSeconds = 3;
-constexpr int32_t k_RespawnDamageRelief = 10000;
 constexpr int32_t k_CopNearPlayer = 4000;  // a wrecked police car this near the player drives on from the wreck
-constexpr int32_t k_CopPolice = 7;         // police slots of the scene
 constexpr int32_t k_AchievementCarWreck = 3;
 constexpr int32_t k_AchievementTrafficWreck = 9;
 constexpr int32_t k_AchievementCopWreck = 11;
@@ -96,15 +94,15 @@ Vector4s BlendPoints(const Vector4s& now, const Vector4s& before, int t) {
 
 // --- Starting a crash -------------------------------------------------------------------------------------------
 
-void CCarBase::CrashBegin(CCarBase* other) {
-    if (InCrash(*this) || carsvc::IsReplay()) return;
-    CTrafficCar* traffic = CastToCTrafficCar();
-    if (traffic != nullptr && (static_cast<uint32_t>(traffic->m_traffic.stateWord) & k_TrafficUncrashable) != 0) return;
-    CCar* car = CastToCCar();
-    if (car != nullptr) car->m_nitroSoundOn = 0;
-    const bool player = IsPlayer(*this);
+namespace {
 
-    if ((player || (m_collisionPartner != nullptr && IsPlayer(*m_collisionPartner))) && traffic == nullptr) {
+// What a crash stops around the car: the slow motion starts on it, sounds stop, achievements count.
+void StopForCrash(CCarBase& body, bool player) {
+    CCar* car = body.CastToCCar();
+    CTrafficCar* traffic = body.CastToCTrafficCar();
+    if (car != nullptr) car->m_nitroSoundOn = 0;
+    const bool partnerIsPlayer = body.m_collisionPartner != nullptr && IsPlayer(*body.m_collisionPartner);
+    if ((player || partnerIsPlayer) && traffic == nullptr) {
         CCar* slow = g_carRace.slowMotionCar;
         if (slow == nullptr || !InCrash(*slow)) {
             g_carRace.slowMotionCar = car;
@@ -129,71 +127,102 @@ void CCarBase::CrashBegin(CCarBase* other) {
         car->StopEngineSounds();
         // TODO: Scene::UpdateEngineSound2(0, 0) comes with the race scene.
     }
+}
 
-    m_clip.crashSections = {m_section, m_nextSection, m_prevSection};
-    m_clip.crashSteps = 0;
-    m_clip.crashStartSpeed = GetSpeed();
-    m_clip.clipBase = m_position;
-    m_clip.clipDrift = Vector4s();
-    if (other != nullptr && m_crashEffectLatch != 0) {
-        m_clip.clipDrift = other->m_velocity;
-        m_clip.clipBase += m_clip.clipDrift;
+// The clip starts at the car, pushed along by a car at full nitro.
+void StartClipAtCar(CCarBase& car, const CCarBase* other) {
+    ClipState& clip = car.m_clip;
+    clip.crashSections = {car.m_section, car.m_nextSection, car.m_prevSection};
+    clip.crashSteps = 0;
+    clip.crashStartSpeed = car.GetSpeed();
+    clip.clipBase = car.m_position;
+    clip.clipDrift = Vector4s();
+    if (other != nullptr && car.m_crashEffectLatch != 0) {
+        clip.clipDrift = other->m_velocity;
+        clip.clipBase += clip.clipDrift;
     }
-    if (player) {
-        car->NotifyEvent(POINT_EVENT_PLAYER_WRECKED, 1);
-        // TODO: UpdateCarDestroyedSounds comes with the contacts of the rivals issue.
-    }
+}
 
-    int kmh = Kmh(GetSpeed());
+// The speed class of the faster car, and the share of the other car's velocity the clip drifts with.
+int TakeCrashSpeed(CCarBase& car, CCarBase* other) {
+    int kmh = Kmh(car.GetSpeed());
     if (other != nullptr) kmh = std::max(kmh, Kmh(other->GetSpeed()));
-    m_CrashFrame = 0;
     const int speedClass = SpeedClass(kmh);
-    if (other != nullptr) {
-        const Vector4s& v = other->m_velocity;
-        if (speedClass == CRASH_SPEED_FAST) {
-            m_clip.clipDrift = (m_collisionFlags & COLLISION_AXIS_A_PLUS) != 0 ? Scaled(v, 2, 3) : Scaled(v, 1, 2);
-        } else if (speedClass == CRASH_SPEED_MEDIUM) {
-            m_clip.clipDrift = Scaled(v, 2, 3);
-        } else {
-            m_clip.clipDrift = Scaled(v, 1, 3);
-        }
-        m_clip.clipBase += m_clip.clipDrift;
+    if (other == nullptr) return speedClass;
+    const Vector4s& v = other->m_velocity;
+    Vector4s& drift = car.m_clip.clipDrift;
+    if (speedClass == CRASH_SPEED_FAST) {
+        drift = (car.m_collisionFlags & COLLISION_AXIS_A_PLUS) != 0 ? Scaled(v, 2, 3) : Scaled(v, 1, 2);
+    } else if (speedClass == CRASH_SPEED_MEDIUM) {
+        drift = Scaled(v, 2, 3);
+    } else {
+        drift = Scaled(v, 1, 3);
     }
+    car.m_clip.clipBase += drift;
+    return speedClass;
+}
 
+struct CrashKind {
     int kind = CRASH_WALL;
     int side = -1;
+};
+
+// The crash kind and side from how the cars met; a side impact also resets the clip's drift, and a driven
+// other car carries this one along.
+CrashKind ChooseCrashKind(CCarBase& car, CCarBase* other, bool player) {
+    CrashKind c;
     bool frontal = false;
     if (other == nullptr) {
-        if ((m_collisionFlags & COLLISION_IMPASSABLE) != 0) {
+        if ((car.m_collisionFlags & COLLISION_IMPASSABLE) != 0) {
             frontal = true;
-            side = 1;
+            c.side = 1;
         }
     } else {
-        const int64_t d = Dot24(GetCarForwardShifted12(), other->GetCarForwardShifted12());
+        const int64_t d = Dot24(car.GetCarForwardShifted12(), other->GetCarForwardShifted12());
         if (d < -k_Cos30) {
             frontal = true;
-            side = (m_collisionFlags & (COLLISION_AXIS_B_MINUS | COLLISION_AXIS_B_PLUS)) != 0 ? 0 : 1;
+            c.side = (car.m_collisionFlags & (COLLISION_AXIS_B_MINUS | COLLISION_AXIS_B_PLUS)) != 0 ? 0 : 1;
         } else {
-            kind = std::llabs(d) < k_Half24 ? CRASH_SIDE : CRASH_BACK;
+            c.kind = std::llabs(d) < k_Half24 ? CRASH_SIDE : CRASH_BACK;
         }
-        if (AreCarsAlignedForSideImpact(other)) {
+        if (car.AreCarsAlignedForSideImpact(other)) {
             frontal = false;
-            kind = CRASH_SIDE;
-            m_clip.clipDrift = Scaled(other->m_velocity, 2, 3);
-            m_clip.clipBase = m_position + m_clip.clipDrift;
+            c.kind = CRASH_SIDE;
+            car.m_clip.clipDrift = Scaled(other->m_velocity, 2, 3);
+            car.m_clip.clipBase = car.m_position + car.m_clip.clipDrift;
         }
         if (other->CastToCCar() != nullptr) {
-            m_position += other->m_velocity;
-            SetInitialVelocity(Scaled(other->m_velocity, 5, 4));
+            car.m_position += other->m_velocity;
+            car.SetInitialVelocity(Scaled(other->m_velocity, 5, 4));
         }
     }
+    const bool fullNitro = car.m_crashEffectLatch != 0;
     if (frontal) {
-        kind = m_crashEffectLatch != 0 ? CRASH_FRONTAL_FULL_NITRO : (player ? CRASH_FRONTAL_PLAYER : CRASH_FRONTAL);
-    } else if (kind == CRASH_BACK && m_crashEffectLatch != 0) {
-        kind = CRASH_BACK_FULL_NITRO;
+        c.kind = fullNitro ? CRASH_FRONTAL_FULL_NITRO : (player ? CRASH_FRONTAL_PLAYER : CRASH_FRONTAL);
+    } else if (c.kind == CRASH_BACK && fullNitro) {
+        c.kind = CRASH_BACK_FULL_NITRO;
     }
+    return c;
+}
+
+}  // namespace
+
+void CCarBase::CrashBegin(CCarBase* other) {
+    if (InCrash(*this) || carsvc::IsReplay()) return;
+    const CTrafficCar* traffic = CastToCTrafficCar();
+    if (traffic != nullptr && (static_cast<uint32_t>(traffic->m_traffic.stateWord) & k_TrafficUncrashable) != 0) return;
+    const bool player = IsPlayer(*this);
+    StopForCrash(*this, player);
+    StartClipAtCar(*this, other);
+    if (player) {
+        CastToCCar()->NotifyEvent(POINT_EVENT_PLAYER_WRECKED, 1);
+        // TODO: UpdateCarDestroyedSounds comes with the contacts of the rivals issue.
+    }
+    m_CrashFrame = 0;
+    const int speedClass = TakeCrashSpeed(*this, other);
+    const CrashKind kind = ChooseCrashKind(*this, other, player);
     m_clip.crashStarted = 1;
-    m_CrashAnimIndex = CCarAnim::GetRandomCrashAnim(kind, speedClass, side);
+    m_CrashAnimIndex = CCarAnim::GetRandomCrashAnim(kind.kind, speedClass, kind.side);
 }
 
 // --- Playing the clips ------------------------------------------------------------------------------------------
@@ -382,49 +411,92 @@ bool CCarBase::SearchSafeSectionToRespawn(const RoadStruct* road, int start, boo
 
 // --- The end of a crash -----------------------------------------------------------------------------------------
 
-void CCar::FinishCrashAnimation() {
-    m_nitroLevel = 0;
-    // TODO: the spark emitters of the car's scene object are removed with the race scene.
-    m_frontal.total = -1;
-    m_frontal.remaining = -1;
-    m_pushFrame = -1;
-    m_anim.states[k_AnimLanding] = k_AnimIdle;
-    m_anim.states[k_AnimForcedBrake] = k_AnimIdle;
-    m_anim.states[k_AnimBalance] = k_AnimIdle;
-    m_steering = 0;
-    m_slide.amount = 0;
-    m_drift.sideVelocity = 0;
-    if (IsPlayerCar()) g_carRace.crashEndNotice = 0;
-    m_CrashFrame = -1;
+namespace {
 
-    CCar* player = g_carRace.playerCar;
-    if (m_isPolice != 0 && !IsLocalCar()) {
-        const bool playerDone = player != nullptr && (player->m_stateFlags & CAR_STATE_CRASHED) != 0 &&
-                                player->m_CrashFrame >= CCarAnim::GetAnim(player->m_CrashAnimIndex)->LastFrame();
-        const bool busted =
-            player != nullptr && (player->m_stateFlags & CAR_STATE_BUSTED) != 0 && player->m_scene.busts <= 1;
-        if (!playerDone && !busted && player != nullptr && m_road != nullptr) {
-            const RoadStruct& road = *m_road;
-            const int s = m_clip.crashSections[0];
-            const auto quarter = [](const RoadSection& r) {
-                const Vector4s& p2 = r.points[2];
-                const Vector4s& p6 = r.points[6];
-                return Vector4s(p2.x + (p6.x - p2.x) / 4, p2.y + (p6.y - p2.y) / 4, p2.z + (p6.z - p2.z) / 4);
-            };
-            const Vector4s respawnPoint =
-                road.IsValidIndex(s) ? BlendPoints(quarter(road.GetSectionRef(s)), quarter(*road.GetPrevSection(s, 1)),
-                                                   m_placement.inSectionPos)
-                                     : m_position;
-            int d2 = 0;
-            if (CCollideCar::TestDistance2(m_position, player->m_position, k_CopNearPlayer, d2) != 0 ||
-                CCollideCar::TestDistance2(respawnPoint, player->m_position, k_CopNearPlayer, d2) != 0) {
-                m_CrashFrame = CCarAnim::GetAnim(m_CrashAnimIndex)->LastFrame();
-                return;
-            }
-        }
+// The clip and every body animation end; the car is left without nitro, steering or slide.
+void ClearCrashState(CCar& car) {
+    car.m_nitroLevel = 0;
+    // TODO: the spark emitters of the car's scene object are removed with the race scene.
+    car.m_frontal.total = -1;
+    car.m_frontal.remaining = -1;
+    car.m_pushFrame = -1;
+    car.m_anim.states[k_AnimLanding] = k_AnimIdle;
+    car.m_anim.states[k_AnimForcedBrake] = k_AnimIdle;
+    car.m_anim.states[k_AnimBalance] = k_AnimIdle;
+    car.m_steering = 0;
+    car.m_slide.amount = 0;
+    car.m_drift.sideVelocity = 0;
+    if (car.IsPlayerCar()) g_carRace.crashEndNotice = 0;
+    car.m_CrashFrame = -1;
+}
+
+// A wrecked police car near the player (it, or where it would respawn, within 4000) holds its clip's last frame
+// and drives on from the wreck; unless the player's car has just finished its own wreck or is being busted.
+bool PoliceDrivesOnFromWreck(CCar& car) {
+    const CCar* player = g_carRace.playerCar;
+    if (player == nullptr || car.m_road == nullptr) return false;
+    const bool playerDone = (player->m_stateFlags & CAR_STATE_CRASHED) != 0 &&
+                            player->m_CrashFrame >= CCarAnim::GetAnim(player->m_CrashAnimIndex)->LastFrame();
+    const bool busted = (player->m_stateFlags & CAR_STATE_BUSTED) != 0 && player->m_scene.busts <= 1;
+    if (playerDone || busted) return false;
+    const RoadStruct& road = *car.m_road;
+    const int s = car.m_clip.crashSections[0];
+    const auto quarter = [](const RoadSection& r) {
+        const Vector4s& p2 = r.points[2];
+        const Vector4s& p6 = r.points[6];
+        return Vector4s(p2.x + (p6.x - p2.x) / 4, p2.y + (p6.y - p2.y) / 4, p2.z + (p6.z - p2.z) / 4);
+    };
+    const Vector4s respawnPoint = road.IsValidIndex(s)
+                                      ? BlendPoints(quarter(road.GetSectionRef(s)), quarter(*road.GetPrevSection(s, 1)),
+                                                    car.m_placement.inSectionPos)
+                                      : car.m_position;
+    int d2 = 0;
+    if (CCollideCar::TestDistance2(car.m_position, player->m_position, k_CopNearPlayer, d2) == 0 &&
+        CCollideCar::TestDistance2(respawnPoint, player->m_position, k_CopNearPlayer, d2) == 0) {
+        return false;
     }
+    car.m_CrashFrame = CCarAnim::GetAnim(car.m_CrashAnimIndex)->LastFrame();
+    return true;
+}
+
+// After the respawn: facing along the road, standing in first gear, held for three seconds.
+void StandAlongTheRoad(CCar& car) {
+    const Vector4s road = car.GetRoadVectorUnderCar();
+    car.SetRotation(Vector4s(0, WrapAngle(GetYOrient(Vector4s(), road) + k_QuarterTurn), 0));
+    car.SetInitialVelocity(Vector4s());
+    car.m_gearCursor = 0;
+    car.m_gear = 1;
+    car.m_wallWord = 0;
+    car.m_collisionFlags = 0;
+    car.m_steering = 0;
+    car.m_respawnHold = k_RespawnHoldSeconds * carsvc::Fps();
+    car.m_slide.amount = 0;
+    car.m_drift.sideVelocity = 0;
+    if (car.IsLocalCar() && g_carRace.playerCar != nullptr) g_carRace.playerCar->m_engineSoundState = 1;
+}
+
+// The crash slow motion of the player's car, or of a car the player's car hit, ends with the partner links.
+void EndCrashSlowMotion(const CCar& car) {
+    CCar* slow = g_carRace.slowMotionCar;
+    const bool partnerIsPlayer =
+        slow != nullptr && slow->m_collisionPartner != nullptr && IsPlayer(*slow->m_collisionPartner);
+    if (!car.IsPlayerCar() && !partnerIsPlayer) return;
+    if (slow != nullptr) {
+        if (slow->m_collisionPartner != nullptr) slow->m_collisionPartner->m_collisionPartner = nullptr;
+        slow->m_collisionPartner = nullptr;
+    }
+    g_carRace.slowMotionCar = nullptr;
+    g_carRace.slowMotionSteps = 0;
+}
+
+}  // namespace
+
+void CCar::FinishCrashAnimation() {
+    ClearCrashState(*this);
+    const bool otherPolice = m_isPolice != 0 && !IsLocalCar();
+    if (otherPolice && PoliceDrivesOnFromWreck(*this)) return;
     m_stateFlags &= ~(CAR_STATE_AIRBORNE | CAR_STATE_CRASHED | k_CarStateCrashEnds);
-    if (m_isPolice != 0 && !IsLocalCar()) {
+    if (otherPolice) {
         m_stateFlags |= CAR_STATE_OUT_OF_RACE;
         return;
     }
@@ -445,43 +517,18 @@ void CCar::FinishCrashAnimation() {
     // TODO: the scene's car lists; the respawn sees only this car until the race scene passes them.
     CMultiArray<CCar*> none;
     SafeRespawn(k_RespawnLateral, m_road, none);
-
-    const Vector4s road = GetRoadVectorUnderCar();
-    SetRotation(Vector4s(0, WrapAngle(GetYOrient(Vector4s(), road) + k_QuarterTurn), 0));
-    SetInitialVelocity(Vector4s());
-    m_gearCursor = 0;
-    m_gear = 1;
-    m_wallWord = 0;
-    m_collisionFlags = 0;
-    m_steering = 0;
-    m_respawnHold = k_RespawnHoldSeconds * carsvc::Fps();
-    m_slide.amount = 0;
-    m_drift.sideVelocity = 0;
-    if (IsLocalCar() && player != nullptr) player->m_engineSoundState = 1;
-
-    CCar* slow = g_carRace.slowMotionCar;
-    const bool partnerIsPlayer =
-        slow != nullptr && slow->m_collisionPartner != nullptr && IsPlayer(*slow->m_collisionPartner);
-    if (IsPlayerCar() || partnerIsPlayer) {
-        if (slow != nullptr) {
-            if (slow->m_collisionPartner != nullptr) slow->m_collisionPartner->m_collisionPartner = nullptr;
-            slow->m_collisionPartner = nullptr;
-        }
-        g_carRace.slowMotionCar = nullptr;
-        g_carRace.slowMotionSteps = 0;
-    }
+    StandAlongTheRoad(*this);
+    EndCrashSlowMotion(*this);
     // TODO: Scene::ChangeLogicalFPS(0, 1) comes with the race scene.
     if (IsLocalCar()) {
         m_crimeLevel = 0;
         // TODO: the scene's seven police slots leave the race (state flag 0x100000) with the police pursuit.
-        static_cast<void>(k_CopPolice);
     }
 }
 
 void CCar::SafeRespawn(int lateral, const RoadStruct* road, CMultiArray<CCar*>& cars) {
     if (road == nullptr) return;
-    // TODO: Scene::ResetCamera and the damage relief of the car's scene objects come with the race scene.
-    static_cast<void>(k_RespawnDamageRelief);
+    // TODO: Scene::ResetCamera and the damage relief (10000) of the car's scene objects come with the race scene.
     m_contact.wallImpact = Vector4s();
     if (!road->IsMainTrack(m_section)) m_section = road->ConvertIndexToMainTrack(m_section);
     m_prevSection = road->GetPrevSectionIndex(m_section, 1);
