@@ -380,72 +380,93 @@ void CCarBase::UpdateBalanceAnim(int&, int& r, int&) {
 
 // --- Pose correction --------------------------------------------------------------------------------------------
 
+namespace {
+
+// The drawn yaw: the slide and the drift's side displacement, or the displacement remembered when a drift was cut
+// off, which eases away by a fifth a frame.
+int32_t DisplayYaw(CCar& car) {
+    int32_t& remembered = car.m_drift.rememberedDisplacement;
+    if (remembered == 0) return car.m_slide.amount + car.m_rotation.y - 2 * car.m_drift.sideDisplacement;
+    const int32_t yaw = car.m_slide.amount + car.m_rotation.y - remembered;
+    remembered = remembered * 8 / 10;
+    return yaw;
+}
+
+// Nose up under acceleration, down under braking; a sideways slide keeps less of both.
+int32_t AccelerationPitch(const CCar& car, int32_t pitchScale) {
+    const int32_t brake = (car.m_stateFlags & CAR_STATE_REVERSING) != 0 ? 0 : car.m_brakeIntensity;
+    const int32_t a = car.m_accelPitch * pitchScale / k_PoseDivisor;
+    const int32_t b = pitchScale * brake / k_PoseDivisor;
+    const int32_t v = car.m_drift.sideVelocity;
+    if (v == 0) return a - b;
+    const int32_t keep = k_SideVelocityRange - std::abs(v);
+    return a * keep / k_SideVelocityRange - keep * b / k_SideVelocityRange;
+}
+
+// A bike's nose lifts under an early nitro burn and dips under hard braking at low speed, then swings back.
+int32_t NoseWobble(CCar& car, int32_t steer) {
+    int32_t& n = car.m_noseWobble;
+    int32_t& u = car.m_noseWobbleSpeed;
+    const bool low = car.m_position.y - car.m_groundY < k_WobbleGroundHeight;
+    if (std::abs(steer) <= k_WobbleSteerLimit && car.m_CrashFrame == -1 && car.m_crashEndFrames == 0 && low) {
+        int32_t goal = 0;
+        if (car.m_nitroLevel >= 1 && car.m_nitroBurnFrames < 8 * car.m_nitroLevel * car.m_nitroLevel) {
+            goal = (k_WobbleGoal - n) / k_WobbleGoalDivisor;
+        } else if (car.m_brakeIntensity >= k_WobbleBrake && car.GetSpeed() <= k_WobbleBrakeSpeed) {
+            goal = (-n - k_WobbleGoal) / k_WobbleGoalDivisor;
+        }
+        if (goal != 0) u = (goal + u) / 2;
+    }
+    if (n == 0) {
+        n = u;
+        return n;
+    }
+    if (low) u += n > 0 ? -1 : 1;
+    if (((u < 0) != (n < 0)) && u != 0 && std::abs(u) >= std::abs(n)) {
+        n = 0;
+        u = -(u / 4);
+    } else {
+        n += u;
+    }
+    return n;
+}
+
+// The roll of a drift, from the yaw change over the side displacement.
+int32_t DriftRoll(const CCar& car, int32_t rollScale) {
+    const int32_t side = car.m_drift.sideDisplacement;
+    if (std::abs(side) <= k_DriftRollMin) return 0;
+    return rollScale * ((-2 * car.m_yawDelta) / std::abs(side / 16)) / 2048;
+}
+
+// A bike leans into the turn, more with speed up to half its top speed; a top speed below 2 gives no lean.
+int32_t BikeLean(CCar& car, int32_t steer, int32_t rollScale) {
+    int32_t lean = steer * rollScale * 7 / k_LeanDivisor;
+    const int32_t half = car.m_maxSpeed / 2;
+    lean = half > 0 ? lean * std::min(car.GetSpeed(), half) / half : 0;
+    car.m_bikeLean = lean;
+    return lean;
+}
+
+}  // namespace
+
 void CCar::ComputeDisplayCarAngle(int& pitch, int& yaw, int& roll, Vector4s& offset, int& extra, bool) {
     pitch = 0;
     roll = 0;
     extra = 0;
-    int32_t& remembered = m_drift.rememberedDisplacement;
-    if (remembered != 0) {
-        yaw = m_slide.amount + m_rotation.y - remembered;
-        remembered = remembered * 8 / 10;
-    } else {
-        yaw = m_slide.amount + m_rotation.y - 2 * m_drift.sideDisplacement;
-    }
+    yaw = DisplayYaw(*this);
     if ((m_stateFlags & CAR_STATE_AIRBORNE) != 0) return;
-
     const int32_t pitchScale = m_camera.views[2];  // the record's two display-pose values
     const int32_t rollScale = m_camera.views[3];
-    const int32_t brake = (m_stateFlags & CAR_STATE_REVERSING) != 0 ? 0 : m_brakeIntensity;
-    const int32_t a = m_accelPitch * pitchScale / k_PoseDivisor;
-    const int32_t b = pitchScale * brake / k_PoseDivisor;
-    const int32_t v = m_drift.sideVelocity;
-    if (v == 0) {
-        pitch = a - b;
-    } else {
-        const int32_t keep = k_SideVelocityRange - std::abs(v);
-        pitch = a * keep / k_SideVelocityRange - keep * b / k_SideVelocityRange;
-    }
-
     const bool bike = (m_stateFlags & CAR_STATE_BIKE) != 0;
     const int32_t steer = m_slowSteering + m_displaySteering;
+    pitch = AccelerationPitch(*this, pitchScale);
     if (bike) {
-        int32_t& n = m_noseWobble;
-        int32_t& u = m_noseWobbleSpeed;
-        const bool low = m_position.y - m_groundY < k_WobbleGroundHeight;
-        if (std::abs(steer) <= k_WobbleSteerLimit && m_CrashFrame == -1 && m_crashEndFrames == 0 && low) {
-            int32_t goal = 0;
-            if (m_nitroLevel >= 1 && m_nitroBurnFrames < 8 * m_nitroLevel * m_nitroLevel) {
-                goal = (k_WobbleGoal - n) / k_WobbleGoalDivisor;
-            } else if (m_brakeIntensity >= k_WobbleBrake && GetSpeed() <= k_WobbleBrakeSpeed) {
-                goal = (-n - k_WobbleGoal) / k_WobbleGoalDivisor;
-            }
-            if (goal != 0) u = (goal + u) / 2;
-        }
-        if (n != 0) {
-            if (low) u += n > 0 ? -1 : 1;
-            if (((u < 0) != (n < 0)) && u != 0 && std::abs(u) >= std::abs(n)) {
-                n = 0;
-                u = -(u / 4);
-            } else {
-                n += u;
-            }
-        } else {
-            n = u;
-        }
-        pitch += n;
-        offset.y += std::abs(n / 8);
+        const int32_t wobble = NoseWobble(*this, steer);
+        pitch += wobble;
+        offset.y += std::abs(wobble / 8);
     }
-
-    const int32_t side = m_drift.sideDisplacement;
-    roll = std::abs(side) <= k_DriftRollMin ? 0 : rollScale * ((-2 * m_yawDelta) / std::abs(side / 16)) / 2048;
-
-    if (bike) {
-        int32_t lean = steer * rollScale * 7 / k_LeanDivisor;
-        const int32_t half = m_maxSpeed / 2;
-        lean = half > 0 ? lean * std::min(GetSpeed(), half) / half : 0;  // no lean below a top speed of 2
-        m_bikeLean = lean;
-        roll += lean;
-    }
+    roll = DriftRoll(*this, rollScale);
+    if (bike) roll += BikeLean(*this, steer, rollScale);
     pitch = k_PoseScale * pitch / k_PoseScaleBase;
     roll = k_PoseScale * roll / k_PoseScaleBase;
 }
