@@ -243,6 +243,11 @@ namespace {
 
 using namespace Lib3D_NameSpace;
 
+bool IsPlayer(CCarBase& car) {
+    const CCar* c = car.CastToCCar();
+    return c != nullptr && c->IsPlayerCar();
+}
+
 bool IsLocal(CCarBase& car) {
     const CCar* c = car.CastToCCar();
     return c != nullptr && c->IsLocalCar();
@@ -305,6 +310,49 @@ int32_t DriveSpeed(CCarBase& car) {
     return c != nullptr ? c->m_desiredVelocity.SafeLength() : car.GetSpeed();
 }
 
+// The two cars move apart by their shares; against traffic the driven car's share is shortened to 60 at most.
+void SeparateCars(CCarBase& a, CCarBase& b, Vector4s pushA, const Vector4s& pushB, const Vector4s& va,
+                  const Vector4s& vb) {
+    if (b.CastToCTrafficCar() != nullptr) {
+        while (pushA.SafeLength() > k_TrafficPushLimit) {
+            pushA = Vector4s(pushA.x * k_TrafficPushShorten / 10, pushA.y * k_TrafficPushShorten / 10,
+                             pushA.z * k_TrafficPushShorten / 10);
+        }
+    }
+    a.m_position += pushA;
+    b.m_position += pushB;
+    KeepSpeed(a, va);
+    KeepSpeed(b, vb);
+    a.m_collisionPartner = &b;
+    b.m_collisionPartner = &a;
+}
+
+// The hit car spins unless the two run nearly parallel (or side by side, for a driven car), and bounces unless
+// they met front to back.
+void SpinAndBounce(CCarBase& a, CCarBase& b, bool side, bool frontBack) {
+    const bool parallel = a.AreCarsAlignedAlmostParalel(&b);
+    const bool bIsTraffic = b.CastToCTrafficCar() != nullptr;
+    if (!parallel && (!side || bIsTraffic)) b.InitPushRotation(&a);
+    if (!frontBack) b.InitBounce(&a);
+}
+
+// A front-to-back hit brakes the car in front; a local car that hit with its front brakes too, and a local car
+// hit on its front brakes whatever its speed.
+void FrontalHits(CCarBase& a, CCarBase& b, int flagsA, int flagsB, bool frontBack) {
+    if (frontBack) {
+        if (b.GetSpeed() > 0 && b.m_anim.states[k_AnimForcedBrake] == k_AnimIdle) {
+            StartForcedBrake(b);
+            if (b.CastToCCar() != nullptr) b.InitFrontalCollision(Percent(DriveSpeed(b), 90), DriveSpeed(b));
+        }
+        if ((flagsA & COLLISION_AXIS_A_PLUS) != 0 && IsLocal(a)) {
+            FrontalBrake(a, b, OwnBrakeStrength(a, b, flagsB), false, DriveSpeed(b));
+        }
+    }
+    if ((flagsB & COLLISION_AXIS_A_PLUS) != 0 && IsLocal(b)) {
+        FrontalBrake(b, a, OwnBrakeStrength(b, a, flagsA), true, DriveSpeed(a));
+    }
+}
+
 }  // namespace
 
 int CCollideCar::CollideCars(CCarBase& a, CCarBase& b, unsigned int mask) {
@@ -328,65 +376,27 @@ int CCollideCar::CollideCars(CCarBase& a, CCarBase& b, unsigned int mask) {
     const int32_t impact = (va - vb).SafeLength();
     a.m_impactSpeed = impact;
     b.m_impactSpeed = impact;
-    const int32_t flagsOfA = flagsA | (flagsB << 4);
-    const int32_t flagsOfB = flagsB | (flagsA << 4);
-
+    a.m_collisionFlags |= flagsA | (flagsB << 4);
+    b.m_collisionFlags |= flagsB | (flagsA << 4);
     // Head-on by the local car under nitro protection: it ploughs through, nothing moves.
-    if ((flagsA & COLLISION_AXIS_A_PLUS) != 0 && (flagsB & COLLISION_AXIS_A_PLUS) != 0 && b.m_crashEffectLatch == 0 &&
-        a.CastToCCar() != nullptr && a.CastToCCar()->IsPlayerCar() && IsNitroGod(a)) {
+    const bool headOn = (flagsA & COLLISION_AXIS_A_PLUS) != 0 && (flagsB & COLLISION_AXIS_A_PLUS) != 0;
+    if (headOn && b.m_crashEffectLatch == 0 && IsPlayer(a) && IsNitroGod(a)) {
         a.m_collisionBodyBuilt = 0;
         b.m_collisionBodyBuilt = 0;
-        a.m_collisionFlags |= flagsOfA;
-        b.m_collisionFlags |= flagsOfB;
         return 1;
     }
-    a.m_collisionFlags |= flagsOfA;
-    b.m_collisionFlags |= flagsOfB;
-
-    if (b.CastToCTrafficCar() != nullptr) {
-        while (pushA.SafeLength() > k_TrafficPushLimit) {
-            pushA = Vector4s(pushA.x * k_TrafficPushShorten / 10, pushA.y * k_TrafficPushShorten / 10,
-                             pushA.z * k_TrafficPushShorten / 10);
-        }
-    }
-    a.m_position += pushA;
-    b.m_position += pushB;
-    KeepSpeed(a, va);
-    KeepSpeed(b, vb);
-    a.m_collisionPartner = &b;
-    b.m_collisionPartner = &a;
-
+    SeparateCars(a, b, pushA, pushB, va, vb);
     const int32_t sa = a.GetSpeed();
     const int32_t sb = b.GetSpeed();
     GivePushVelocity(a, b, sa, sb);
-
     const bool side = a.AreCarsAlignedForParalelSideImpact(&b);
     const bool frontBack = a.AreCarsAlignedForFrontBackImpact(&b);
-    const bool parallel = a.AreCarsAlignedAlmostParalel(&b);
-    const bool bIsTraffic = b.CastToCTrafficCar() != nullptr;
-    if (!parallel && (!side || bIsTraffic)) b.InitPushRotation(&a);
-    if (!frontBack) b.InitBounce(&a);
-
+    SpinAndBounce(a, b, side, frontBack);
     if (std::abs(sa - sb) > k_ShakeSpeedDifference) {
         Shake(a);
         Shake(b);
     }
-
-    if (!side) {
-        if (frontBack) {
-            if (b.GetSpeed() > 0 && b.m_anim.states[k_AnimForcedBrake] == k_AnimIdle) {
-                StartForcedBrake(b);
-                if (b.CastToCCar() != nullptr) b.InitFrontalCollision(Percent(DriveSpeed(b), 90), DriveSpeed(b));
-            }
-            if ((flagsA & COLLISION_AXIS_A_PLUS) != 0 && IsLocal(a)) {
-                FrontalBrake(a, b, OwnBrakeStrength(a, b, flagsB), false, DriveSpeed(b));
-            }
-        }
-        if ((flagsB & COLLISION_AXIS_A_PLUS) != 0 && IsLocal(b)) {
-            FrontalBrake(b, a, OwnBrakeStrength(b, a, flagsA), true, DriveSpeed(a));
-        }
-    }
-
+    if (!side) FrontalHits(a, b, flagsA, flagsB, frontBack);
     a.NoteCarImpact(vb - va, axis);
     b.NoteCarImpact(va - vb, axis);
     a.m_collisionBodyBuilt = 0;
