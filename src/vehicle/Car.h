@@ -890,6 +890,7 @@ public:
     void CollideWithCar(CCar* other, bool ahead);
     void CollideWithTrafic(StaticArray<CTrafficCar>& traffic, const RoadStruct* road, bool allowWrecks);
     int ImpactNeededToTakeDownTraffic(const CTrafficCar& traffic, int flags);
+    void PlayImpactSound();  // one of the three impact samples, unless the last one still plays
 
     // --- Car_Race.cpp: race events and bookkeeping -------------------------------------------------------------
     void NotifyEvent(ePOINT_EVENT e, int n);

@@ -4,6 +4,9 @@
 
 #include "app/Random.h"
 #include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
+#include "vehicle/CollideCar.h"
+#include "vehicle/RaceContext.h"
 
 namespace {
 
@@ -24,6 +27,14 @@ constexpr int32_t k_TakedownOtherWall = 80;
 constexpr int32_t k_TakedownPlain = 100;
 constexpr int32_t k_AiStateNoTakedownA = 3;
 constexpr int32_t k_AiStateNoTakedownB = 4;
+
+constexpr unsigned k_CarPairMask = 12;  // car against car: both low bits clear
+constexpr int32_t k_RecontactFrames = 10;
+constexpr int32_t k_ContactsPerLap = 10;
+constexpr int32_t k_ImpactSampleFirst = 134;
+constexpr int32_t k_ImpactSamples = 3;
+constexpr int32_t k_ImpactPriority = 4;
+constexpr int32_t k_AnyContactSide = 0xf;
 
 int32_t Wrap(int32_t v) {
     if (v < 0) return v + k_AlignWrap;
@@ -163,4 +174,60 @@ int CCar::ImpactNeededToTakeDownTraffic(const CTrafficCar& traffic, int flags) {
     const int theirMass = t.GetCarMass(true);
     if (ownMass != theirMass) return ownMass > theirMass ? k_TakedownHeadOn : k_Never;
     return getRand(0, 1) == 1 ? k_TakedownHeadOn : k_Never;
+}
+
+// --- Car against car --------------------------------------------------------------------------------------------
+
+namespace {
+
+bool InCrashClip(const CCar& car) { return car.m_CrashFrame != -1; }
+
+// One side of a contact: a car already in its crash clip is counted as wrecked by the other; else the contact
+// marks the car and, when the cars meet afresh, the time the local car touched the other.
+void ContactSide(CCar& self, CCar& other, const CCar& c) {
+    if (InCrashClip(self) && (self.m_stateFlags & CAR_STATE_CRASHED) == 0) {
+        self.CountCrash();
+        self.m_stateFlags |= CAR_STATE_CRASHED;
+        other.m_stateFlags |= CAR_STATE_TOOK_DOWN;
+        // TODO: other.NotifyTakeDown(self) when other is not in a crash clip comes with the takedowns of the
+        // rivals issue.
+        self.m_grip = k_FixedOne;
+        return;
+    }
+    self.DoCollisionEffects();
+    const bool fresh =
+        self.m_contact.lastCollidingCar != &other || c.m_contact.framesSinceCarContact > k_RecontactFrames;
+    if (InCrashClip(other) || !fresh) return;
+    if (self.IsLocalCar() && (other.m_isPolice == 0 || other.IsLocalCar())) other.m_lastContactTime = carsvc::NowMs();
+    // TODO: c.UpdateCaromEvent(o) comes with the race events of the rivals issue.
+}
+
+}  // namespace
+
+void CCar::CollideWithCar(CCar* other, bool crashes) {
+    if (other == nullptr) return;
+    if (CCollideCar::CollideCars(*this, *other, k_CarPairMask) == 0) {
+        // TODO: UpdateNearCollisionEvent(other) comes with the race events of the rivals issue.
+        return;
+    }
+    // TODO: PointSystem::ResetTimeExpMultipliers when either car is the local one comes with the point system.
+    ExitDrift();
+    m_contact.collidingCar = other;
+    other->m_contact.collidingCar = this;
+    m_stateFlags |= CAR_STATE_TOUCHED_CAR;
+    other->m_stateFlags |= CAR_STATE_TOUCHED_CAR;
+    if (crashes) {
+        // TODO: DoCrashEffects(other) comes with the takedowns of the rivals issue.
+    }
+    ContactSide(*this, *other, *this);
+    ContactSide(*other, *this, *this);
+    if (!IsLocalCar() && !other->IsLocalCar()) return;
+    if ((m_collisionFlags & k_AnyContactSide) != 0 && (IsPlayerCar() || other->IsPlayerCar())) PlayImpactSound();
+    if (m_carContacts < (m_laps + 1) * k_ContactsPerLap) ++m_carContacts;
+}
+
+void CCar::PlayImpactSound() {
+    if (m_impactSound != -1 && carsvc::IsSamplePlaying(m_impactSound)) return;
+    m_impactSound = k_ImpactSampleFirst + getRand(0, k_ImpactSamples - 1);
+    carsvc::PlaySample(m_impactSound, k_ImpactPriority, 100);
 }

@@ -205,6 +205,27 @@ TEST_F(CarHits, CarsShareAPushAQuarterToThreeQuarters) {
     EXPECT_EQ(CCollideCar::CollideCars(a, b, 3), 0);  // both low mask bits: no collision
 }
 
+TEST_F(CarHits, ACarContactLinksAndMarksBothCars) {
+    CCar a{0};
+    CCar b{1};
+    ShapeCar(a, 100, 100, 50, 40, Vector4s(0, 64, 0));
+    ShapeCar(b, 100, 100, 50, 40, Vector4s(0, 64, 400));  // out of reach: nothing happens
+    a.m_prevPosition = Vector4s(0, 64, -20);
+    a.m_stateFlags = CAR_STATE_LOCAL;
+    a.m_maxSpeed = b.m_maxSpeed = 100;
+    a.CollideWithCar(&b, true);
+    EXPECT_EQ(a.m_stateFlags & CAR_STATE_TOUCHED_CAR, 0u);
+    b.m_position = b.m_prevPosition = Vector4s(0, 64, 180);
+    b.m_collisionBodyBuilt = 0;
+    a.CollideWithCar(&b, true);
+    EXPECT_EQ(b.m_position, Vector4s(0, 64, 189));  // the push of the hit
+    EXPECT_NE(a.m_stateFlags & CAR_STATE_TOUCHED_CAR, 0u);
+    EXPECT_NE(b.m_stateFlags & CAR_STATE_TOUCHED_CAR, 0u);
+    EXPECT_EQ(a.m_contact.collidingCar, &b);
+    EXPECT_EQ(b.m_contact.collidingCar, &a);
+    EXPECT_EQ(a.m_carContacts, 1);  // counted for the local car
+}
+
 // v = 50 of a top speed of 100: horizontal factor 100, lift 50, flight 20 steps.
 TEST_F(CarHits, AKnockedObjectFliesItsDurationThenRests) {
     CCar car{0};
