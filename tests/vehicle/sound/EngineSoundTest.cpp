@@ -257,6 +257,40 @@ TEST(EngineSoundPresets, EachFamilyConfiguresItsRpmBanksAndExtras) {
     EXPECT_FLOAT_EQ(car.m_carSounds->m_turbo.pitchBase, 0.5f);
 }
 
+// The car's rpm mapped into the preset's range: (rpm − base) / range × 6310 + 900 for the V6. A throttle change
+// holds for 8 steps, so the fall of the rpm right after a rise is sent as throttle on until the hold runs out.
+TEST(EngineSoundGlue, AThrottleChangeHoldsForEightSteps) {
+    CarSounds::Clean();
+    CCar car(0);
+    car.m_carSounds = std::make_unique<CarSounds>();
+    car.m_soundParams = std::make_unique<CarSoundParameters>();
+    car.InitV6naSounds();
+    car.m_sound.rpmBase = 1000.0f;
+    car.m_sound.rpmRange = 7000.0f;
+    car.m_gear = car.m_prevGear = 2;
+    car.StartEngineSounds();
+    car.m_rpm = 2000;
+    car.UpdateCarSounds();
+    EXPECT_EQ(car.m_soundParams->rpm, 1801);  // int(1000 / 7000 × 6310) + 900
+    EXPECT_EQ(car.m_soundParams->throttle, 1);
+    for (int step = 2; step <= 9; ++step) {
+        car.m_rpm -= 100;
+        car.UpdateCarSounds();
+        EXPECT_EQ(car.m_soundParams->throttle, step <= 8 ? 1 : 0) << step;
+    }
+    car.m_gear = car.m_prevGear = 1;  // standing in first gear: gear 0; reversing: −1
+    car.UpdateCarSounds();
+    EXPECT_EQ(car.m_soundParams->gear, 0);
+    car.m_stateFlags = CAR_STATE_REVERSING;
+    car.m_speedMagnitude = 5;
+    car.UpdateCarSounds();
+    EXPECT_EQ(car.m_soundParams->gear, -1);
+    car.StopEngineSounds();
+    car.UpdateCarSounds();
+    EXPECT_EQ(car.m_soundParams->command, CAR_SOUND_STOP);
+    EXPECT_EQ(car.GetEngineSoundsState(), 0);
+}
+
 // --- The mixer ----------------------------------------------------------------------------------------------------
 
 // The model's volume carries the master and engine volumes; the mixer must get it once, at the start and at
