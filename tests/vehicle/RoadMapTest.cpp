@@ -243,3 +243,25 @@ TEST(RoadMap, SearchesTheNearestSection) {
     EXPECT_EQ(r.SearchNearestSection(0, 0, 0, 5, 4, 100), -1);
     EXPECT_EQ(r.SearchCrossingSectionIndex(19), 10);
 }
+
+TEST(RoadMap, DamagedMapsLoadOrFailButNeverCrash) {
+    // Every cut and every byte set to 0x00, 0x7f or 0xff: the loader answers a code and reads nothing past the
+    // bytes it has (the sanitizer build checks the reads).
+    const std::vector<uint8_t> good = RoadWithShortcut();
+    int failed = 0;
+    for (size_t keep = 0; keep < good.size(); ++keep) {
+        const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
+        CMap map;
+        failed += Load(map, cut) < 0;
+    }
+    EXPECT_EQ(failed, static_cast<int>(good.size()));  // every cut map is refused
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (const uint8_t value : {uint8_t{0x00}, uint8_t{0x7f}, uint8_t{0xff}}) {
+            std::vector<uint8_t> bad = good;
+            bad[at] = value;
+            CMap map;
+            const int code = Load(map, bad);
+            EXPECT_TRUE(code == ROADMAP_OK || code < 0) << at;
+        }
+    }
+}
