@@ -31,6 +31,8 @@ constexpr float k_StepsPerSecond = 25.0f;  // the flight clock runs at 3 × 25 f
 constexpr float k_FlightTimeScale = 3.0f;
 constexpr float k_FirstFlightTime = 0.0001f;
 constexpr int32_t k_JumpHeightUnset = -999;
+constexpr int32_t k_PlayerLift = 20;  // the drawn body rides above the ground at speed, in flight too
+constexpr int32_t k_OtherLift = 25;
 constexpr int32_t k_LandingSoundFrames = 9;  // more airborne frames than this sound a landing
 constexpr int32_t k_LongJumpFrames = 19;     // and more than this are a long jump
 constexpr int32_t k_LandingSample = 130;
@@ -157,7 +159,7 @@ void CCarBase::UpdateJumpY(const RoadStruct* road) {
     int lift = 0;
     if (m_topSpeed != 0) {
         const float ratio = static_cast<float>(m_speedMagnitude) / static_cast<float>(m_topSpeed);
-        lift = static_cast<int>(static_cast<float>(car.IsPlayerCar() ? 20 : 25) * ratio);
+        lift = static_cast<int>(static_cast<float>(car.IsPlayerCar() ? k_PlayerLift : k_OtherLift) * ratio);
     }
     m_groundY = (m_wheels.positions[static_cast<size_t>(m_wheels.lowest)].y +
                  m_wheels.positions[static_cast<size_t>(m_wheels.highest)].y) /
