@@ -212,8 +212,7 @@ void DrivingHarness::Step() {
                 static_cast<int64_t>(f.x) * d.x + static_cast<int64_t>(f.y) * d.y + static_cast<int64_t>(f.z) * d.z > 0;
         }
         for (size_t j = i + 1; j < m_cars.size(); ++j)
-            // TODO: a.CollideWithCar(m_cars[j].get(), ahead) once the car contacts are in; pairs then touch.
-            if (m_cars[j]->IsCarCollidable()) static_cast<void>(ahead);
+            if (m_cars[j]->IsCarCollidable()) a.CollideWithCar(m_cars[j].get(), ahead);
     }
     m_map->CollideCarsWithBGObjects(cars);
     for (auto& car : m_cars) car->UpdateAfterCollisions(road, cars);
