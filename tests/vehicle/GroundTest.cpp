@@ -330,3 +330,20 @@ TEST_F(Ground, SlowCarsWaitAtACrestForTheSectionsEnd) {
     crestStep(*waiting, 3000);
     EXPECT_FALSE(airborne(*waiting));
 }
+
+TEST_F(Ground, DeathZonesWreckCarsOnTheGround) {
+    std::vector<Section> sections = Straight(40);
+    sections[16].kind = k_SectionKindDeathZone;
+    ASSERT_TRUE(Load(Version7(sections)));
+    const struct {
+        bool airborne;
+        bool wrecked;
+    } cases[] = {{false, true}, {true, false}};  // a car flying over the zone lives on
+    for (const auto& c : cases) {
+        std::unique_ptr<CCar> car = CarAt(0, 64, 7900);  // in section 16
+        ASSERT_EQ(car->m_section, 16);
+        if (c.airborne) car->m_stateFlags |= CAR_STATE_AIRBORNE;
+        car->UpdateCrashDecisions(road());
+        EXPECT_EQ(car->m_CrashFrame != -1, c.wrecked) << (c.airborne ? "airborne" : "on the ground");
+    }
+}
