@@ -145,6 +145,12 @@ TEST_F(Navigation, FindsTheSectionAndLaneOfAPoint) {
     EXPECT_EQ(map.GetCarRoadSectionForPosition(render, 1, 0), 4);  // (section 0 spans the loop's wrap here)
     EXPECT_EQ(map.GetCarRoadSectionForPosition(render, 5, 3), -1);
     EXPECT_EQ(map.GetRoadLaneForPosition(render, 4), 4);  // x = 100 lies between points 4 (0) and 5 (256)
+    // Across the straight road the eight strips lie 256 apart from x = −1024; past the walls there is none.
+    const struct {
+        int x, lane;
+    } lanes[] = {{-1100, -1}, {-1000, 0}, {-700, 1}, {-300, 2}, {-10, 3},
+                 {10, 4},     {300, 5},   {700, 6},  {1000, 7}, {1100, -1}};
+    for (const auto& l : lanes) EXPECT_EQ(map.GetRoadLaneForPosition(Vector4s(-l.x, 2000, 64), 4), l.lane) << l.x;
     EXPECT_EQ(map.GetRoadLaneForPosition(render, 9), -1);
     EXPECT_EQ(map.PointShortcutSectionOnMainTrack(17, render), 4);
     EXPECT_EQ(map.PointShortcutSectionOnMainTrack(7, render), 7);
