@@ -24,21 +24,21 @@
 #include <string>
 #include <vector>
 
-#include "Lib3D/math/FixedOpsMix.h"
-#include "Lib3D/render/Batch2DWorkload.h"
 #include "Lib3D/render/Lib3D.h"
-#include "Lib3D/render/StaticWorldWorkload.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
-#include "Lib3D/text/TextWorkload.h"
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "core/Singleton.h"
-#include "audio/MixBench.h"
 #include "ids/SpriteIds.h"
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
+#include "workloads/Batch2DWorkload.h"
+#include "workloads/FixedOpsMix.h"
+#include "workloads/MixBench.h"
+#include "workloads/StaticWorldWorkload.h"
+#include "workloads/TextWorkload.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ double BestFrameUs(Lib3D& renderer, int frames, DrawFrame draw) {
 // and the texture library owned by the game.
 void MeasureText(Game& game, Lib3D& renderer, RenderFigures& figures) {
     g_pTexLib = new TexturesLibrary();
-    game.m_pStringManager = new StringManager(0);
+    game.m_pStringManager = std::make_unique<StringManager>(0);
     if (CSingleton<GamePackageMgr>::GetInstance()->Init() < 0) {
         std::fprintf(stderr, "race_bench: no package in %s\n", _thePath);
         return;

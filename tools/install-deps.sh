@@ -12,7 +12,7 @@ game_packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic
   libvorbis-dev espeak-ng libespeak-ng-dev
 )
-test_packages=(libgtest-dev xvfb xdotool)
+test_packages=(libgtest-dev xvfb xdotool clang-format clang-tidy)
 
 wanted=("${game_packages[@]}")
 if [ "${1:-game}" = test ]; then

@@ -4,25 +4,26 @@
 #include <cstring>
 #include <new>
 
-#include "core/Debug.h"
-#include "app/GameStates.h"
-#include "app/Random.h"
-#include "app/Shell.h"
-#include "core/Singleton.h"
-#include "app/StartUp_States.h"
-#include "audio/SoundManager.h"
-#include "config/CProperty.h"
-#include "config/CfgFile.h"
-#include "ids/SpriteIds.h"
-#include "ids/StateKinds.h"
-#include "input/GamePad.h"
-#include "io/GamePackageMgr.h"
-#include "profile/CGameSettings.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
+#include "app/GameStates.h"
+#include "app/Shell.h"
+#include "app/StartUp_States.h"
+#include "audio/SoundManager.h"
+#include "config/CProperty.h"
+#include "config/CfgFile.h"
+#include "core/Debug.h"
+#include "core/Random.h"
+#include "core/Singleton.h"
+#include "ids/SpriteIds.h"
+#include "ids/StateKinds.h"
+#include "input/GamePad.h"
+#include "io/DataFault.h"
+#include "io/GamePackageMgr.h"
+#include "profile/CGameSettings.h"
 #include "vehicle/EngineSound.h"
 
 Game* g_pMainGameClass = nullptr;
@@ -31,8 +32,8 @@ int32_t Game::s_bufferGLSize = 0;
 int32_t Game::s_bufferGLVertsNb = 0;
 int32_t Game::s_bufferGLIndexSize = 0;
 std::array<int32_t, 30> Game::s_used_shaders = {};
-int32_t Game::s_draw_elemenst_call = 0;
-int32_t Game::s_texture_size = 0;
+int32_t& Game::s_draw_elemenst_call = g_renderCounters.drawElementsCalls;
+int32_t& Game::s_texture_size = g_renderCounters.textureBytesBound;
 
 namespace {
 
@@ -59,6 +60,8 @@ constexpr int k_ErrMainPackage = -11;
 constexpr int k_StartupAppDataFailed = -1;
 constexpr int k_StartupStringsFailed = -2;
 constexpr int k_StartupEnginesFailed = -3;
+constexpr int k_StartupDamagedData = -4;  // a required library was named damaged on standard error
+constexpr int k_MaxRenderRes = 8192;      // pixels; a read setting beyond is a damaged one
 
 constexpr int k_RecorderFrames = 30000;  // frames the race recorder holds
 
@@ -72,6 +75,7 @@ uint8_t s_bResumeExecuting = 0;
 // --- Construction and release ---------------------------------------------------------------------------------
 
 Game::Game(const char* device) {
+    InstallEngineHooks();
     m_math.Init();
     CMath::g_mathObject = &m_math;
     SetDeviceTypeString(device);
@@ -103,7 +107,6 @@ void Game::SetDeviceTypeString(const char* device) {
     }
 }
 
-
 // --- Start-up -----------------------------------------------------------------------------------------------
 
 namespace {
@@ -129,14 +132,14 @@ int CreateLibraries(Game&) {
 }
 
 void InitPadManager(Game& game) {
-    game.m_pGamePadManager = GamePadManager::GetInstance();
+    game.m_pGamePadManager.reset(GamePadManager::GetInstance());
     game.m_pGamePadManager->Init();
 }
 
 // The one error state, owned by the game; the stack starts empty at the normal pace.
 void InitStateStack(Game& game) {
     if (game.m_stack.errorState == nullptr) {
-        game.m_stack.errorState = new GS_Error();
+        game.m_stack.errorState = std::make_unique<GS_Error>();
     }
     game.m_stack.errorState->SetGame(&game);
     game.m_stack.top = -1;
@@ -145,7 +148,7 @@ void InitStateStack(Game& game) {
 
 int InitSoundAndRecorder(Game& game) {
     if (game.m_pSoundManager == nullptr) {
-        game.m_pSoundManager = new SoundManager();  // opens the audio device
+        game.m_pSoundManager = std::make_unique<SoundManager>();  // opens the audio device
     }
     if (game.m_pSoundManager == nullptr) {
         return k_ErrSoundManager;
@@ -183,13 +186,17 @@ int InitPackages() {
 // Each step is traced when it fails; a step whose failure leaves the game without text or tables ends the
 // start-up with a negative code, so that main can stop with status 1.
 int RunStartupSteps(Game& game) {
-    game.m_pStringManager = new StringManager(game.GetPhoneLanguage());
+    game.m_pStringManager = std::make_unique<StringManager>(game.GetPhoneLanguage());
     if (game.m_pStringManager == nullptr) {
         debug_out("Failed to init game strings!\n");
     }
     if (game.InitAppData(nullptr) < 0) {
         debug_out("InitAppData() failed\n");
         return k_StartupAppDataFailed;
+    }
+    // Every library the start-up reads is required: one reported damaged ends it (the shell exits with 1).
+    if (SoundManager::CheckLibrary() < 0 || datafault::Seen()) {
+        return k_StartupDamagedData;
     }
     if (game.InitStrings() < 0) {
         debug_out("Error InitStrings()!!!!!!\n");
@@ -199,6 +206,9 @@ int RunStartupSteps(Game& game) {
     sprites->SetSpriteNeeded(k_SpriteStartupDecoration, true, 0);
     sprites->SetSpriteNeeded(k_SpriteLoadingScreen, true, 0);
     sprites->Refresh_GeneralPackage(true);
+    if (datafault::Seen()) {
+        return k_StartupDamagedData;
+    }
     if (game.InitGame() < 0) {
         debug_out("Failed to init game engines!\n");
         return k_StartupEnginesFailed;
@@ -206,6 +216,9 @@ int RunStartupSteps(Game& game) {
     sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontSplash), true, 0);
     sprites->SetSpriteNeeded(game.GetLanguageFontIndex(k_FontWideSmall), true, 0);
     sprites->Refresh_GeneralPackage(true);
+    if (datafault::Seen()) {
+        return k_StartupDamagedData;
+    }
     game.m_bStartupFinished = 1;
     return 0;
 }
@@ -216,6 +229,7 @@ int StartupLoadRoutine(void*) {
     if (g_pMainGameClass == nullptr) {
         return k_StartupAppDataFailed;
     }
+    datafault::Clear();
     return RunStartupSteps(*g_pMainGameClass);
 }
 
@@ -223,8 +237,8 @@ int Game::InitAppData(char*) {
     m_bigBuffer.Init();
     SeedRandomGenerators();
     CFG::Parse();
-    m_nRenderResX = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_X));
-    m_nRenderResY = static_cast<int32_t>(CFG::Get(CFG_VIEW_RES_Y));
+    m_nRenderResX = CFG::GetInt(CFG_VIEW_RES_X, 1, k_MaxRenderRes);
+    m_nRenderResY = CFG::GetInt(CFG_VIEW_RES_Y, 1, k_MaxRenderRes);
     if (const int r = CreateLibraries(*this); r < 0) {
         return r;
     }
@@ -250,7 +264,7 @@ int Game::InitStrings() {
 
 int Game::StartGame() {
     m_stack.top = -1;  // nothing is on the stack yet
-    PushState(new GS_TrailerMovie());
+    PushState(std::make_unique<GS_TrailerMovie>());
     return 0;
 }
 
@@ -300,14 +314,12 @@ void GameResume() {
 // before the objects they draw, the libraries before the renderer, the profile and the registries last. Every
 // pointer is nulled, so a second call releases nothing twice.
 void Game::FreeAppData() {
-    delete m_pSoundManager;
-    m_pSoundManager = nullptr;
+    m_pSoundManager.reset();
     CleanLoadedCar();
     CarSounds::Clean();
     m_bigBuffer.Clean();
     ClearStateStack(true);
-    delete m_stack.errorState;
-    m_stack.errorState = nullptr;
+    m_stack.errorState.reset();
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
@@ -316,10 +328,8 @@ void Game::FreeAppData() {
     g_pTexLib = nullptr;
     delete g_pLib3D;
     g_pLib3D = nullptr;
-    delete m_pGamePadManager;
-    m_pGamePadManager = nullptr;
-    delete m_pStringManager;
-    m_pStringManager = nullptr;
+    m_pGamePadManager.reset();
+    m_pStringManager.reset();
     // TODO: delete m_pPointSystem once it exists
     CSingleton<CGameSettings>::GetInstance()->Release();
     CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();

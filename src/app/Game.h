@@ -3,16 +3,19 @@
 // every other unit reaches shared state through g_pMainGameClass. This header stays light: the scene, the cars,
 // the menus and the managers are only declared here.
 //
-// Sections follow the source files: Game.cpp (life and start-up), Game_Frame.cpp (the frame loop),
-// Game_States.cpp (the state stack), Game_Config.cpp (tables), Game_Services.cpp (random numbers, formatting,
-// accessors, replay calls), StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp
-// (profile and records), profile/Achievements.cpp (achievements), Game_Progression.cpp (progression, unlocks and
+// Sections follow the source files: Game.cpp (life and start-up), Game_Hooks.cpp (what the engine rooms ask of
+// the game), Game_Frame.cpp (the frame loop), Game_States.cpp (the state
+// stack), Game_Config.cpp (tables), Game_Format.cpp (texts of numbers and times), Game_Tables.cpp (car and scene
+// tables), Game_Replay.cpp (recorder calls), Game_Music.cpp (music choice), Game_Services.cpp (small services),
+// StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp
+// (profile and records), Game_Achievements.cpp (achievements), Game_Progression.cpp (progression, unlocks and
 // purchases), Game_Sound.cpp (volumes and music).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "Lib3D/math/KSMath.h"
@@ -20,6 +23,7 @@
 #include "config/GameTables.h"
 #include "profile/Achievements.h"
 #include "profile/CCarAspect.h"
+#include "profile/ProfileHost.h"
 
 class gxGameState;
 class GS_Error;
@@ -45,11 +49,11 @@ enum eDEVICE_TYPE : int32_t {
     DEVICE_IPOD_2_1 = 5,
 };
 
-constexpr int k_StepMs = 40;               // one logic step; 25 a second
+constexpr int k_StepMs = 40;  // one logic step; 25 a second
 constexpr int k_LogicalRate = 25;
-constexpr int k_FrameIntervalMs = 40;      // pacing of the shell
-constexpr int k_LoaderFrameIntervalMs = 1; // while a loader runs
-constexpr int k_MaxRaceGapMs = 800;        // a longer gap between race frames is dropped, not simulated
+constexpr int k_FrameIntervalMs = 40;       // pacing of the shell
+constexpr int k_LoaderFrameIntervalMs = 1;  // while a loader runs
+constexpr int k_MaxRaceGapMs = 800;         // a longer gap between race frames is dropped, not simulated
 constexpr int k_MaxDelayedActions = 50;
 constexpr int k_StateStackSize = 10;
 constexpr int k_StartOrientation = 3;
@@ -58,22 +62,22 @@ constexpr int k_StartOrientation = 3;
 struct FrameClock {
     int32_t frameInterval = k_FrameIntervalMs;
     int32_t logicalRate = k_LogicalRate;
-    int32_t gameTime = 0;          // ms: animation clock, +40 a logic step (+40 / divisor in slow motion)
-    int32_t prevGameTime = 0;      // game time at the start of the current frame
-    int32_t frameStart = 0;        // real ms at the start of the current frame
+    int32_t gameTime = 0;      // ms: animation clock, +40 a logic step (+40 / divisor in slow motion)
+    int32_t prevGameTime = 0;  // game time at the start of the current frame
+    int32_t frameStart = 0;    // real ms at the start of the current frame
     int32_t displayFrameCounter = 0;
     int32_t logicStepCounter = 0;
-    int32_t frameRate = 0;         // 1000 / ms since the previous frame
+    int32_t frameRate = 0;  // 1000 / ms since the previous frame
     int32_t prevFrameTime = 0;
 };
 
 // The race clock: fixed 40-ms steps from an accumulator of real time.
 struct RaceClock {
-    int32_t raceStart = 0;     // ms, pushed forward by every gap that is not simulated
-    int32_t raceLast = -1;     // ms of the previous race frame; −1 = not started
-    int32_t accumulator = 0;   // real ms not yet simulated
-    int32_t simulatedTime = 0; // 40 × steps since the clock started
-    int32_t raceTime = 0;      // raceLast − raceStart
+    int32_t raceStart = 0;      // ms, pushed forward by every gap that is not simulated
+    int32_t raceLast = -1;      // ms of the previous race frame; −1 = not started
+    int32_t accumulator = 0;    // real ms not yet simulated
+    int32_t simulatedTime = 0;  // 40 × steps since the clock started
+    int32_t raceTime = 0;       // raceLast − raceStart
 };
 
 // Slow motion: with divisor n ≥ 1 one full step runs every n + 1 frames.
@@ -95,10 +99,11 @@ struct DelayedActionQueue {
 
 // Up to ten states; the error state is never deleted by the stack (Game_States.cpp).
 struct StateStack {
-    std::array<gxGameState*, k_StateStackSize> states{};
+    std::array<gxGameState*, k_StateStackSize> states{};  // bottom first; the error state among them is borrowed
+    std::array<std::unique_ptr<gxGameState>, k_StateStackSize> owned{};  // the same slots' owners (null for it)
     int32_t top = -1;
-    GS_Error* errorState = nullptr;  // owned by Game
-    uint8_t skipSwap = 0;            // set by every change; the next frame_done clears it instead of presenting
+    std::unique_ptr<GS_Error> errorState;
+    uint8_t skipSwap = 0;  // set by every change; the next frame_done clears it instead of presenting
 };
 
 // What the menus write to start a race and the race loader reads.
@@ -112,7 +117,7 @@ struct RaceParameters {
     int32_t eventSlot = 0;
     uint8_t career = 0;
     uint8_t noOpponents = 0;
-    uint8_t noPolice = 0;   // unset: police take part
+    uint8_t noPolice = 0;  // unset: police take part
     uint8_t noTraffic = 0;
     uint8_t vigilante = 0;
 };
@@ -164,10 +169,10 @@ struct AiTables {
 struct GarageState {
     CarSceneObject* carObject = nullptr;
     CCar* car = nullptr;
-    StaticSceneObject* sceneObject = nullptr;   // the garage room, object 300
-    StaticSceneObject* tuningButtons = nullptr; // object 600
-    CCarAspect aspect;      // the look of the garage car
-    CCarAspect aspectSlot;  // its copy for the menus
+    StaticSceneObject* sceneObject = nullptr;    // the garage room, object 300
+    StaticSceneObject* tuningButtons = nullptr;  // object 600
+    CCarAspect aspect;                           // the look of the garage car
+    CCarAspect aspectSlot;                       // its copy for the menus
     uint8_t carSlot = 0;
     int32_t selectedCar = 0;
     uint8_t carLoading = 0;
@@ -190,8 +195,8 @@ struct ServiceState {
 };
 
 // What "data.sav" keeps of Game besides the profile, and whether saving is allowed yet (Game_Save.cpp).
-constexpr int k_GameOptionBytes = 3;      // the profile's Game option bytes after the visual option
-constexpr int k_GameKeptInts = 2;
+constexpr int k_GameOptionBytes = k_ProfileGameOptionBytes;  // the profile's Game option bytes after the visual option
+constexpr int k_GameKeptInts = k_ProfileGameKeptInts;
 struct SaveState {
     uint8_t loadAttempted = 0;  // no save before the first load attempt, so a save never covers an unread file
     uint8_t savePending = 0;    // set by whoever wants a save soon; cleared by every save
@@ -201,7 +206,7 @@ struct SaveState {
 
 // The career grid and what the unlock trees have opened (Game_Progression.cpp).
 enum eTUNING_CATEGORY : int;
-constexpr int k_CareerCities = 12;                                     // cities of the career grid
+constexpr int k_CareerCities = 12;                                    // cities of the career grid
 constexpr int k_CityEventLocks = k_CareerCities * k_SceneEventSlots;  // city × 4 + slot
 
 // A new game: every city event locked but the first slot of cities 0 and 1.
@@ -242,6 +247,9 @@ public:
     void Suspend();
     void Resume();
 
+    // --- Game_Hooks.cpp: what the engine rooms ask of the game ------------------------------------------------
+    static void InstallEngineHooks();
+
     // --- Game_Frame.cpp: one frame ------------------------------------------------------------------------
     void TimerCallback();
     void InitFrame();
@@ -254,14 +262,16 @@ public:
     void ApplyOrientationRot(CMatrix& m, bool withScreenOffset);
 
     // --- Game_States.cpp: the state stack ------------------------------------------------------------------
-    void PushState(gxGameState* state);
+    // The stack takes the state; a null state clears the stack and shows the error state.
+    void PushState(std::unique_ptr<gxGameState> state);
     void PopState(bool resume);
-    void ChangeState(gxGameState* state);
+    void ChangeState(std::unique_ptr<gxGameState> state);
     void ClearStateStack(bool resume);
     gxGameState* CurrentState() const;
     gxGameState* ParentState() const;
     bool IsStateActive(int kind) const;
     void SetExitErrorMode();
+    void PushErrorState(const char* caller);  // the error state on top, borrowed; a line when there is none
     static unsigned FakeTime(unsigned t);
 
     // --- Game_Config.cpp: configuration tables --------------------------------------------------------------
@@ -274,7 +284,7 @@ public:
     int LoadConfigFiles();  // 0, −1 missing, −2 truncated or garbled
     void SceneInfo_DBGTraceEvents();
 
-    // --- Game_Services.cpp: formatting, tables, replay calls, fonts ----------------------------------------
+    // --- Game_Format.cpp: numbers, money, times, speeds and fonts by language ------------------------------
     static const char* FormatNumber(int n);
     void FormatMoney(int n, unsigned short* out, bool flag);
     void FormatPrecisionTime(unsigned ms, unsigned short* out, bool precise);
@@ -292,6 +302,8 @@ public:
     Sprite* getFontSpr(int font);
     int GetOwnerLanguage();
     int GetPhoneLanguage();
+
+    // --- Game_Tables.cpp: the car and scene tables -----------------------------------------------------------
     int GetCarCount() const;
     int GetCar_GenericCount() const;
     int GetCarModel(int i) const;
@@ -311,6 +323,8 @@ public:
     int GetRandomSceneIdx_US();
     bool IsGarageCarModelUsedIngame();
     void InitCareerProps();
+
+    // --- Game_Replay.cpp: the race recorder and replay frame events ------------------------------------------
     void StartRecordRace();
     void EndRecordRace();
     void StartReplay();
@@ -318,6 +332,8 @@ public:
     bool IsRecordingRace() const;
     bool IsReplay() const;
     void ActivateFrameEvents(int type, int value);
+
+    // --- Game_Music.cpp: the next music track ----------------------------------------------------------------
     void PlayMusic(bool loop, bool unused);
     int GetNextMusicToPlay();
     bool IsMusicPlaying() const;  // always false
@@ -328,6 +344,8 @@ public:
     void ResumeAudio();
     void FreeMusic();
     void ChangeVolume();
+
+    // --- Game_Services.cpp: small services and fixed answers ------------------------------------------------
     int increaseNr(int from, int to, int frames);
     static float CurveAccel(float x);
     int ResetPackages();
@@ -360,16 +378,16 @@ public:
     // "data.sav" (the profile, behind its magic) and one "<package file>.sav" a package (best times, scores and
     // shortcut flags of its scenes). Every save goes to a temporary file renamed over the old one; a file that
     // cannot be loaded is reported on standard error and kept aside, and the game goes on with a new profile.
-    int SaveData(bool profileOnly);   // 0 (also before any load attempt, writing nothing); −1 on a failed write
+    int SaveData(bool profileOnly);  // 0 (also before any load attempt, writing nothing); −1 on a failed write
     int LoadData(bool unused, bool languageOnly);  // 0; −1 missing, wrong magic or short "data.sav"
-    int LoadTheLanguage();            // LoadData(true, true)
-    int ResetData();                  // "data.sav" becomes a 4-byte zero and the profile a new game
-    int SavePackage(int package);     // 0 or −1
-    int LoadPackage(int package);     // 0 or −1 (missing or bad file, nothing applied)
-    int SavePackages();               // every registered package, stopping at the first failure
+    int LoadTheLanguage();                         // LoadData(true, true)
+    int ResetData();                               // "data.sav" becomes a 4-byte zero and the profile a new game
+    int SavePackage(int package);                  // 0 or −1
+    int LoadPackage(int package);                  // 0 or −1 (missing or bad file, nothing applied)
+    int SavePackages();                            // every registered package, stopping at the first failure
     int LoadPackages();
 
-    // --- profile/Achievements.cpp: the 17 achievements --------------------------------------------------------
+    // --- Game_Achievements.cpp: the 17 achievements ------------------------------------------------------------
     bool IsAchievementLocked(int id) const;
     bool IsAchievementNewUnlocked(int id) const;
     int GetSpeedDemonCrtValue() const;
@@ -390,14 +408,14 @@ public:
     // Below, "level" is the profile's completion level and "won" its count of distinct events won. An unlock
     // level of 100 means that no reached record of the trees names the item. Cities, slots and kits outside the
     // tables answer "locked", −1 or null.
-    bool IsUnlockAll() const;  // the CHEAT_UNLOCK_ALL property: everything shows as open
-    void ResetCityEventLocks();  // a new game's locks
-    void RelockTuningKits();     // every kit back to its locked level, before a new game applies the trees
+    bool IsUnlockAll() const;     // the CHEAT_UNLOCK_ALL property: everything shows as open
+    void ResetCityEventLocks();   // a new game's locks
+    void RelockTuningKits();      // every kit back to its locked level, before a new game applies the trees
     bool IsCityLocked(int city);  // false at or beyond package 0's scene count
     bool isCityEventLocked(int city, int slot);
     int GetUnlockedCitiesCount();
     int GetUnlockedCityEventsCount(int city);
-    bool DoUnlockCity(int city);  // opens slot 0 of a fully locked city
+    bool DoUnlockCity(int city);                                 // opens slot 0 of a fully locked city
     int GetSlotIdxForCityEventTypePair(int city, int raceType);  // first slot of that race type, −1 none
     int GetTypeForCityEventSlotPair(int city, int slot);
     int GetNextEventSlotToPlay(int city);  // the first open slot never played, else the highest open; −1 none
@@ -462,17 +480,17 @@ public:
 
     // --- Game_Sound.cpp: volumes and music --------------------------------------------------------------------
     // Volumes are percentages clamped to 0-100; each does nothing more without a sound manager.
-    void SetMasterVolume(int v);   // kept as the master byte; the music factor follows it
-    void SetSfxVolume(int v);      // kept as the effects byte
+    void SetMasterVolume(int v);  // kept as the master byte; the music factor follows it
+    void SetSfxVolume(int v);     // kept as the effects byte
     void SetEngVolume(int v);
-    void SetMusicVolume(int v);    // stored in the profile
+    void SetMusicVolume(int v);  // stored in the profile
     // Off: master 0. On: a master byte of 0 first takes the profile's effects volume; then that master applies.
     void SetSoundStatus(bool on);
-    void CreateMusic(int id);      // loads track id and makes it current (not started); nothing when it is
+    void CreateMusic(int id);  // loads track id and makes it current (not started); nothing when it is
     void StopMusic(bool unused);
     void StopAllAudio();
-    void CleanGameSounds();        // frees every sound (the menu loader)
-    void RefreshGameSounds();      // marks and loads what a race plays, frees the rest
+    void CleanGameSounds();                         // frees every sound (the menu loader)
+    void RefreshGameSounds();                       // marks and loads what a race plays, frees the rest
     void PlaySound(int id, int volume, bool loop);  // priority 4 at volume × effects byte / 100 per cent
     void SampleSetVolume(int id, int volume, int unused);
     VolumeState m_volumes;
@@ -503,11 +521,11 @@ public:
     uint8_t m_bReturnToCareer = 0;
     uint8_t m_bMusicBox = 0;
     uint8_t m_bSoundAskedCopy = 0;
-    int32_t m_nTapMarker = 0;      // 2 on every finger release, −1 a fully run frame
-    int32_t m_nLastReleaseX = 0;   // last finger release, landscape picture coordinates
+    int32_t m_nTapMarker = 0;     // 2 on every finger release, −1 a fully run frame
+    int32_t m_nLastReleaseX = 0;  // last finger release, landscape picture coordinates
     int32_t m_nLastReleaseY = 0;
     uint8_t m_nVisualOption = 2;
-    CMath m_math;  // the float trigonometry tables, published as CMath::g_mathObject while the game lives
+    CMath m_math;            // the float trigonometry tables, published as CMath::g_mathObject while the game lives
     CBigBuffer m_bigBuffer;  // the shared vertex buffer the game makes, resets and cleans
 
     // Profile data kept by Game and saved in "data.sav" (Game_Save.cpp); the city-event locks are m_progress's.
@@ -519,13 +537,14 @@ public:
     static int32_t s_bufferGLVertsNb;
     static int32_t s_bufferGLIndexSize;
     static std::array<int32_t, 30> s_used_shaders;
-    static int32_t s_draw_elemenst_call;
-    static int32_t s_texture_size;  // bytes of the textures bound
+    static int32_t& s_draw_elemenst_call;  // the renderer's counters (g_renderCounters)
+    static int32_t& s_texture_size;        // bytes of the textures bound
 
     // Owned objects.
-    StringManager* m_pStringManager = nullptr;
-    SoundManager* m_pSoundManager = nullptr;
-    GamePadManager* m_pGamePadManager = nullptr;  // the class singleton; deleted at the end
+    std::unique_ptr<StringManager> m_pStringManager;
+    std::unique_ptr<SoundManager> m_pSoundManager;
+    std::unique_ptr<GamePadManager> m_pGamePadManager;  // the class singleton, owned from the start-up on
+    // TODO: std::unique_ptr once the point system and the race scene exist; nothing makes either yet.
     PointSystem* m_pPointSystem = nullptr;
     Scene* m_pScene = nullptr;
 };

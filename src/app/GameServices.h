@@ -7,21 +7,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Lib3D/text/TextHooks.h"  // k_WideLanguage
+#include "core/LittleEndian.h"     // ReverseEndianF32
+
 // --- Clock ---------------------------------------------------------------------------------------------------
 int32_t GetCurrentTimeMiliseconds();   // the platform millisecond clock; every timer of the game reads it
 int64_t GetCurrentTimeMicroseconds();  // that × 1000 (no caller)
 
 // --- Utilities -------------------------------------------------------------------------------------------------
 float Clamp(float v, float lo, float hi);  // lo when v < lo, hi when v > hi, else v
-float ReverseEndianF32(float x);           // the data is little-endian like this machine: x unchanged
 void* MYMEMSET(void* dst, int value, size_t n);
 void* libTrails(int i);  // entry i (16 bytes each) of the tyre-mark trail manager
 
 constexpr int k_PlatformId = 11;
-int GetPlatform();          // 11
-int IsGameKitAvailable();   // 0: no online play here
-void autoStartGame();       // nothing
-void enterLeaderBoard();    // nothing
+int GetPlatform();         // 11
+int IsGameKitAvailable();  // 0: no online play here
+void autoStartGame();      // nothing
+void enterLeaderBoard();   // nothing
 
 const char* DEBUG_GetAIState(int state);  // the AI state's name, "NOT KNOWN" for the rest (no caller)
 
@@ -33,8 +35,8 @@ const unsigned short* GetTwitterMessage(int i, int& length);
 // --- Formatting rules by language --------------------------------------------------------------------------------
 namespace services {
 
-constexpr int k_LanguageCount = 6;      // 0-5; 5 writes with the wide-character fonts
-constexpr int k_WideLanguage = 5;
+constexpr int k_LanguageCount = 6;  // 0-5; 5 writes with the wide-character fonts
+constexpr int k_WideLanguage = text::k_WideLanguage;
 
 // Capacities of the texts below, terminating 0 included.
 constexpr size_t k_NumberTextSize = 16;  // "-2,147,483,648"
@@ -71,9 +73,9 @@ constexpr int k_SpeedUnitKmh = 0;  // the profile's default
 constexpr int k_SpeedUnitMph = 1;
 constexpr int k_StrSpeedKmh = 24;
 constexpr int k_StrSpeedMph = 25;
-int SpeedMetricsIndex(int speedUnit);       // 0 for mph, 1 for km/h
-int SpeedValue(int kmh, int speedUnit);     // kmh × 615 / 1000 for mph
-int SpeedMetricsString(int speedUnit);      // string id of the unit's name
+int SpeedMetricsIndex(int speedUnit);    // 0 for mph, 1 for km/h
+int SpeedValue(int kmh, int speedUnit);  // kmh × 615 / 1000 for mph
+int SpeedMetricsString(int speedUnit);   // string id of the unit's name
 
 // Shortening a name to a width. The measure answers the width of a 16-bit text in pixels.
 using TextWidthFn = int (*)(const unsigned short* text, const void* context);
@@ -104,7 +106,7 @@ constexpr int k_ReplaySoundPriority = 4;
 constexpr int k_RankBitsPerCar = 4;
 constexpr int k_MaxRankedCars = 8;
 bool ReplayRankField(int32_t value, int car, int& rank);
-constexpr int k_CameraViewCount = 8;   // views 0-7
+constexpr int k_CameraViewCount = 8;  // views 0-7
 bool IsReplayCameraView(int view);
 bool IsReplaySound(int sound);
 

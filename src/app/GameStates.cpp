@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int k_BorderPixels = 3;          // a release this close to an edge lifts the finger off the rectangle
-constexpr float k_ScrollSnap = 0.5f;       // closer than this, x0 snaps to its rest
+constexpr int k_BorderPixels = 3;     // a release this close to an edge lifts the finger off the rectangle
+constexpr float k_ScrollSnap = 0.5f;  // closer than this, x0 snaps to its rest
 constexpr int k_MsPerSecond = 1000;
 
 int NowMs() { return GetCurrentTimeMiliseconds(); }
@@ -39,6 +39,8 @@ void RectEntry::Init(int rectId, int left, int top, int right, int bottom) {
     y0 = static_cast<float>(top);
     x1 = static_cast<float>(right);
     y1 = static_cast<float>(bottom);
+    // A new rectangle rests where it stands. A rest of 0 would make every new rectangle ease toward the left
+    // edge on the next scroll update; the menus rely on a rectangle that nobody scrolled staying put.
     restX = x0;
 }
 
@@ -292,10 +294,9 @@ void gxGameState::ProcessOnMouseButtonUp() {
         r.left = 0;
         r.touched = 0;
         TrackTouchesInside(r, now);
-        const bool inInner = x >= static_cast<int>(r.x0 + k_BorderPixels) &&
-                             x <= static_cast<int>(r.x1 - k_BorderPixels) &&
-                             y >= static_cast<int>(r.y0 + k_BorderPixels) &&
-                             y <= static_cast<int>(r.y1 - k_BorderPixels);
+        const bool inInner =
+            x >= static_cast<int>(r.x0 + k_BorderPixels) && x <= static_cast<int>(r.x1 - k_BorderPixels) &&
+            y >= static_cast<int>(r.y0 + k_BorderPixels) && y <= static_cast<int>(r.y1 - k_BorderPixels);
         if (r.Contains(x, y) && !inInner) {
             r.left = 1;
         }
@@ -370,14 +371,12 @@ void gxMenu::SetSelectedItem(int i) {
 
 void gxMenu::PaintSoftButtons() {}
 
-MenuItem* gxMenu::GetItem(int i) {
-    return m_items && i >= 0 && i < m_nItemCount ? &m_items[i] : nullptr;
-}
+MenuItem* gxMenu::GetItem(int i) { return m_items && i >= 0 && i < m_nItemCount ? &m_items[i] : nullptr; }
 
 bool gxMenu::IsDisabled(int i) const { return (m_items[i].flags & MENU_ITEM_DISABLED) != 0; }
 
 void gxMenu::Update() {
-    const GamePadManager* pads = m_pGame != nullptr ? m_pGame->m_pGamePadManager : nullptr;
+    const GamePadManager* pads = m_pGame != nullptr ? m_pGame->m_pGamePadManager.get() : nullptr;
     const int pressed = pads != nullptr ? pads->GetKeysPressed() : 0;
     const MenuKeyMap& keys = k_MenuKeyMaps[(m_nMenuFlags & k_MenuFlagHorizontal) != 0 ? 1 : 0];
     if (pressed & keys.back) {

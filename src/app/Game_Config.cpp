@@ -9,15 +9,16 @@
 #include <memory>
 #include <new>
 
-#include "core/Debug.h"
+#include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/Shader.h"
 #include "app/Game.h"
-#include "core/Singleton.h"
 #include "config/CProperty.h"
+#include "core/Debug.h"
+#include "core/LittleEndian.h"
+#include "core/Singleton.h"
 #include "ids/PackageLibs.h"
 #include "io/FileReader.h"
 #include "io/GamePackageMgr.h"
-#include "Lib3D/render/Lib3D.h"
-#include "Lib3D/render/Shader.h"
 #include "vehicle/Car.h"
 
 namespace {
@@ -53,8 +54,8 @@ constexpr int k_FixedShift = 12;
 
 // Library 0.
 constexpr int k_SceneFileValues = 19;
-constexpr int k_SceneEventValues = 3;   // the values of one event slot the record keeps
-constexpr int k_SceneMusicAtLoad = 6;   // the race loader draws the track later
+constexpr int k_SceneEventValues = 3;  // the values of one event slot the record keeps
+constexpr int k_SceneMusicAtLoad = 6;  // the race loader draws the track later
 constexpr int k_CarFileValues = 18;
 constexpr int k_GenericCarFileValues = 2;
 constexpr float k_MapOffsetScale = 10.0f;
@@ -99,7 +100,7 @@ public:
     uint16_t U16() {
         uint8_t b[2];
         Bytes(b, 2);
-        return static_cast<uint16_t>(b[0] | (b[1] << 8));
+        return le::LoadU16(b);
     }
 
     int16_t I16() { return static_cast<int16_t>(U16()); }
@@ -107,8 +108,7 @@ public:
     int32_t I32() {
         uint8_t b[4];
         Bytes(b, 4);
-        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                    (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        return le::LoadI32(b);
     }
 
     // Passes over the entries beyond a table's capacity.
@@ -213,8 +213,8 @@ struct PackageTablesMark {
 };
 
 PackageTablesMark MarkTables(const PackageTables& t) {
-    return {t.scenes.size(), t.mapOffsets.size(), t.cars.size(), t.policeCars.size(), t.trafficCars.size(),
-            t.package0SceneCount, t.package0CarCount, t.regionCountEU, t.regionCountUS};
+    return {t.scenes.size(),      t.mapOffsets.size(), t.cars.size(),   t.policeCars.size(), t.trafficCars.size(),
+            t.package0SceneCount, t.package0CarCount,  t.regionCountEU, t.regionCountUS};
 }
 
 void RestoreTables(PackageTables& t, const PackageTablesMark& m) {
@@ -263,7 +263,7 @@ SceneInfo ReadSceneRecord(TableReader& in, int package) {
     scene.bestScore = v[7];
     scene.values8to11 = {v[8], v[9], v[10], v[11]};
     scene.musicId = k_SceneMusicAtLoad;  // v[12]
-    scene.value14 = v[14];                // v[13] becomes the scene id
+    scene.value14 = v[14];               // v[13] becomes the scene id
     scene.driftTarget = v[15];
     scene.timeLimit = v[16];
     scene.cashTarget = v[17];
@@ -350,8 +350,7 @@ void ReadPointEvents(TableReader& in, GameConfigTables& t) {
 }
 
 void ReadCrimeThresholds(TableReader& in, GameConfigTables& t) {
-    t.crimeThresholdCount =
-        ReadCapped(in, in.U8(), k_CrimeLevels, 2, [&](int i) { t.crimeThresholds[i] = in.U16(); });
+    t.crimeThresholdCount = ReadCapped(in, in.U8(), k_CrimeLevels, 2, [&](int i) { t.crimeThresholds[i] = in.U16(); });
 }
 
 void ReadValues(TableReader& in, GameConfigTables& t) {
@@ -512,6 +511,14 @@ int Game::Package_LoadConfig(int package) {
     }
     if (result == 0) {
         result = LoadConfig_Cars(file, package);
+    }
+    // Zeroed or shrunken counts read as empty tables; the bytes they leave unread give them away.
+    if (result == 0 && file->FTell() != s_configLibrary.end) {
+        char reason[160];
+        std::snprintf(reason, sizeof(reason), "configuration library ends at byte %lld, its tables at byte %lld",
+                      static_cast<long long>(s_configLibrary.end), static_cast<long long>(file->FTell()));
+        ReportBadFile(pkg->GetName(), reason);
+        result = k_LoadBadData;
     }
     pkg->CloseLZMA(LIB_CONFIG);
     s_configLibrary = {};

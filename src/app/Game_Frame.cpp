@@ -1,17 +1,16 @@
 // One frame of the game: input, the delayed menu actions, the state's update (in a race, fixed 40-ms logic
 // steps from an accumulator of real time, with slow motion), then drawing. The update order of a race frame is
 // written down here once; the race state's hooks rely on it.
-#include "app/Game.h"
-
 #include <numbers>
 
-#include "core/Debug.h"
-#include "app/GameStates.h"
-#include "app/Shell.h"
-#include "core/Singleton.h"
-#include "audio/SoundManager.h"
 #include "Lib3D/math/Matrix.h"
 #include "Lib3D/render/Lib3D.h"
+#include "app/Game.h"
+#include "app/GameStates.h"
+#include "app/Shell.h"
+#include "audio/SoundManager.h"
+#include "core/Debug.h"
+#include "core/Singleton.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
 #include "input/KeyQueue.h"
@@ -98,9 +97,7 @@ void StartRaceClockIfNeeded(Game& game, int32_t now) {
     race.simulatedTime = 0;
 }
 
-bool IsSteppingFrame(const Game& game) {
-    return game.m_slowMotion.divisor < 1 || game.m_slowMotion.countdown < 1;
-}
+bool IsSteppingFrame(const Game& game) { return game.m_slowMotion.divisor < 1 || game.m_slowMotion.countdown < 1; }
 
 // Real time since the last race frame joins the accumulator; a gap over 800 ms (a stall, the background) and
 // every gap in slow motion are dropped from the race clock instead.
@@ -142,10 +139,18 @@ void FollowRaceCars(Game& game, gxGameState* state) {
     }
 }
 
+// How a race update leaves the frame.
+enum class RaceUpdate {
+    Drawn,      // the state is still on the stack: the frame goes on to drawing and its end
+    StateLeft,  // in slow motion the state took itself off the stack: it is not drawn, the frame's end still runs
+    EndFrame,   // the stack changed inside the normal-speed step loop: the frame ends at once
+};
+
 // The logic steps of a stepping frame: as many 40-ms steps as the accumulator holds, or exactly one in slow
-// motion. False when the stack changed inside the stepping loop (or the state left it): no camera step, no
-// drawing and none of the end-of-frame work.
-bool RunRaceSteps(Game& game, gxGameState* state, int32_t now) {
+// motion. Only the normal-speed loop ends the frame early when the stack changes; a slow-motion step that takes
+// the state off the stack leaves the frame's end (frame rate, key release, tap marker) to run as on any frame.
+// A state that left the stack has been deleted, so it gets no further call.
+RaceUpdate RunRaceSteps(Game& game, gxGameState* state, int32_t now) {
     AdvanceRaceClock(game, now);
     if (game.m_slowMotion.divisor == 0) {
         while (game.m_race.accumulator >= k_StepMs) {
@@ -155,34 +160,34 @@ bool RunRaceSteps(Game& game, gxGameState* state, int32_t now) {
             game.m_race.accumulator -= k_StepMs;
             game.m_race.simulatedTime += k_StepMs;
             if (!stillStacked || game.CurrentState() != state) {
-                return false;
+                return RaceUpdate::EndFrame;
             }
         }
     } else {
         ++game.m_clock.logicStepCounter;
         game.m_clock.gameTime += k_StepMs / game.m_slowMotion.divisor;
         if (!RunLogicStep(game, state)) {
-            return false;
+            return RaceUpdate::StateLeft;
         }
     }
     FollowRaceCars(game, state);
     if (!game.IsReplay()) {
         state->ResetSlowMotion();
     }
-    return true;
+    return RaceUpdate::Drawn;
 }
 
-// An in-between frame of slow motion: the cars move a part of a step. False when the state left the stack.
-bool RunSlowMotionFrame(Game& game, gxGameState* state) {
+// An in-between frame of slow motion: the cars move a part of a step.
+RaceUpdate RunSlowMotionFrame(Game& game, gxGameState* state) {
     game.m_clock.gameTime += k_StepMs / game.m_slowMotion.divisor;
     game.InitFrame();
     state->UpdateSlowMotion();
     if (!IsOnStack(game, state)) {
-        return false;
+        return RaceUpdate::StateLeft;
     }
     state->updateReplay(true);
     state->SavePositionConstFPS();
-    return true;
+    return RaceUpdate::Drawn;
 }
 
 void DrawState(gxGameState* state) {
@@ -196,11 +201,12 @@ void DrawState(gxGameState* state) {
 }
 
 // The state is drawn only if it is still on top: a state pushed or changed during the update is first drawn on
-// the next frame. On device type 3 a new menu is updated and drawn at once.
+// the next frame. On device type 3 a new menu is updated and drawn at once. A null state is one that left the
+// stack during the update.
 void RenderFrame(Game& game, gxGameState* state) {
     game.StartRender();  // IsRenderActive() answers true while the state draws
     gxGameState* top = game.CurrentState();
-    if (top == state) {
+    if (state != nullptr && top == state) {
         DrawState(state);
     } else if (game.m_nDeviceType == DEVICE_IPHONE_2_1 && top != nullptr && !game.IsStateActive(STATE_KIND_RUN)) {
         top->Update();
@@ -249,16 +255,18 @@ void Game::TimerCallback() {
         // TODO: m_pScene->UpdateLogicalFPS() (the scene may change the slow-motion divisor here)
         StartRaceClockIfNeeded(*this, now);
     }
+    RaceUpdate update = RaceUpdate::Drawn;
     if (!race) {
         state->Update();
     } else if (IsSteppingFrame(*this)) {
-        if (!RunRaceSteps(*this, state, now)) {
-            return;
-        }
-    } else if (!RunSlowMotionFrame(*this, state)) {
+        update = RunRaceSteps(*this, state, now);
+    } else {
+        update = RunSlowMotionFrame(*this, state);
+    }
+    if (update == RaceUpdate::EndFrame) {
         return;
     }
-    RenderFrame(*this, state);
+    RenderFrame(*this, update == RaceUpdate::Drawn ? state : nullptr);
     FinishFrame(*this, now);
 }
 

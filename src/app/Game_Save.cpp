@@ -1,16 +1,19 @@
 // Game: "data.sav" and the per-package record files in the save folder.
 //
 // A save never touches the old file until the new one is complete on disk: it is written beside it, flushed,
-// synced and renamed over it. A file that cannot be loaded (wrong magic, too short) is reported with one line on
-// standard error and renamed aside, so that the next save cannot cover it; the game then goes on as new.
+// synced and renamed over it; a save that fails says so on standard error and leaves the old file. A file that
+// cannot be loaded (wrong magic, too short) is reported with one line on standard error and renamed aside, so
+// that the next save cannot cover it; the game then goes on as new. The records are read whatever became of the
+// profile, so that a save after a lost or damaged profile never writes empty best times over kept ones.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "Lib3D/text/StringManager.h"
-#include "core/Debug.h"
 #include "app/Game.h"
 #include "app/Shell.h"
+#include "core/Debug.h"
 #include "core/Singleton.h"
 #include "ids/PackageLibs.h"
 #include "io/GamePackageMgr.h"
@@ -20,11 +23,11 @@
 namespace {
 
 constexpr int32_t k_ProfileMagic = 0x77770058;
-constexpr int32_t k_ErasedMagic = 0;     // what ResetData leaves: a file no load accepts
-constexpr long k_ProfileFileSize = 14778;  // the magic and every profile field
+constexpr int32_t k_ErasedMagic = 0;                  // what ResetData leaves: a file no load accepts
+constexpr long k_ProfileFileSize = 14778;             // the magic and every profile field
 constexpr const char* k_RecordFileFormat = "%s.sav";  // after the package's file name
-constexpr long k_RecordHeaderSize = 4;   // int32 count
-constexpr long k_RecordSize = 22;        // variant index, best time, best score, 10 shortcut flags
+constexpr long k_RecordHeaderSize = 4;                // int32 count
+constexpr long k_RecordSize = 22;                     // variant index, best time, best score, 10 shortcut flags
 
 CGameSettings& Profile() { return *CSingleton<CGameSettings>::GetInstance(); }
 
@@ -56,16 +59,6 @@ bool RecordPath(int package, char* path) {
     return true;
 }
 
-// The one line a player sees about a file the game could not use.
-void RejectFile(const char* path, const char* fault, const char* consequence) {
-    const std::string aside = savefile::KeepAside(path);
-    if (aside.empty()) {
-        std::fprintf(stderr, "%s: %s; %s\n", path, fault, consequence);
-    } else {
-        std::fprintf(stderr, "%s: %s; %s, the file is kept as %s\n", path, fault, consequence, aside.c_str());
-    }
-}
-
 // Null when the open profile file can be loaded, positioned after its magic; else what is wrong with it.
 const char* ProfileFault(FILE* file) {
     if (savefile::FileSize(file) < k_ProfileFileSize) return "too short";
@@ -83,6 +76,21 @@ int WriteProfile(FILE* file) {
     return Profile().Save(file) < 0 ? -1 : 0;
 }
 
+// Writes "data.sav" through a temporary file; 0, or −1 after the line that says it was not saved.
+int SaveProfile(const char* path) {
+    errno = 0;
+    if (!savefile::MayReplace(path)) {
+        savefile::ReportNotSaved(path, errno);
+        return -1;
+    }
+    savefile::AtomicFile out(path);
+    if (out.File() == nullptr || WriteProfile(out.File()) != 0 || out.Commit() != 0) {
+        savefile::ReportNotSaved(path, errno);
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 // --- The profile ----------------------------------------------------------------------------------------------
@@ -92,9 +100,8 @@ int Game::SaveData(bool profileOnly) {
     m_save.savePending = 0;
     char path[k_MaxPath] = {};
     GetSaveFilePath(path, k_ProfileFile);
-    savefile::AtomicFile out(path);
-    if (out.File() == nullptr || WriteProfile(out.File()) != 0 || out.Commit() != 0) {
-        debug_out("SaveData: %s not written\n", path);
+    if (SaveProfile(path) != 0) {
+        // TODO: tell the player that the progress was not saved, once the menus exist to say it.
         return -1;  // the old file, if any, is as it was
     }
     return profileOnly ? 0 : SavePackages();
@@ -104,11 +111,16 @@ int Game::LoadData(bool, bool languageOnly) {
     m_save.loadAttempted = 1;
     char path[k_MaxPath] = {};
     GetSaveFilePath(path, k_ProfileFile);
+    savefile::RemoveStaleTemporary(path);
     FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return -1;  // no profile yet: a first start
+    if (file == nullptr) {
+        LoadPackages();  // no profile yet (a first start, or a lost file): the best times still count
+        return -1;
+    }
     if (const char* fault = ProfileFault(file)) {
         std::fclose(file);
-        RejectFile(path, fault, "a new profile starts");
+        savefile::RejectFile(path, fault, "a new profile starts");
+        LoadPackages();
         return -1;
     }
     Profile().Load(file, languageOnly);
@@ -129,7 +141,10 @@ int Game::ResetData() {
     savefile::AtomicFile out(path);
     savefile::Writer erased(out.File());
     erased.I32(k_ErasedMagic);
-    if (out.File() == nullptr || !erased.Ok() || out.Commit() != 0) return -1;
+    if (out.File() == nullptr || !erased.Ok() || out.Commit() != 0) {
+        savefile::ReportNotSaved(path, errno);
+        return -1;
+    }
     Profile().Reset();
     return 0;
 }
@@ -139,6 +154,7 @@ int Game::ResetData() {
 int Game::SavePackage(int package) {
     char path[k_MaxPath] = {};
     if (!RecordPath(package, path)) return -1;
+    errno = 0;
     int32_t count = 0;
     for (const SceneInfo& scene : m_tables.scenes) {
         if (scene.packageId == package) ++count;
@@ -149,13 +165,17 @@ int Game::SavePackage(int package) {
     for (SceneInfo& scene : m_tables.scenes) {
         if (scene.packageId == package) VisitRecord(out, scene);
     }
-    if (!out.Ok()) return -1;
-    return file.Commit();
+    if (!savefile::MayReplace(path) || !out.Ok() || file.Commit() != 0) {
+        savefile::ReportNotSaved(path, errno);
+        return -1;
+    }
+    return 0;
 }
 
 int Game::LoadPackage(int package) {
     char path[k_MaxPath] = {};
     if (!RecordPath(package, path)) return -1;
+    savefile::RemoveStaleTemporary(path);
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return -1;
     savefile::Reader in(file);
@@ -164,7 +184,7 @@ int Game::LoadPackage(int package) {
     const long size = savefile::FileSize(file);
     if (!in.Ok() || count < 0 || size < k_RecordHeaderSize + k_RecordSize * static_cast<long>(count)) {
         std::fclose(file);
-        RejectFile(path, "too short", "its best times are not loaded");
+        savefile::RejectFile(path, "too short", "its best times are not loaded");
         return -1;
     }
     std::vector<SceneRecord> records(static_cast<size_t>(count));
@@ -183,16 +203,18 @@ int Game::LoadPackage(int package) {
 
 int Game::SavePackages() {
     const int count = CSingleton<GamePackageMgr>::GetInstance()->GetPackageCount();
+    int result = 0;
     for (int package = 0; package < count; ++package) {
-        if (SavePackage(package) != 0) return -1;
+        if (SavePackage(package) != 0) result = -1;
     }
-    return 0;
+    return result;
 }
 
 int Game::LoadPackages() {
     const int count = CSingleton<GamePackageMgr>::GetInstance()->GetPackageCount();
+    int result = 0;
     for (int package = 0; package < count; ++package) {
-        if (LoadPackage(package) != 0) return -1;
+        if (LoadPackage(package) != 0) result = -1;  // one missing file keeps no other package's times unread
     }
-    return 0;
+    return result;
 }

@@ -12,7 +12,7 @@
 #include "Lib3D/text/String16.h"
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
-#include "app/Random.h"
+#include "core/Random.h"
 #include "core/Singleton.h"
 #include "ids/RaceTypes.h"
 #include "ids/SpriteIds.h"
@@ -34,28 +34,28 @@ constexpr int k_BackgroundY = -1;
 constexpr int k_BarX = 102;
 constexpr int k_BarY = 250;
 constexpr int k_HintPanelY = 50;
-constexpr int k_HintBodyInset = 25;   // body x from the panel's left edge; wrapped to the panel width less twice this
+constexpr int k_HintBodyInset = 25;  // body x from the panel's left edge; wrapped to the panel width less twice this
 constexpr int k_HintTitleInset = 37;
-constexpr int k_LoadingTextBottomGap = 20;   // "Loading" sits this far above the bottom edge
+constexpr int k_LoadingTextBottomGap = 20;  // "Loading" sits this far above the bottom edge
 constexpr int k_TapPromptBottomGap = 21;
 
-constexpr int k_StrLoading = 19;       // "Loading%s": the dots go into the %s
+constexpr int k_StrLoading = 19;  // "Loading%s": the dots go into the %s
 constexpr int k_StrTapToContinue = 20;
 constexpr int k_StrHintBullet = 118;
 constexpr int k_StrHintHeading = 1642;
-constexpr int k_StrHintBase = 3071;    // + title number: the hint's title; + title number + j: its line j
+constexpr int k_StrHintBase = 3071;      // + title number: the hint's title; + title number + j: its line j
 constexpr int k_StrHintRuleBase = 3072;  // what the race-type rule compares: one above the drawn title
 
 constexpr int k_LanguageSpacedColon = 1;  // puts a space before the ':' of the title
-constexpr int k_LanguageWide = 5;          // the wide-character language: tighter hint lines
+constexpr int k_LanguageWide = 5;         // the wide-character language: tighter hint lines
 constexpr int k_HintLineSpacing = 3;
 constexpr int k_HintLineSpacingWide = 1;
-constexpr int k_WideHintLongLines = 4;     // from this many lines the wide language drops the blank lines
+constexpr int k_WideHintLongLines = 4;  // from this many lines the wide language drops the blank lines
 
 constexpr int k_HintPeriodFrames = 1200;  // a new hint every half period (600 frames, 24 s at 40 ms)
 constexpr int k_HintHalfPeriodFrames = k_HintPeriodFrames / 2;
-constexpr int k_DrawnHintLast = 7;        // the draw picks hints 0-7; hint 8 is never drawn
-constexpr int k_DotsCycle = 4;            // 0-3 dots after "Loading"
+constexpr int k_DrawnHintLast = 7;  // the draw picks hints 0-7; hint 8 is never drawn
+constexpr int k_DotsCycle = 4;      // 0-3 dots after "Loading"
 
 constexpr int k_TextureStepsFrom = 60;    // the first step after the fixed work: the bar's second half
 constexpr int k_FixedProgressSteps = 59;  // added to the textures to load for the total of the second half
@@ -66,21 +66,38 @@ struct LoaderHint {
     int32_t lines = 0;
 };
 constexpr std::array<LoaderHint, 9> k_LoaderHints = {{
-    {1, 3}, {5, 2}, {8, 1}, {10, 3}, {14, 3}, {19, 2}, {22, 4}, {27, 1}, {37, 2},
+    {1, 3},
+    {5, 2},
+    {8, 1},
+    {10, 3},
+    {14, 3},
+    {19, 2},
+    {22, 4},
+    {27, 1},
+    {37, 2},
 }};
 
 // The hint title a race type asks for when the hint rule applies.
 int WantedHintTitle(int raceType) {
     switch (raceType) {
-        case RACE_TYPE_NORMAL: return 3112;
-        case RACE_TYPE_LAST_MAN: return 3126;
-        case RACE_TYPE_DUEL: return 3124;
-        case RACE_TYPE_DRIFT: return 3120;
-        case RACE_TYPE_VIGILANTE: return 3116;
-        case RACE_TYPE_ESCAPE: return 3118;
-        case RACE_TYPE_CASH: return 3114;
-        case RACE_TYPE_ACADEMY: return 3128;
-        default: return 3122;
+        case RACE_TYPE_NORMAL:
+            return 3112;
+        case RACE_TYPE_LAST_MAN:
+            return 3126;
+        case RACE_TYPE_DUEL:
+            return 3124;
+        case RACE_TYPE_DRIFT:
+            return 3120;
+        case RACE_TYPE_VIGILANTE:
+            return 3116;
+        case RACE_TYPE_ESCAPE:
+            return 3118;
+        case RACE_TYPE_CASH:
+            return 3114;
+        case RACE_TYPE_ACADEMY:
+            return 3128;
+        default:
+            return 3122;
     }
 }
 constexpr int k_RuleTitleFirst = 40;  // titles 40-72 always follow the race type
@@ -194,7 +211,7 @@ void GS_LoadGame::DrawProgress() {
     const FrameBox fill = BoxOf(*sprite, k_LoadFrameBarFill);
     const int total = std::max(m_nProgressTotal, 1);
     const int f = m_nStep < k_TextureStepsFrom ? (m_nProgress * fill.w + fill.w) / total
-                                              : fill.w / 2 + m_nProgress * (fill.w / 2) / total;
+                                               : fill.w / 2 + m_nProgress * (fill.w / 2) / total;
     m_nBarFill = std::max(m_nBarFill, f);
     const ClipRect kept = g_pLib3D->GetClip();
     g_pLib3D->SetClip(k_BarX, k_BarY, fill.w, fill.h);

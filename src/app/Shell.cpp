@@ -2,26 +2,24 @@
 // clock and the accelerometer sample. Every call to the phone's system goes through src/platform.
 #include "app/Shell.h"
 
-#include <GLES/gl.h>
-#include <EGL/egl.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "Lib3D/render/FrameSurface.h"
+#include "Lib3D/render/Lib3D.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
+#include "core/Debug.h"
 #include "ids/Movies.h"
 #include "ids/StateKinds.h"
-#include "Lib3D/render/Lib3D.h"
 #include "input/GamePad.h"
 #include "input/TouchScreen.h"
+#include "io/DataFault.h"
 #include "platform/Cinema.h"
 #include "platform/Pdl.h"
 #include "platform/Platform.h"
 
-Lib3D* g_pLib3D = nullptr;
-char* _thePath = nullptr;
 int g_nSysTickLast = 0;
 uint8_t isPause = 0;
 uint8_t quit = 0;
@@ -38,8 +36,8 @@ namespace {
 
 constexpr const char* k_DeviceString = "iPhone1,1";
 constexpr const char* k_WindowCaption = "SDL Device Emulator";
-constexpr int k_PhoneOrientation = 3;       // the phone held sideways, as the game draws
-constexpr float k_AxisScale = 32768.0f;     // joystick axis units per g
+constexpr int k_PhoneOrientation = 3;            // the phone held sideways, as the game draws
+constexpr float k_AxisScale = 32768.0f;          // joystick axis units per g
 constexpr int k_MovieUrlBytes = k_MaxPath + 64;  // "file://", the folder, '/' and the longest movie name
 
 // The desktop keys: the arrows and Enter are pad keys held while the key is held; Escape is the menus' back.
@@ -49,8 +47,8 @@ struct KeyBinding {
     bool back;
 };
 constexpr KeyBinding k_KeyBindings[] = {
-    {platform::KEY_UP, PAD_KEY_UP, false},       {platform::KEY_DOWN, PAD_KEY_DOWN, false},
-    {platform::KEY_LEFT, PAD_KEY_LEFT, false},   {platform::KEY_RIGHT, PAD_KEY_RIGHT, false},
+    {platform::KEY_UP, PAD_KEY_UP, false},         {platform::KEY_DOWN, PAD_KEY_DOWN, false},
+    {platform::KEY_LEFT, PAD_KEY_LEFT, false},     {platform::KEY_RIGHT, PAD_KEY_RIGHT, false},
     {platform::KEY_SELECT, PAD_KEY_SELECT, false}, {platform::KEY_BACK, 0, true},
 };
 
@@ -82,6 +80,9 @@ void SetApplicationFolder() {
     const size_t length = std::strlen(folder);
     _thePath = new char[length + 1];
     std::memcpy(_thePath, folder, length + 1);
+    char logPath[k_MaxPath] = {};
+    GetSaveFilePath(logPath, k_DebugLogFile);
+    SetDebugLogPath(logPath);
 }
 
 void FreeApplicationFolder() {
@@ -129,17 +130,21 @@ bool MovieStateOnTop() {
 // The surface is cleared opaque and alpha writes are masked off, so it hides the movie layer; over the movie
 // state nothing is cleared, and frame_done clears to transparent while the movie plays.
 void PrepareFrameSurface() {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    render::UnmaskColourWrites();
     if (MovieStateOnTop()) {
         return;
     }
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    render::ClearOpaqueHideMovie();
 }
 
-void RunMainLoop() {
+// The menu loader goes on loading after the start-up routine: a required library it finds damaged has been
+// named on standard error, and the loop ends after that frame so that main answers 1 (a phone would leave the
+// error state on screen; here a player or a script is told at once). True when it ended so.
+bool RunMainLoop() {
     while (!quit) {
+        if (datafault::Seen()) {
+            return true;
+        }
         SampleAccelerometer();
         if (isPause) {
             platform::Delay(1);
@@ -149,6 +154,7 @@ void RunMainLoop() {
         }
         frame_done();
     }
+    return false;
 }
 
 // --- Presenting and events ------------------------------------------------------------------------------
@@ -159,8 +165,7 @@ void PresentFrame() {
         return;
     }
     if (isMoviePlaying) {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        render::ClearTransparent();
     }
     Game* game = g_pMainGameClass;
     if (game != nullptr && game->m_stack.skipSwap) {
@@ -212,7 +217,7 @@ void OnKeyEvent(const platform::Event& e) {
         }
         return;
     }
-    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager;
+    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
     GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
     if (pad == nullptr) {
         return;
@@ -236,15 +241,30 @@ void OnUserEvent(const platform::Event& e) {
 
 void HandleEvent(const platform::Event& e) {
     switch (e.type) {
-        case platform::EVENT_ACTIVE: OnActiveEvent(e); break;
-        case platform::EVENT_MOUSE_MOTION: OnMouseEvent(MOUSE_EVENT_MOVE, e); break;
-        case platform::EVENT_MOUSE_BUTTON_DOWN: OnMouseEvent(MOUSE_EVENT_DOWN, e); break;
-        case platform::EVENT_MOUSE_BUTTON_UP: OnMouseEvent(MOUSE_EVENT_UP, e); break;
+        case platform::EVENT_ACTIVE:
+            OnActiveEvent(e);
+            break;
+        case platform::EVENT_MOUSE_MOTION:
+            OnMouseEvent(MOUSE_EVENT_MOVE, e);
+            break;
+        case platform::EVENT_MOUSE_BUTTON_DOWN:
+            OnMouseEvent(MOUSE_EVENT_DOWN, e);
+            break;
+        case platform::EVENT_MOUSE_BUTTON_UP:
+            OnMouseEvent(MOUSE_EVENT_UP, e);
+            break;
         case platform::EVENT_KEY_DOWN:
-        case platform::EVENT_KEY_UP: OnKeyEvent(e); break;
-        case platform::EVENT_QUIT: quit = 1; break;
-        case platform::EVENT_USER: OnUserEvent(e); break;
-        default: break;
+        case platform::EVENT_KEY_UP:
+            OnKeyEvent(e);
+            break;
+        case platform::EVENT_QUIT:
+            quit = 1;
+            break;
+        case platform::EVENT_USER:
+            OnUserEvent(e);
+            break;
+        default:
+            break;
     }
 }
 
@@ -262,8 +282,7 @@ int StartAndRun() {
         return -1;
     }
     g_nSysTickLast = static_cast<int>(GetTimeMS());
-    RunMainLoop();
-    return 0;
+    return RunMainLoop() ? 1 : 0;
 }
 
 }  // namespace
@@ -294,12 +313,7 @@ int ShellMain(int argc, char** argv) {
 }
 
 int InitGL() {
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepthf(1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    render::InitSurfaceState();
     return 1;
 }
 
@@ -357,13 +371,24 @@ int UpdatePhoneOrientation(void*, int* out) {
 
 // --- Movies -----------------------------------------------------------------------------------------------
 
-void LoadMovie(const char* url) {
+// A film that cannot be loaded or started ends at once, as a finished one does: the playing flag stays clear, so
+// the movie state moves on at its next update instead of waiting on a black screen for an end event that would
+// never come. (The player's results used to go unexamined.)
+int LoadMovie(const char* url) {
     CIN_Init();
-    CIN_LoadCIN(url);
+    const int loaded = CIN_LoadCIN(url);
+    if (loaded != 0) {
+        CIN_DeInit();
+    }
+    return loaded;
 }
 
 void PlayMovie() {
-    CIN_Play();
+    if (CIN_Play() != 0) {
+        isMoviePlaying = 0;
+        isMoviePaused = 0;
+        return;
+    }
     isMoviePlaying = 1;
     isMoviePaused = 0;
 }
@@ -405,7 +430,10 @@ void StartMovieOnMainThread() {
         isMoviePlaying = 0;
         return;
     }
-    LoadMovie(url);
+    if (LoadMovie(url) != 0) {
+        isMoviePlaying = 0;
+        return;
+    }
     PlayMovie();
 }
 
@@ -439,4 +467,4 @@ int GetPhoneRotFwdBack() { return 0; }
 int GetPhoneRotSpeedFwdBack() { return 0; }
 int GetMouseDist() { return s_nMouseDist; }
 
-void* proc_loader(void*, const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+void* proc_loader(void*, const char* name) { return platform::GetProcAddress(name); }

@@ -9,8 +9,8 @@
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "core/Singleton.h"
 #include "audio/SoundManager.h"
+#include "core/Singleton.h"
 #include "ids/Movies.h"
 #include "ids/SoundIds.h"
 #include "ids/SpriteIds.h"
@@ -49,10 +49,9 @@ void GS_TrailerMovie::Update() {
     }
     // The sound manager starts afresh: the old one frees its sounds and closes the device before the new one
     // opens it again, so one manager and one open device exist at any time.
-    delete game->m_pSoundManager;
-    game->m_pSoundManager = nullptr;
-    game->m_pSoundManager = new SoundManager();
-    game->ChangeState(new GS_LoadMainMenu(1));
+    game->m_pSoundManager.reset();
+    game->m_pSoundManager = std::make_unique<SoundManager>();
+    game->ChangeState(std::make_unique<GS_LoadMainMenu>(1));
     game->m_bStartupFinished = 0;
 }
 
@@ -324,9 +323,7 @@ void GS_KSLogo::Render() {}
 
 // --- The profile ------------------------------------------------------------------------------------------
 
-int LoadProfile() {
-    return g_pMainGameClass->LoadData(true, false) == -1 ? k_NoProfile : 0;
-}
+int LoadProfile() { return g_pMainGameClass->LoadData(true, false) == -1 ? k_NoProfile : 0; }
 
 // --- Leaving and restarting a race ------------------------------------------------------------------------
 
@@ -346,7 +343,7 @@ int Game::quitToMainMenu(bool restart, bool startReplay, bool stopSounds) {
         return 0;
     }
     ClearStateStack(true);
-    PushState(new GS_LoadMainMenu(0));  // its step 1 deletes the scene
+    PushState(std::make_unique<GS_LoadMainMenu>(0));  // its step 1 deletes the scene
     return 0;
 }
 
@@ -362,7 +359,7 @@ int Game::AutoloadNextTrack() {
     // TODO: mute the player's engine, stop all sounds and music, delete the scene, CBigBuffer::Clean(),
     // ObjectsLibrary::Clean() and free textures 1000 to 30000 of package 0
     ClearStateStack(true);
-    PushState(new GS_LoadGame(0));
+    PushState(std::make_unique<GS_LoadGame>(0));
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "core/Singleton.h"
 #include "ids/PackageLibs.h"
 #include "ids/SoundIds.h"
+#include "io/DataFault.h"
 #include "io/FileHeader.h"
 #include "io/FileReader.h"
 #include "io/GamePackage.h"
@@ -59,6 +60,7 @@ struct SoundState {
     std::array<SoundChannel, k_SoundChannels> channels{};
     SoundVolumes volumes;
     bool deviceOpen = false;
+    bool oggDecoder = false;  // the mixer decodes music; without it music stays silent and is not damaged
 };
 
 SoundState& State() {
@@ -119,8 +121,9 @@ bool ReadEntry(LZMAFile& file, const FileHeader& header, int64_t librarySize, in
     const int64_t start = header.offsets[static_cast<size_t>(id)];
     const int64_t end = header.offsets[static_cast<size_t>(id) + 1];
     if (start < tableEnd || end <= start || end > librarySize) {
-        debug_out("Sound %d: entry [%lld, %lld) outside library 4 of %lld bytes\n", id, static_cast<long long>(start),
-                  static_cast<long long>(end), static_cast<long long>(librarySize));
+        datafault::ReportPackageLibrary(
+            k_MainPackage, LIB_SOUNDS, "sound %d: entry [%lld, %lld) outside the %lld bytes", id,
+            static_cast<long long>(start), static_cast<long long>(end), static_cast<long long>(librarySize));
         return false;
     }
     out.size = static_cast<uint32_t>(end - start);
@@ -129,7 +132,29 @@ bool ReadEntry(LZMAFile& file, const FileHeader& header, int64_t librarySize, in
         return false;
     }
     file.skip(static_cast<int>(start - tableEnd));
-    return file.read(out.bytes.get(), out.size) == out.size;
+    if (file.read(out.bytes.get(), out.size) != out.size) {
+        datafault::ReportPackageLibrary(k_MainPackage, LIB_SOUNDS, "sound %d is cut short", id);
+        return false;
+    }
+    return true;
+}
+
+// The library's table as the start-up checks it: the full count of offsets, each entry inside the library.
+bool SoundTableFits(LZMAFile& file, int64_t librarySize) {
+    FileHeader header;
+    if (header.LoadHeader(&file, 0) != 0 || header.lastIndex + 1 != k_SoundLibraryOffsets) {
+        datafault::ReportPackageLibrary(k_MainPackage, LIB_SOUNDS, "bad table of sounds");
+        return false;
+    }
+    const int64_t tableEnd = k_HeaderCountBytes + int64_t{k_HeaderOffsetBytes} * k_SoundLibraryOffsets;
+    for (int id = 0; id < k_SoundLibraryOffsets; ++id) {
+        const int64_t at = header.offsets[static_cast<size_t>(id)];
+        if (at < tableEnd || at > librarySize) {
+            datafault::ReportPackageLibrary(k_MainPackage, LIB_SOUNDS, "sound %d starts outside the library", id);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReadSoundEntry(int id, SoundEntry& out) {
@@ -141,7 +166,11 @@ bool ReadSoundEntry(int id, SoundEntry& out) {
     bool read = false;
     if (file != nullptr) {
         FileHeader header;
-        read = header.LoadHeader(file, 0) == 0 && ReadEntry(*file, header, LibrarySize(*package, LIB_SOUNDS), id, out);
+        if (header.LoadHeader(file, 0) != 0) {
+            datafault::ReportPackageLibrary(k_MainPackage, LIB_SOUNDS, "bad table of sounds");
+        } else {
+            read = ReadEntry(*file, header, LibrarySize(*package, LIB_SOUNDS), id, out);
+        }
     }
     package->CloseLZMA(LIB_SOUNDS);
     return read;
@@ -155,6 +184,9 @@ void LoadMusicSlot(int id) {
     if (ReadSoundEntry(id, entry)) {
         slot.source = SDL_RWFromMem(entry.bytes.get(), static_cast<int>(entry.size));
         slot.music = slot.source != nullptr ? Mix_LoadMUS_RW(slot.source) : nullptr;
+    }
+    if (slot.music == nullptr && entry.bytes && State().oggDecoder) {
+        datafault::ReportPackageLibrary(k_MainPackage, LIB_SOUNDS, "music %d does not decode", id);
     }
     if (slot.music != nullptr) {
         slot.data = std::move(entry.bytes);
@@ -172,6 +204,9 @@ void LoadEffectSlot(int id) {
     if (State().deviceOpen && ReadSoundEntry(id, entry)) {
         SDL_RWops* source = SDL_RWFromMem(entry.bytes.get(), static_cast<int>(entry.size));
         slot.chunk = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;  // the loader closes the stream
+        if (slot.chunk == nullptr) {
+            datafault::ReportPackageLibrary(k_MainPackage, LIB_SOUNDS, "sound %d does not decode", id);
+        }
     }
     slot.loaded = slot.chunk != nullptr ? 1 : 0;
     slot.needed = 0;
@@ -346,8 +381,9 @@ bool OpenMixer() { return Mix_OpenAudio(k_MixerFrequency, AUDIO_S16LSB, k_MixerS
 }  // namespace
 
 SoundManager::SoundManager() {
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-        debug_out("Mixer without Ogg Vorbis: %s\n", Mix_GetError());
+    State().oggDecoder = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+    if (!State().oggDecoder) {
+        debug_out("Mixer without Ogg Vorbis: %s\n", Mix_GetError());  // music then stays silent, not damaged
     }
     if (!OpenMixer() && !(platform::FallBackToSilentAudio() && OpenMixer())) {
         std::printf("Unable to open audio!\n");
@@ -591,6 +627,20 @@ int SoundManager::LoadSound(int id) {
     }
     LoadEffectSlot(id);
     return 0;
+}
+
+// The sounds load menu by menu, long after the start; their table is checked at the start so that a damaged
+// library stops it rather than leaving the game silent.
+int SoundManager::CheckLibrary() {
+    CGamePackage* package = CSingleton<GamePackageMgr>::GetInstance()->GetPackage(k_MainPackage);
+    LZMAFile* file = package != nullptr ? package->GetLZMAFile(LIB_SOUNDS) : nullptr;
+    if (file == nullptr) {
+        datafault::ReportPackageLibrary(k_MainPackage, LIB_SOUNDS, "the library cannot be read");
+        return -1;
+    }
+    const bool fits = SoundTableFits(*file, LibrarySize(*package, LIB_SOUNDS));
+    package->CloseLZMA(LIB_SOUNDS);
+    return fits ? 0 : -1;
 }
 
 int SoundManager::LoadMusic(int id) { return IsMusicSound(id) ? LoadSound(id) : 0; }

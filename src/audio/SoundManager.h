@@ -21,8 +21,9 @@ constexpr int k_SoundChannels = 8;
 constexpr int k_EffectPriority = 4;  // what the menus, the scene and replays use
 constexpr int k_EnginePriority = 1;  // an engine voice started as one
 constexpr int k_MixerMaxVolume = 128;
-constexpr float k_EffectsShare = 0.7f;  // of the effects setting
-constexpr float k_EngineShare = 0.6f;   // of the engine setting
+constexpr float k_EffectsShare = 0.7f;     // of the effects setting
+constexpr float k_EngineShare = 0.6f;      // of the engine setting
+constexpr float k_OtherVoiceShare = 0.8f;  // a voice played through playEx but not as an engine
 
 // What one mixer channel holds, as the manager last set it.
 struct SoundChannel {
@@ -103,6 +104,8 @@ public:
     // Loads every marked sound and frees every loaded one that is not marked; the marks are consumed.
     static void loadNeededSounds();
     static void releaseBuffers(bool);  // frees everything
+    // The table of library 4: 0, or −1 after the line that names what is wrong with it.
+    static int CheckLibrary();
 
     // --- Kept for their callers; they do nothing --------------------------------------------------------------
     static int init(int v) { return v; }

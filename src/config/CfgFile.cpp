@@ -1,13 +1,16 @@
 // Reading "Zentrix5.cfg".
 #include "config/CfgFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "app/Shell.h"
+#include "core/RegularFile.h"
 #include "ids/PackageLibs.h"
+#include "platform/AppFolder.h"
 
 namespace {
 
@@ -43,6 +46,22 @@ constinit std::array<float, CFG_KEY_COUNT> CFG::s_values = k_Defaults;
 
 void CFG::ResetDefaults() { s_values = k_Defaults; }
 
+int CFG::GetInt(int index, int lo, int hi) {
+    static std::array<bool, CFG_KEY_COUNT> reported{};
+    const float value = s_values[index];
+    // The comparisons are false for a NaN, so it falls back too.
+    if (value >= static_cast<float>(lo) && value <= static_cast<float>(hi)) {
+        return static_cast<int>(value);
+    }
+    const float fallback = std::clamp(k_Defaults[index], static_cast<float>(lo), static_cast<float>(hi));
+    if (!reported[index]) {
+        reported[index] = true;
+        std::fprintf(stderr, "%s: %s %g is outside %d..%d; %g is used\n", k_SettingsFile, k_CfgKeys[index].key,
+                     static_cast<double>(value), lo, hi, static_cast<double>(fallback));
+    }
+    return static_cast<int>(fallback);
+}
+
 bool CFG::ParseLine(const char* line) {
     while (IsBlank(*line)) {
         ++line;
@@ -74,14 +93,19 @@ bool CFG::ParseLine(const char* line) {
 }
 
 int CFG::ParseFile(const char* path) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = regularfile::OpenForReading(path, "r");
     if (file == nullptr) {
+        if (errno == EINVAL) std::fprintf(stderr, "%s: not a regular file; the built-in settings are used\n", path);
         ReportNoSettings();
         return 0;
     }
+    // The file is read up to a bound, so a huge one cannot hold up the start; what lies beyond is ignored.
     char line[k_CfgLineLimit];
-    while (std::fgets(line, sizeof(line), file) != nullptr) {
+    while (std::ftell(file) < k_CfgFileLimit && std::fgets(line, sizeof(line), file) != nullptr) {
         ParseLine(line);
+    }
+    if (std::ftell(file) >= k_CfgFileLimit && std::fgetc(file) != EOF) {
+        std::fprintf(stderr, "%s: longer than %ld bytes; the rest is ignored\n", path, k_CfgFileLimit);
     }
     std::fclose(file);
     return 1;

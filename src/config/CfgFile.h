@@ -10,8 +10,9 @@
 
 #include "ids/CfgKeys.h"
 
-constexpr int k_CfgLineLimit = 1024;  // a longer line is read in pieces, each taken as a line
-constexpr int k_CfgKeyLimit = 511;    // characters of a key word; a longer word names no key
+constexpr int k_CfgLineLimit = 1024;         // a longer line is read in pieces, each taken as a line
+constexpr int k_CfgKeyLimit = 511;           // characters of a key word; a longer word names no key
+constexpr long k_CfgFileLimit = 256 * 1024;  // bytes read at most; the settings take a few kilobytes
 
 class CFG {
 public:
@@ -24,6 +25,9 @@ public:
     static bool ParseLine(const char* line);
     // The value of key index (0-74). No range check: callers pass the named indices.
     static float Get(int index) { return s_values[index]; }
+    // The value of key index as an int in lo..hi. A value outside, infinite or not a number (which no int can
+    // hold) is named on standard error once and the key's built-in value, brought into lo..hi, is used instead.
+    static int GetInt(int index, int lo, int hi);
     // Every value back to its default.
     static void ResetDefaults();
 

@@ -10,8 +10,18 @@
 
 void debug_out(const char* format, ...) Z5_PRINTF(1, 2);
 void LOGDEBUG(const char* format, ...) Z5_PRINTF(1, 2);
-void FS_Print(const char* format, ...) Z5_PRINTF(1, 2);  // appends a line to "zentrix3.dbg"
-void S_Print(const char* format, ...) Z5_PRINTF(1, 2);   // a line on standard error
+// The debug log: FS_Print appends a line to "zentrix3.dbg" in the save folder the shell names here at start-up (the
+// current folder until it does).
+constexpr const char* k_DebugLogFile = "zentrix3.dbg";
+void SetDebugLogPath(const char* path);
+void FS_Print(const char* format, ...) Z5_PRINTF(1, 2);
+void S_Print(const char* format, ...) Z5_PRINTF(1, 2);  // a line on standard error
+
+// The one line a player sees when a file the game cannot run without is missing or bad, on standard error:
+// Cannot read required file "ia.bar"   or   "gamecfg.bar": truncated at byte 120
+void ReportMissingFile(const char* name);
+void ReportBadFile(const char* name, const char* reason);
+
 void CheckHeap();
 void CheckTestBytes();
 void DbgFreeMem();
@@ -19,7 +29,6 @@ void PrintMemoryStats();
 void DestroyScreen();
 void OnWinSizeUpdate();
 int GetCrtAllocatedMemory();
-int dbg_gx_error();
 
 // Analytics hooks; nothing listens. The race loader's first step calls startGame(1) and
 // startCheckpoint(scene id, −1); a car that starts a crash calls fail().

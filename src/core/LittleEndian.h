@@ -40,3 +40,6 @@ inline void StoreF32(uint8_t* p, float v) {
 }
 
 }  // namespace le
+
+// The data is little-endian like this machine: x unchanged.
+inline float ReverseEndianF32(float x) { return x; }

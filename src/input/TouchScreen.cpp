@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "app/Game.h"
-#include "app/GameStates.h"
 #include "platform/Platform.h"
 
 std::array<MouseEvent, k_MaxMouseEvents> CTouchScreen::s_MouseEventQueue = {};
@@ -25,9 +23,13 @@ uint8_t CTouchScreen::s_bMouseMoveDisabled = 0;
 
 namespace {
 
-gxGameState* TopState() { return g_pMainGameClass != nullptr ? g_pMainGameClass->CurrentState() : nullptr; }
+TouchReceiverQuery s_receiverQuery = nullptr;
+
+TouchReceiver* Receiver() { return s_receiverQuery != nullptr ? s_receiverQuery() : nullptr; }
 
 }  // namespace
+
+void SetTouchReceiverQuery(TouchReceiverQuery query) { s_receiverQuery = query; }
 
 // --- The queue ------------------------------------------------------------------------------------------------
 
@@ -37,8 +39,8 @@ void CTouchScreen::AddMouseEventToQueue(int type, int x, int y, int finger) {
     }
     if (type == MOUSE_EVENT_PINCH) {
         s_tMousePinch = static_cast<int16_t>(y);
-        if (gxGameState* state = TopState()) {
-            state->ProcessOnMousePinch();
+        if (TouchReceiver* receiver = Receiver()) {
+            receiver->Pinch();
         }
         return;
     }
@@ -57,10 +59,17 @@ void CTouchScreen::ProcessMouseEventQueue() {
     for (int i = 0; i < s_MouseEvenQueueLength && i < k_MaxMouseEvents; ++i) {
         const MouseEvent e = s_MouseEventQueue[static_cast<size_t>(i)];
         switch (e.type) {
-            case MOUSE_EVENT_DOWN: PadTouchEvent(e.x, e.y, e.finger); break;
-            case MOUSE_EVENT_UP: PadUntouchEvent(e.x, e.y, e.finger); break;
-            case MOUSE_EVENT_MOVE: PadMoveEvent(e.x, e.y, e.finger); break;
-            default: break;
+            case MOUSE_EVENT_DOWN:
+                PadTouchEvent(e.x, e.y, e.finger);
+                break;
+            case MOUSE_EVENT_UP:
+                PadUntouchEvent(e.x, e.y, e.finger);
+                break;
+            case MOUSE_EVENT_MOVE:
+                PadMoveEvent(e.x, e.y, e.finger);
+                break;
+            default:
+                break;
         }
     }
     s_MouseEvenQueueLength = 0;
@@ -80,8 +89,8 @@ void CTouchScreen::PadTouchEvent(int x, int y, int finger) {
     s_tMouseTotalDX = 0;
     s_tMouseTotalDY = 0;
     s_tCrtMouse = static_cast<int16_t>(index);
-    if (gxGameState* state = TopState()) {
-        state->ProcessOnMouseButtonDown();
+    if (TouchReceiver* receiver = Receiver()) {
+        receiver->ButtonDown();
     }
 }
 
@@ -105,18 +114,18 @@ void CTouchScreen::PadMoveEvent(int x, int y, int finger) {
     item.x = x;
     item.y = y;
     s_tCrtMouse = static_cast<int16_t>(index);
-    gxGameState* state = TopState();
+    TouchReceiver* receiver = Receiver();
     if (s_mouseCount == 1) {
-        if (state != nullptr) {
-            state->ProcessOnMouseDrag();
+        if (receiver != nullptr) {
+            receiver->Drag();
         }
         return;
     }
     const float distance = FirstTwoFingersDistance();
     s_tMousePinch = static_cast<int16_t>(static_cast<int>(distance - s_tOldPinchdist));
     s_tOldPinchdist = distance;
-    if (state != nullptr) {
-        state->ProcessOnMousePinch();
+    if (receiver != nullptr) {
+        receiver->Pinch();
     }
 }
 
@@ -131,16 +140,15 @@ void CTouchScreen::PadUntouchEvent(int x, int y, int finger) {
     }
     s_tMouseDX = 0;
     s_tMouseDY = 0;
-    if (g_pMainGameClass != nullptr) {
-        g_pMainGameClass->m_nLastReleaseX = x;
-        g_pMainGameClass->m_nLastReleaseY = y;
-        g_pMainGameClass->m_nTapMarker = 2;  // non-zero through the end of this frame and the next
+    TouchReceiver* receiver = Receiver();
+    if (receiver != nullptr) {
+        receiver->Released(x, y);
     }
     s_tMouseCount = s_mouseCount;
     s_tMouseX = static_cast<int16_t>(x);
     s_tMouseY = static_cast<int16_t>(y);
-    if (gxGameState* state = TopState()) {
-        state->ProcessOnMouseButtonUp();
+    if (receiver != nullptr) {
+        receiver->ButtonUp();
     }
 }
 

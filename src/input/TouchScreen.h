@@ -29,6 +29,20 @@ struct MouseItem {
     int32_t finger = 0;
 };
 
+// What the fingers reach above the input room: the top game state's touch handlers and the game's tap marker.
+// The game sets the query; while it answers null the fingers are still tracked and nothing more is called.
+class TouchReceiver {
+public:
+    virtual ~TouchReceiver() = default;
+    virtual void ButtonDown() = 0;
+    virtual void Drag() = 0;
+    virtual void Pinch() = 0;
+    virtual void Released(int x, int y) = 0;  // a finger lifted at (x, y): the tap marker, before ButtonUp
+    virtual void ButtonUp() = 0;
+};
+using TouchReceiverQuery = TouchReceiver* (*)();
+void SetTouchReceiverQuery(TouchReceiverQuery query);
+
 class CTouchScreen {
 public:
     // From the shell: (x, y) on the 320 × 480 surface. A pinch (y = the pinch value) reaches the top state at once;
@@ -37,29 +51,29 @@ public:
     // Once a frame: handles the queued events in order and empties the queue.
     static void ProcessMouseEventQueue();
 
-    static void PadTouchEvent(int x, int y, int finger);   // a finger already down is handled as a move
-    static void PadMoveEvent(int x, int y, int finger);    // one finger drags, two or more pinch
-    static void PadUntouchEvent(int x, int y, int finger); // sets the tap marker and the last release position
+    static void PadTouchEvent(int x, int y, int finger);    // a finger already down is handled as a move
+    static void PadMoveEvent(int x, int y, int finger);     // one finger drags, two or more pinch
+    static void PadUntouchEvent(int x, int y, int finger);  // sets the tap marker and the last release position
 
     static int AddTouch(int x, int y, int finger);  // its index, −1 when 60 are down
     static int RemoveTouch(int finger);             // its former index, −1 when it was not down
     static int GetTouchIndex(int finger);
-    static void ClearEvents();                      // forgets every finger
-    static void DisableTouchesTillUntouch();        // ignores move events from now on
+    static void ClearEvents();                // forgets every finger
+    static void DisableTouchesTillUntouch();  // ignores move events from now on
 
     static std::array<MouseEvent, k_MaxMouseEvents> s_MouseEventQueue;
     static int32_t s_MouseEvenQueueLength;
     static std::array<MouseItem, k_MaxTouches> s_mouseItems;  // fingers down, in the order they went down
     static int16_t s_mouseCount;
-    static int16_t s_tCrtMouse;       // index of the event's finger, −1 when it was not found
-    static int16_t s_tMouseX;         // position of the event being handled
+    static int16_t s_tCrtMouse;  // index of the event's finger, −1 when it was not found
+    static int16_t s_tMouseX;    // position of the event being handled
     static int16_t s_tMouseY;
-    static int16_t s_tMouseCount;     // fingers down when the event was handled
-    static int16_t s_tMouseDX;        // movement of the event (0 for presses and releases, 0 each frame)
+    static int16_t s_tMouseCount;  // fingers down when the event was handled
+    static int16_t s_tMouseDX;     // movement of the event (0 for presses and releases, 0 each frame)
     static int16_t s_tMouseDY;
-    static int16_t s_tMouseTotalDX;   // movement since the finger went down
+    static int16_t s_tMouseTotalDX;  // movement since the finger went down
     static int16_t s_tMouseTotalDY;
-    static int16_t s_tMousePinch;     // change of the distance of the first two fingers
+    static int16_t s_tMousePinch;  // change of the distance of the first two fingers
     static float s_tOldPinchdist;
     static uint8_t s_bMouseMoveDisabled;
 

@@ -2,6 +2,7 @@
 #include "io/FileHeader.h"
 
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "io/FileReader.h"
 #include "io/LZMAFile.h"
 
@@ -23,9 +24,7 @@ int StoreOffsets(FileHeader& header, int count, unsigned base, ReadFn&& read) {
         if (read(b) != sizeof(b)) {
             return k_HeaderTruncated;
         }
-        const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                                   (static_cast<uint32_t>(b[2]) << 16) |
-                                                   (static_cast<uint32_t>(b[3]) << 24));
+        const int32_t value = le::LoadI32(b);
         header.offsets[i] = static_cast<int32_t>(value + shift);
         if (i > 0 && header.offsets[i] < header.offsets[i - 1]) {
             return k_HeaderBadOffsets;

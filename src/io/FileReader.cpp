@@ -7,27 +7,20 @@
 #include <new>
 
 #include "core/Debug.h"
-#include "app/Game.h"
-#include "app/Shell.h"
-#include "ids/StateKinds.h"
+#include "core/LittleEndian.h"
+#include "core/RegularFile.h"
+#include "platform/AppFolder.h"
 
 namespace {
 
-// Title menu, menu loader and splash screen: the states under which many sprites and textures load in a row.
-constexpr int k_LargeCacheStates[] = {STATE_KIND_MAIN_MENU, STATE_KIND_LOAD_MAIN_MENU, STATE_KIND_SPLASH};
-
 bool BuildResourcePath(char* out, size_t size, const char* name) {
     const char* folder = _thePath != nullptr ? _thePath : "";
-    const int written = folder[0] != '\0' ? std::snprintf(out, size, "%s/%s", folder, name)
-                                          : std::snprintf(out, size, "%s", name);
+    const int written =
+        folder[0] != '\0' ? std::snprintf(out, size, "%s/%s", folder, name) : std::snprintf(out, size, "%s", name);
     return written >= 0 && static_cast<size_t>(written) < size;
 }
 
 }  // namespace
-
-void ReportMissingFile(const char* name) { std::fprintf(stderr, "Cannot read required file \"%s\"\n", name); }
-
-void ReportBadFile(const char* name, const char* reason) { std::fprintf(stderr, "\"%s\": %s\n", name, reason); }
 
 IFileReadI::~IFileReadI() { Release(); }
 
@@ -51,16 +44,7 @@ void IFileReadI::Close(IFileReadI*& file) {
 }
 
 int IFileReadI::ChooseCacheSize() {
-    const Game* game = g_pMainGameClass;
-    if (game == nullptr || game->m_stack.top < 1) {
-        return k_SmallReadCache;
-    }
-    for (int kind : k_LargeCacheStates) {
-        if (game->IsStateActive(kind)) {
-            return k_LargeReadCache;
-        }
-    }
-    return k_SmallReadCache;
+    return s_largeCacheQuery != nullptr && s_largeCacheQuery() ? k_LargeReadCache : k_SmallReadCache;
 }
 
 int IFileReadI::OpenResource(const char* name, bool) {
@@ -69,7 +53,7 @@ int IFileReadI::OpenResource(const char* name, bool) {
     if (name == nullptr || !BuildResourcePath(path, sizeof(path), name)) {
         return -1;
     }
-    m_pFile.reset(std::fopen(path, "rb"));
+    m_pFile.reset(regularfile::OpenForReading(path, "rb"));  // a FIFO or a device would never end
     if (!m_pFile) {
         return -1;
     }
@@ -194,5 +178,5 @@ int IFileReadI::FSeek(unsigned offset, unsigned base) {
 uint16_t IFileReadI::ReadU16() {
     uint8_t bytes[2] = {0, 0};
     Read(bytes, sizeof(bytes));
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    return le::LoadU16(bytes);
 }

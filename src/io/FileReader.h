@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/Debug.h"  // ReportMissingFile, ReportBadFile
+
 constexpr int k_SmallReadCache = 4096;   // bytes; the usual cache
 constexpr int k_LargeReadCache = 65536;  // while the menus load, where many sprites and textures come in a row
 constexpr int k_ReadCacheBlock = 32;     // refills transfer whole blocks of this size
@@ -28,20 +30,22 @@ public:
     int OpenResource(const char* name, bool unused = false);
     void Release();  // closes the file and frees the cache
 
-    unsigned Read(void* dst, unsigned n);  // bytes copied: fewer than n only at the end of the file
-    int Skip(int n);                       // n ≤ 0 does nothing; lands exactly n bytes on; 0
+    unsigned Read(void* dst, unsigned n);       // bytes copied: fewer than n only at the end of the file
+    int Skip(int n);                            // n ≤ 0 does nothing; lands exactly n bytes on; 0
     int FSeek(unsigned offset, unsigned base);  // file at offset + base, FTell() then offset; fseek's result
     int FTell() const;
     int fileSize() const { return m_nSize; }
-    uint16_t ReadU16();                    // little-endian; missing bytes read as 0
-    void SetCacheSize(int) {}              // the cache size is chosen at open
+    uint16_t ReadU16();        // little-endian; missing bytes read as 0
+    void SetCacheSize(int) {}  // the cache size is chosen at open
 
     int GetCacheSize() const { return m_nCacheSize; }
     bool IsOpen() const { return m_pFile != nullptr; }
 
-    // 65536 while at least two states are stacked and one of them is the title menu, the menu loader or the
-    // splash screen; 4096 otherwise (also before the game exists).
+    // 65536 while the large-cache query answers true, 4096 otherwise (also while no query is set). The game sets
+    // the query: it answers true while the menus load, where many sprites and textures come in a row.
     static int ChooseCacheSize();
+    using LargeCacheQuery = bool (*)();
+    static void SetLargeCacheQuery(LargeCacheQuery query) { s_largeCacheQuery = query; }
 
 private:
     struct FileCloser {
@@ -50,16 +54,13 @@ private:
 
     void FillCache();
 
-    int32_t m_nSize = 0;          // file length in bytes
-    int32_t m_nReadOffset = 0;    // next byte to hand out, within the cache
+    int32_t m_nSize = 0;        // file length in bytes
+    int32_t m_nReadOffset = 0;  // next byte to hand out, within the cache
     int32_t m_nCacheSize = 0;
     std::unique_ptr<uint8_t[]> m_pCache;
-    int32_t m_nBytesLeft = 0;     // bytes of the cache not yet handed out
-    int32_t m_nEndPosition = 0;   // just after the cache's last byte, from the base of the last seek
+    int32_t m_nBytesLeft = 0;    // bytes of the cache not yet handed out
+    int32_t m_nEndPosition = 0;  // just after the cache's last byte, from the base of the last seek
     std::unique_ptr<std::FILE, FileCloser> m_pFile;
-};
 
-// The one line a player sees when a file the game cannot run without is missing or bad, on standard error:
-// Cannot read required file "ia.bar"   or   "gamecfg.bar": truncated at byte 120
-void ReportMissingFile(const char* name);
-void ReportBadFile(const char* name, const char* reason);
+    static inline LargeCacheQuery s_largeCacheQuery = nullptr;
+};

@@ -4,17 +4,14 @@
 #include <new>
 
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
+#include "io/DataFault.h"
 #include "io/FileReader.h"
 #include "io/LZMAFile.h"
 
 namespace {
 
 constexpr int k_TableCountBytes = 2;
-
-int32_t LittleInt32(const uint8_t* b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
-}
 
 }  // namespace
 
@@ -65,14 +62,15 @@ int CPackage::Bind(IFileReadI* file, bool wide) {
     const int entryBytes = wide ? k_WideTableEntry : k_NarrowTableEntry;
 
     uint8_t countBytes[2] = {0, 0};
-    const int count = file->Read(countBytes, 2) == 2 ? static_cast<int16_t>(countBytes[0] | (countBytes[1] << 8)) : -1;
+    const int count = file->Read(countBytes, 2) == 2 ? le::LoadI16(countBytes) : -1;
     const int64_t dataStart = int64_t{m_nTableStart} + k_TableCountBytes + int64_t{entryBytes} * count;
     if (count < 0 || dataStart > fileSize) {
         debug_out("Package table at %d: bad count %d\n", m_nTableStart, count);
         return k_PackageBadTable;
     }
     std::unique_ptr<int32_t[]> offsets(new (std::nothrow) int32_t[count > 0 ? count : 1]);
-    std::unique_ptr<std::unique_ptr<LZMAFile>[]> entries(new (std::nothrow) std::unique_ptr<LZMAFile>[count > 0 ? count : 1]);
+    std::unique_ptr<std::unique_ptr<LZMAFile>[]> entries(new (std::nothrow)
+                                                             std::unique_ptr<LZMAFile>[count > 0 ? count : 1]);
     if (!offsets || !entries) {
         debug_out("Could not allocate memory for 'm_pPackageOffsets'!\n");
         return k_PackageOpenFailed;
@@ -82,7 +80,7 @@ int CPackage::Bind(IFileReadI* file, bool wide) {
         if (file->Read(entry, static_cast<unsigned>(entryBytes)) != static_cast<unsigned>(entryBytes)) {
             return k_PackageBadTable;
         }
-        offsets[k] = LittleInt32(entry);  // a wide entry's int16 belongs to the texture pack
+        offsets[k] = le::LoadI32(entry);  // a wide entry's int16 belongs to the texture pack
         if (k > 0 && offsets[k] < offsets[k - 1]) {
             debug_out("Package table at %d: offset %d decreases\n", m_nTableStart, k);
             return k_PackageBadTable;
@@ -156,9 +154,7 @@ CGamePackage::~CGamePackage() {
     UnBindTextures();
 }
 
-bool CGamePackage::IsBound() const {
-    return m_pMain && m_pMain->GetFile() != nullptr && m_pMain->GetFile()->IsOpen();
-}
+bool CGamePackage::IsBound() const { return m_pMain && m_pMain->GetFile() != nullptr && m_pMain->GetFile()->IsOpen(); }
 
 int CGamePackage::Bind(const char* name) {
     m_savedPositions.fill(0);
@@ -203,13 +199,13 @@ int CGamePackage::BindNested(std::unique_ptr<CPackage>& table, int library, bool
         return k_PackageOpenFailed;
     }
     if (m_pMain->FSeekLibData(library) < 0) {
-        ReportBadFile(m_name.c_str(), wide ? "no texture library" : "no string library");
+        datafault::ReportLibrary(m_name.c_str(), library, "the library lies outside the file");
         return k_PackageBadTable;
     }
     const int result = table->Bind(m_pMain->GetFile(), wide);
     if (result != 0) {
         // The empty table stays, so every later request is refused without a second report.
-        ReportBadFile(m_name.c_str(), wide ? "bad texture table" : "bad string table");
+        datafault::ReportLibrary(m_name.c_str(), library, "bad table of %s", wide ? "textures" : "languages");
     }
     return result;
 }

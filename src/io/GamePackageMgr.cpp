@@ -1,14 +1,10 @@
-// The package registry. Registering a package hands its id to every library that keeps per-package data and
-// reads the package's configuration tables (library 0).
+// The package registry. Registering a package hands its id to the game's hook, which registers it with every
+// library that keeps per-package data and reads the package's configuration tables (library 0).
 #include "io/GamePackageMgr.h"
 
 #include <new>
 
-#include "Lib3D/render/TexturesLibrary.h"
-#include "Lib3D/text/SpriteManager.h"
 #include "core/Debug.h"
-#include "app/Game.h"
-#include "core/Singleton.h"
 #include "io/FileReader.h"
 
 GamePackageMgr::~GamePackageMgr() { FreeAllData(); }
@@ -35,15 +31,7 @@ int GamePackageMgr::Package_Register(const char* name) {
     debug_out("----------------------------------\n");
     debug_out("Registered package: %s, id: %d\n", name, id);
 
-    CSingleton<SpriteManager>::GetInstance()->Package_Register(id);
-    if (g_pTexLib != nullptr) {
-        g_pTexLib->Package_Register(id);
-    }
-    // TODO: g_pObjLib->Package_Register(id) once the object library exists.
-    int config = 0;
-    if (g_pMainGameClass != nullptr) {
-        config = g_pMainGameClass->Package_LoadConfig(id);
-    }
+    const int config = s_registeredHook != nullptr ? s_registeredHook(id) : 0;
     debug_out("----------------------------------\n");
     return config;
 }

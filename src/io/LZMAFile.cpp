@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "core/LittleEndian.h"
 #include "io/FileReader.h"
 
 LZMAFile::~LZMAFile() {
@@ -68,14 +69,13 @@ int LZMAFile::fileSize() const { return m_pFile != nullptr ? m_pFile->fileSize()
 int32_t LZMAFile::readInt() {
     uint8_t b[4] = {0, 0, 0, 0};
     read(b, sizeof(b));
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    return le::LoadI32(b);
 }
 
 int16_t LZMAFile::readShort() {
     uint8_t b[2] = {0, 0};
     read(b, sizeof(b));
-    return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+    return le::LoadI16(b);
 }
 
 int8_t LZMAFile::readChar() {

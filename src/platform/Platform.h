@@ -7,15 +7,15 @@
 
 namespace platform {
 
-constexpr int k_SurfaceWidth = 320;   // the portrait surface the game draws on
+constexpr int k_SurfaceWidth = 320;  // the portrait surface the game draws on
 constexpr int k_SurfaceHeight = 480;
-constexpr int k_PictureWidth = 480;   // the same picture turned upright (landscape), as a player sees it
+constexpr int k_PictureWidth = 480;  // the same picture turned upright (landscape), as a player sees it
 constexpr int k_PictureHeight = 320;
 
 // Event kinds; the values are those of the phone's SDL event types, which the shell's table names.
 enum EventType : int32_t {
     EVENT_NONE = 0,
-    EVENT_ACTIVE = 1,             // focus or activity changed: gain 0 = lost, 1 = regained
+    EVENT_ACTIVE = 1,  // focus or activity changed: gain 0 = lost, 1 = regained
     EVENT_KEY_DOWN = 2,
     EVENT_KEY_UP = 3,
     EVENT_MOUSE_MOTION = 4,
@@ -30,12 +30,12 @@ enum Key : int32_t { KEY_NONE = 0, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SE
 
 struct Event {
     EventType type = EVENT_NONE;
-    int32_t gain = 0;     // EVENT_ACTIVE
-    int32_t x = 0;        // mouse events: a surface point (1-320, 0-479), see PictureToSurface
+    int32_t gain = 0;  // EVENT_ACTIVE
+    int32_t x = 0;     // mouse events: a surface point (1-320, 0-479), see PictureToSurface
     int32_t y = 0;
-    int32_t finger = 0;   // mouse events: the finger index
-    Key key = KEY_NONE;   // key events
-    int32_t code = 0;     // EVENT_USER
+    int32_t finger = 0;  // mouse events: the finger index
+    Key key = KEY_NONE;  // key events
+    int32_t code = 0;    // EVENT_USER
 };
 
 // Start-up and shut-down. Init brings up timers and audio (audio falls back to a silent driver when the machine
@@ -71,6 +71,9 @@ int32_t JoystickAxis(int axis);
 // For the sound manager when opening the mixer fails: closes the audio device, switches SDL to its silent dummy
 // driver and starts the audio subsystem again, so the game runs on without sound. False when even that fails.
 bool FallBackToSilentAudio();
+
+// A GL extension entry point of the current context's driver; null when it has none.
+void* GetProcAddress(const char* name);
 
 // The folder of the running executable, without a trailing slash (headless: --appdir replaces it).
 const char* ExecutableFolder();

@@ -1,5 +1,5 @@
 // The 17 achievements of the profile: what each record holds and the ids the race, the summary and the menus
-// advance. The Game operations over them are in profile/Achievements.cpp; flags and current values are saved
+// advance. The Game operations over them are in app/Game_Achievements.cpp; flags and current values are saved
 // with the profile, targets always come from code.
 #pragma once
 
@@ -8,19 +8,19 @@
 
 enum eACHIEVEMENT : int {
     ACHIEVEMENT_CAREER_EVENT_WON = 0,
-    ACHIEVEMENT_UNUSED_1 = 1,           // nothing advances it
+    ACHIEVEMENT_UNUSED_1 = 1,  // nothing advances it
     ACHIEVEMENT_POINT_EVENT_26 = 2,
     ACHIEVEMENT_RIVAL_CRASHES = 3,
-    ACHIEVEMENT_CAR_COUNTER = 4,        // set from a per-car counter by the point system
-    ACHIEVEMENT_SPEED_DEMON = 5,        // top speed, km/h
+    ACHIEVEMENT_CAR_COUNTER = 4,  // set from a per-car counter by the point system
+    ACHIEVEMENT_SPEED_DEMON = 5,  // top speed, km/h
     ACHIEVEMENT_OBJECTS_SMASHED = 6,
     ACHIEVEMENT_POWERUPS = 7,
-    ACHIEVEMENT_SUMMARY_8 = 8,          // set by the race summary
+    ACHIEVEMENT_SUMMARY_8 = 8,  // set by the race summary
     ACHIEVEMENT_TRAFFIC_CRASHES = 9,
-    ACHIEVEMENT_MONEY_SPENT = 10,       // on cars
+    ACHIEVEMENT_MONEY_SPENT = 10,  // on cars
     ACHIEVEMENT_POLICE_CRASHES = 11,
     ACHIEVEMENT_RACE_MONEY = 12,
-    ACHIEVEMENT_ALL_CARS = 13,          // conditions: unlocked cars, girls, cities, achievements
+    ACHIEVEMENT_ALL_CARS = 13,  // conditions: unlocked cars, girls, cities, achievements
     ACHIEVEMENT_ALL_GIRLS = 14,
     ACHIEVEMENT_ALL_CITIES = 15,
     ACHIEVEMENT_ALL_ACHIEVEMENTS = 16,

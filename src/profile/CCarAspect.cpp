@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "app/Random.h"
+#include "core/Random.h"
 #include "core/Singleton.h"
 #include "profile/CGameSettings.h"
 
@@ -20,9 +20,9 @@ constexpr int k_ByteBits = 8;
 
 // Random looks avoid purple first hues and stay away from the hues of the last looks made.
 constexpr int k_HueTurn = 360;
-constexpr int k_AvoidedHueLow = 280;   // strictly between these two
+constexpr int k_AvoidedHueLow = 280;  // strictly between these two
 constexpr int k_AvoidedHueHigh = 320;
-constexpr int k_HueSpacing = 19;       // degrees kept from each recent hue
+constexpr int k_HueSpacing = 19;  // degrees kept from each recent hue
 constexpr int k_HueStep = 5;
 constexpr int k_RecentHues = 8;
 constexpr int k_MaxHueSteps = k_HueTurn / k_HueStep;  // one full turn: give up and keep the hue
@@ -49,8 +49,8 @@ bool HueIsTaken(int hue) {
 }
 
 // The twelve floats of a look in file order: hue, saturation and value of each group.
-constexpr float CarColourGroup::* k_GroupFields[k_FloatsPerGroup] = {
-    &CarColourGroup::hue, &CarColourGroup::saturation, &CarColourGroup::value};
+constexpr float CarColourGroup::*k_GroupFields[k_FloatsPerGroup] = {&CarColourGroup::hue, &CarColourGroup::saturation,
+                                                                    &CarColourGroup::value};
 
 float& FloatOf(CarAspectRecord& look, int i) {
     return look.colours[i / k_FloatsPerGroup].*k_GroupFields[i % k_FloatsPerGroup];

@@ -1,22 +1,22 @@
 // The profile: its tables, the new game, the replay option word, the events won and tutorials seen, and its
 // fields in "data.sav" order. Some of the fields in the file are Game's (option bytes, city-event locks, two kept
-// ints, the achievements); they are written and read here, in their place, through g_pMainGameClass.
+// ints, the achievements); they are written and read here, in their place, through the game's profile host.
 #include "profile/CGameSettings.h"
 
 #include <algorithm>
 
-#include "app/Game.h"
 #include "config/CfgFile.h"
+#include "config/GameTables.h"
+#include "profile/ProfileHost.h"
 #include "profile/SaveFile.h"
 
 namespace {
 
 constexpr int k_NewGameLevel = 0;
-constexpr uint8_t k_DefaultVisualOption = 2;  // the visual quality a new game starts with
 
 // The replay option word (SaveFlags).
 constexpr unsigned k_FlagsControlMask = 0x3;
-constexpr int k_FlagsOptionShift = 2;    // six bits, one an option byte
+constexpr int k_FlagsOptionShift = 2;  // six bits, one an option byte
 constexpr int k_FlagsHandlingShift = 8;
 constexpr unsigned k_FlagsHandlingMask = 0x7;
 constexpr int k_FlagsSpeedShift = 11;
@@ -32,21 +32,15 @@ constexpr int k_CitiesPerByte = 2;
 constexpr int k_HighBit = 7;
 constexpr int k_HalfByteBits = 4;
 
-static_assert(k_ProfileCityEvents == k_CityEventLocks, "the profile and Game agree on the city events");
-static_assert(k_ProfileKitsPerCar == k_MaxTuningKits, "one kit mark pair a kit of the kit table");
-
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // The six driving option bytes in file and option-word order.
 std::array<uint8_t*, k_DrivingOptions> DrivingOptions(CGameSettings& s) {
-    return {&s.m_bAutoAccel, &s.m_bOption2, &s.m_bGrip, &s.m_bStrongerBrakes, &s.m_bShortFirstGear,
-            &s.m_bBrakeDistance};
+    return {&s.m_bAutoAccel,      &s.m_bOption2,        &s.m_bGrip,
+            &s.m_bStrongerBrakes, &s.m_bShortFirstGear, &s.m_bBrakeDistance};
 }
 
-int ConfiguredMinimapStyle() {
-    const int style = static_cast<int>(CFG::Get(CFG_MINIMAP_STYLE));
-    return InRange(style, 0, k_MinimapStyleCount - 1) ? style : 0;
-}
+int ConfiguredMinimapStyle() { return CFG::GetInt(CFG_MINIMAP_STYLE, 0, k_MinimapStyleCount - 1); }
 
 }  // namespace
 
@@ -98,56 +92,23 @@ const KitMark* CGameSettings::GetKitMark(int model, int kit) const {
 
 // --- A new game -----------------------------------------------------------------------------------------------
 
-namespace {
-
-void ResetSceneRecords(Game* game) {
-    if (game == nullptr) return;
-    for (SceneInfo& scene : game->m_tables.scenes) {
-        scene.bestTime = k_NoBestTime;
-        scene.bestScore = 0;
-        scene.shortcutFlags = {};
-    }
-}
-
-// The starting cars, the open city events and the kits a new game has come from the unlock trees.
-void ApplyNewGameUnlocks(Game* game) {
-    if (game == nullptr) return;
-    game->UnlockItemsForCompletionLevel(k_NewGameLevel, false);  // also marks the starting cars owned
-    game->UnlockItemsForEventsWon();
-}
-
-void ResetGarage(Game* game) {
-    if (game == nullptr) return;
-    // The next garage car refresh stores this look into the car's profile slot before it resets both looks;
-    // empty, it keeps the old career's look out of the new game's slots.
-    game->m_garage.aspect.m_look.MakeEmpty();
-    game->m_garage.carSlot = 0;
-    game->m_garage.resetAspects = 1;  // the next garage car refresh resets both looks
-    // TODO: when the garage's display car shows the first car of the car table, reset both garage aspects and
-    // apply them to it (CarSceneObject::SetAspect), once the garage car exists.
-}
-
-}  // namespace
-
 int CGameSettings::Reset() {
-    Game* game = g_pMainGameClass;
-    ResetOptions(game);
+    ProfileHost* host = CurrentProfileHost();
+    ResetOptions(host);
     ResetProgress();
     ResetCars();
-    ResetSceneRecords(game);
-    if (game != nullptr) {
-        game->ResetAchievements();
-        game->ResetCityEventLocks();  // slot 0 of cities 0 and 1 open
-        game->RelockTuningKits();
+    if (host != nullptr) {
+        host->ResetGameRecords();
+        // The starting cars, the open city events and the kits a new game has come from the unlock trees.
+        host->ApplyUnlocks(k_NewGameLevel);
     }
-    ApplyNewGameUnlocks(game);
     m_nCarSlot = 0;
-    ResetGarage(game);
+    if (host != nullptr) host->ResetGarage();
     return 0;
 }
 
 // Options, the race aids and what the menus keep; sound, language and camera view stay as the player set them.
-void CGameSettings::ResetOptions(Game* game) {
+void CGameSettings::ResetOptions(ProfileHost* host) {
     m_nControlMode = CONTROL_MODE_1;
     m_bAutoAccel = 1;
     m_bOption2 = 1;
@@ -158,7 +119,7 @@ void CGameSettings::ResetOptions(Game* game) {
     m_nHandling = k_DefaultHandling;
     m_nTiltSensitivity = k_DefaultTilt;
     m_menuOptions = {};
-    if (game != nullptr) game->m_nVisualOption = k_DefaultVisualOption;
+    if (host != nullptr) host->ResetVisualOption();
     m_menuBytes = {};
     m_keptInts = {-1, 0};
     m_nSpeedUnit = SPEED_UNIT_KMH;
@@ -273,31 +234,21 @@ void CGameSettings::markTutorialAsSeen(int id) {
 
 namespace {
 
-// Game's fields in the file; without a Game (a profile handled on its own) scratch copies with a new game's
-// values stand in.
-struct GameFields {
-    uint8_t& visualOption;
-    std::array<uint8_t, k_GameOptionBytes>& optionBytes;
-    std::array<uint8_t, k_CityEventLocks>& cityEventLocks;
-    std::array<int32_t, k_GameKeptInts>& keptInts;
-    AchievementTable& achievements;
-};
-
+// Without a host (a profile handled on its own) scratch copies with a new game's values stand in for the game's
+// fields.
 struct ScratchGameFields {
-    uint8_t visualOption = k_DefaultVisualOption;
-    SaveState save;
-    std::array<uint8_t, k_CityEventLocks> cityEventLocks{};
+    uint8_t visualOption = k_ProfileDefaultVisualOption;
+    std::array<uint8_t, k_ProfileGameOptionBytes> optionBytes{};
+    std::array<uint8_t, k_ProfileCityEvents> cityEventLocks{};
+    std::array<int32_t, k_ProfileGameKeptInts> keptInts{};
     AchievementTable achievements{};
 };
 
-GameFields FieldsOf(Game* game) {
-    if (game != nullptr) {
-        return {game->m_nVisualOption, game->m_save.optionBytes, game->m_progress.cityEventLocks, game->m_save.keptInts,
-                game->m_achievements};
-    }
+ProfileGameFields FieldsOf(ProfileHost* host) {
+    if (host != nullptr) return host->SavedFields();
     static ScratchGameFields s_scratch;
     s_scratch = ScratchGameFields{};
-    return {s_scratch.visualOption, s_scratch.save.optionBytes, s_scratch.cityEventLocks, s_scratch.save.keptInts,
+    return {s_scratch.visualOption, s_scratch.optionBytes, s_scratch.cityEventLocks, s_scratch.keptInts,
             s_scratch.achievements};
 }
 
@@ -324,7 +275,7 @@ void VisitOptions(IO& io, CGameSettings& s) {
 }
 
 template <typename IO>
-void VisitGameOptions(IO& io, GameFields& g) {
+void VisitGameOptions(IO& io, ProfileGameFields& g) {
     io.U8(g.visualOption);
     io.U8s(g.optionBytes);
 }
@@ -360,7 +311,7 @@ void VisitAspects(IO& io, std::array<CarAspectRecord, k_CarAspectSlots>& slots) 
 }
 
 template <typename IO>
-void VisitRecordsAndLooks(IO& io, CGameSettings& s, GameFields& g) {
+void VisitRecordsAndLooks(IO& io, CGameSettings& s, ProfileGameFields& g) {
     io.I32s(s.m_bestScores);
     io.U8s(s.m_bestRanks);
     io.U8s(s.m_timesPlayed);
@@ -385,32 +336,15 @@ void VisitTutorials(IO& io, CGameSettings& s) {
 
 // --- The load's own steps ---
 
-void ApplyLoadedVolumes(const CGameSettings& s, Game* game) {
-    if (game == nullptr) return;
-    game->SetMusicVolume(s.m_nMusicVolume);
-    game->SetSfxVolume(s.m_nSfxVolume);
-}
-
 // The second to sixth flag bytes always read back as set.
 void MarkFlagsAnswered(CGameSettings& s) {
     for (int i = PROFILE_FLAG_SOUND_ASKED; i < k_ProfileFlagBytes; ++i) s.m_flags[i] = 1;
 }
 
-void RecomputeCompletionLevel(CGameSettings& s, Game* game) {
-    if (game != nullptr) s.m_nCompletionLevel = game->GetCompletionPercent();
-}
-
-// The city-event locks and kit unlock levels follow the loaded progress.
-void ApplyLoadedUnlocks(const CGameSettings& s, Game* game) {
-    if (game == nullptr) return;
-    game->UnlockItemsForCompletionLevel(s.m_nCompletionLevel, false);
-    game->UnlockItemsForEventsWon();
-}
-
 // Values that later code uses as indices: one out of range takes its new-game value. The car slot is an index
-// into the car table; without a Game there is no table to check it against and it is kept.
-void ValidateCarSlot(CGameSettings& s, const Game* game) {
-    if (game != nullptr && !InRange(s.m_nCarSlot, 0, game->GetCarCount() - 1)) s.m_nCarSlot = 0;
+// into the car table; without a host there is no table to check it against and it is kept.
+void ValidateCarSlot(CGameSettings& s, const ProfileHost* host) {
+    if (host != nullptr && !InRange(s.m_nCarSlot, 0, host->CarCount() - 1)) s.m_nCarSlot = 0;
 }
 
 void ValidateIndices(CGameSettings& s) {
@@ -429,7 +363,7 @@ void ValidateIndices(CGameSettings& s) {
 int CGameSettings::Save(FILE* file) {
     if (file == nullptr) return -1;
     if (!TablesAllocated()) AllocateTables();  // a new game's tables: zeros
-    GameFields game = FieldsOf(g_pMainGameClass);
+    ProfileGameFields game = FieldsOf(CurrentProfileHost());
     savefile::Writer out(file);
     out.I32(m_nLanguage);
     VisitVolumes(out, *this);
@@ -453,24 +387,35 @@ int CGameSettings::Load(FILE* file, bool languageOnly) {
         return 0;
     }
     if (!TablesAllocated()) AllocateTables();
-    Game* owner = g_pMainGameClass;
-    GameFields game = FieldsOf(owner);
+    ProfileHost* host = CurrentProfileHost();
+    ProfileGameFields game = FieldsOf(host);
     VisitVolumes(in, *this);
-    ApplyLoadedVolumes(*this, owner);
+    if (host != nullptr) host->ApplyVolumes(m_nMusicVolume, m_nSfxVolume);
     VisitOptions(in, *this);
     MarkFlagsAnswered(*this);
     VisitGameOptions(in, game);
     VisitCarsAndEvents(in, *this);
-    ValidateCarSlot(*this, owner);
-    if (owner != nullptr) owner->m_garage.carSlot = static_cast<uint8_t>(m_nCarSlot);
+    ValidateCarSlot(*this, host);
+    if (host != nullptr) host->SetGarageCarSlot(m_nCarSlot);
     VisitLevels(in, *this);
-    RecomputeCompletionLevel(*this, owner);
+    if (host != nullptr) m_nCompletionLevel = host->CompletionPercent();
     VisitRecordsAndLooks(in, *this, game);
-    if (owner != nullptr) owner->ResetAchievements();  // targets from code, flags and values from the file
+    if (host != nullptr) host->ResetAchievements();  // targets from code, flags and values from the file
     VisitSavedAchievements(in, game.achievements);
     VisitTutorials(in, *this);
-    ApplyLoadedUnlocks(*this, owner);
+    // The city-event locks and kit unlock levels follow the loaded progress.
+    if (host != nullptr) host->ApplyUnlocks(m_nCompletionLevel);
     in.I32(m_nMinimapStyle);
     ValidateIndices(*this);
     return in.Bytes();
 }
+
+// --- The host --------------------------------------------------------------------------------------------------
+
+namespace {
+ProfileHostQuery s_hostQuery = nullptr;
+}  // namespace
+
+void SetProfileHostQuery(ProfileHostQuery query) { s_hostQuery = query; }
+
+ProfileHost* CurrentProfileHost() { return s_hostQuery != nullptr ? s_hostQuery() : nullptr; }

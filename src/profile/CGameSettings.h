@@ -12,20 +12,20 @@
 #include <vector>
 
 #include "profile/CCarAspect.h"
+#include "profile/ProfileHost.h"
 
-class Game;
+class ProfileHost;
 
 constexpr int k_ProfileCarModels = 100;      // owned cars, new-car marks and kit tables, indexed by model id
 constexpr int k_ProfileKitsPerCar = 30;      // one mark pair per kit of the kit table
 constexpr int k_ProfileCities = 12;          // cities of the career grid
-constexpr int k_ProfileCityEvents = 48;      // city × 4 + slot
 constexpr int k_ProfileEventsWonBytes = 30;  // one bit a city event, two cities a byte
 constexpr int k_ProfileMenuOptions = 4;      // the four option bytes kept for the menus
 constexpr int k_ProfileFlagBytes = 6;
-constexpr int k_ProfileMenuBytes = 8;        // the car colour menu keeps an int32 in the last four
+constexpr int k_ProfileMenuBytes = 8;  // the car colour menu keeps an int32 in the last four
 constexpr int k_ProfileKeptInts = 2;
 constexpr int k_MaxTutorialsSeen = 29;
-constexpr int k_NoBestRank = 255;            // best rank of a city event never finished
+constexpr int k_NoBestRank = 255;  // best rank of a city event never finished
 
 // Indices of the six flag bytes.
 enum ePROFILE_FLAG : int {
@@ -45,21 +45,21 @@ constexpr int k_FirstPlayerCameraView = 4;  // interior
 constexpr int k_DefaultCameraView = 5;      // chase
 constexpr int k_LastPlayerCameraView = 6;   // far chase
 
-constexpr int k_MinimapStyleCount = 3;      // 0 off, 1 track, 2 radar
+constexpr int k_MinimapStyleCount = 3;  // 0 off, 1 track, 2 radar
 constexpr int k_NoGirl = -1;
 constexpr int k_GirlCount = 5;
 constexpr int k_NoLanguage = -1;
 constexpr int k_LanguageCount = 6;
 
 constexpr int k_DefaultHandling = 4;
-constexpr int k_RaceHandling = 3;           // what ApplyPerformanceSettings sets for races
+constexpr int k_RaceHandling = 3;  // what ApplyPerformanceSettings sets for races
 constexpr int k_FullSpeedPercent = 100;
-constexpr int k_DefaultTilt = 100;          // accelerometer sensitivity, 50-150
-constexpr int k_TiltFlagsBase = 50;         // SaveFlags stores tilt − 50 in six bits
+constexpr int k_DefaultTilt = 100;   // accelerometer sensitivity, 50-150
+constexpr int k_TiltFlagsBase = 50;  // SaveFlags stores tilt − 50 in six bits
 constexpr int k_DefaultVolume = 100;
 constexpr int k_DefaultEngineVolume = 50;
 constexpr int k_MasterVolumeNeverSet = -1;
-constexpr int k_FirstNewCarModel = 11;      // the car a new game announces in the garage
+constexpr int k_FirstNewCarModel = 11;  // the car a new game announces in the garage
 
 // New-car marks.
 enum eNEW_CAR_MARK : uint8_t { NEW_CAR_NONE = 0, NEW_CAR_NEW = 1, NEW_CAR_SEEN = 2 };
@@ -75,9 +75,9 @@ class CGameSettings {
 public:
     CGameSettings() = default;
 
-    int Init();     // allocates the per-car tables and resets to a new game; 0
-    int Reset();    // a new game; 0
-    void Release(); // frees the per-car tables
+    int Init();      // allocates the per-car tables and resets to a new game; 0
+    int Reset();     // a new game; 0
+    void Release();  // frees the per-car tables
 
     // The profile fields of "data.sav" after the magic, in file order; bytes written, −1 for a null file or a
     // failed write.
@@ -112,48 +112,48 @@ public:
     // --- Options --------------------------------------------------------------------------------------------
     int32_t m_nLanguage = k_NoLanguage;  // language id 0-5; −1 = not chosen yet
     uint8_t m_nControlMode = CONTROL_MODE_1;
-    uint8_t m_bAutoAccel = 1;        // automatic acceleration (race buttons, acceleration step)
-    uint8_t m_bOption2 = 1;          // no reader
-    uint8_t m_bGrip = 1;             // more grip, read by the grip and drift code
-    uint8_t m_bStrongerBrakes = 0;   // brake power 220 instead of 180; also the tyre marks
-    uint8_t m_bShortFirstGear = 0;   // first gear 60 % long
-    uint8_t m_bBrakeDistance = 0;    // braking scaled by the brake distance
+    uint8_t m_bAutoAccel = 1;                 // automatic acceleration (race buttons, acceleration step)
+    uint8_t m_bOption2 = 1;                   // no reader
+    uint8_t m_bGrip = 1;                      // more grip, read by the grip and drift code
+    uint8_t m_bStrongerBrakes = 0;            // brake power 220 instead of 180; also the tyre marks
+    uint8_t m_bShortFirstGear = 0;            // first gear 60 % long
+    uint8_t m_bBrakeDistance = 0;             // braking scaled by the brake distance
     int16_t m_nHandling = k_DefaultHandling;  // 3 in races
-    int32_t m_nMinimapStyle = 0;     // 0 off, 1 track, 2 radar
+    int32_t m_nMinimapStyle = 0;              // 0 off, 1 track, 2 radar
     std::array<uint8_t, k_ProfileMenuOptions> m_menuOptions{};
     uint8_t m_nMaxSpeedPercent = 0;  // set by ApplyPerformanceSettings; not saved
     uint8_t m_nPerformance = 0;      // likewise
     int32_t m_nTiltSensitivity = k_DefaultTilt;
-    int32_t m_nSfxVolume = k_DefaultVolume;        // 0-100
-    int32_t m_nMusicVolume = k_DefaultVolume;      // 0-100
+    int32_t m_nSfxVolume = k_DefaultVolume;            // 0-100
+    int32_t m_nMusicVolume = k_DefaultVolume;          // 0-100
     int32_t m_nMasterVolume = k_MasterVolumeNeverSet;  // 0-100, −1 = never set
     int32_t m_nEngineVolume = k_DefaultEngineVolume;   // 0-100
     int32_t m_nSpeedUnit = SPEED_UNIT_KMH;
     std::array<uint8_t, k_ProfileFlagBytes> m_flags{};  // ePROFILE_FLAG
     uint8_t m_bShowCarRanks = 1;
     int32_t m_nReserved = 0;
-    uint8_t m_nUnsaved = 2;          // not saved
+    uint8_t m_nUnsaved = 2;  // not saved
     std::array<uint8_t, k_ProfileMenuBytes> m_menuBytes{};
-    int32_t m_nCameraView = k_DefaultCameraView;   // 4, 5 or 6
+    int32_t m_nCameraView = k_DefaultCameraView;  // 4, 5 or 6
 
     // --- Progress -------------------------------------------------------------------------------------------
-    int32_t m_nPoints = 0;           // level points
+    int32_t m_nPoints = 0;  // level points
     int32_t m_nMoney = 0;
-    int32_t m_nEventsWon = 0;        // distinct career events won
+    int32_t m_nEventsWon = 0;                                        // distinct career events won
     std::array<uint8_t, k_ProfileEventsWonBytes> m_eventsWonBits{};  // see SetEventWon
-    int32_t m_nCarSlot = 0;          // the car chosen in the garage (mirrored into Game)
+    int32_t m_nCarSlot = 0;  // the car chosen in the garage (mirrored into Game)
     std::array<int32_t, k_ProfileKeptInts> m_keptInts{-1, 0};
-    int32_t m_nBestLevel = 0;        // highest completion level reached
-    int32_t m_nCompletionLevel = 0;  // follows from the points; never read from the file
-    int32_t m_nSelectedGirl = k_NoGirl;  // 0-4
-    std::array<int32_t, k_ProfileCityEvents> m_bestScores{};  // per city event: best score (money)
-    std::array<uint8_t, k_ProfileCityEvents> m_bestRanks{};   // best place, 255 none after a reset
-    std::array<uint8_t, k_ProfileCityEvents> m_timesPlayed{}; // career races run
+    int32_t m_nBestLevel = 0;                                  // highest completion level reached
+    int32_t m_nCompletionLevel = 0;                            // follows from the points; never read from the file
+    int32_t m_nSelectedGirl = k_NoGirl;                        // 0-4
+    std::array<int32_t, k_ProfileCityEvents> m_bestScores{};   // per city event: best score (money)
+    std::array<uint8_t, k_ProfileCityEvents> m_bestRanks{};    // best place, 255 none after a reset
+    std::array<uint8_t, k_ProfileCityEvents> m_timesPlayed{};  // career races run
 
     // --- Cars -----------------------------------------------------------------------------------------------
-    std::vector<uint8_t> m_ownedCars;         // 100 from Init: 1 = owned, by model id
-    std::vector<CarKitMarks> m_tuningKits;    // 100 from Init: per model, per kit
-    std::vector<uint8_t> m_newCarMarks;       // 100 from Init: eNEW_CAR_MARK
+    std::vector<uint8_t> m_ownedCars;                                    // 100 from Init: 1 = owned, by model id
+    std::vector<CarKitMarks> m_tuningKits;                               // 100 from Init: per model, per kit
+    std::vector<uint8_t> m_newCarMarks;                                  // 100 from Init: eNEW_CAR_MARK
     std::array<CarAspectRecord, k_CarAspectSlots> m_carAspects{};        // by slot (the car's object id)
     std::array<CarAspectRecord, k_CarAspectSlots> m_secondCarAspects{};  // written by SaveTo on request
 
@@ -163,7 +163,7 @@ public:
 
 private:
     void AllocateTables();
-    void ResetOptions(Game* game);
+    void ResetOptions(ProfileHost* host);
     void ResetProgress();
     void ResetCars();
 };

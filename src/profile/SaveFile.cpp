@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <set>
 
 namespace savefile {
 
@@ -13,7 +15,7 @@ namespace {
 
 constexpr int k_ByteBits = 8;
 constexpr uint32_t k_ByteMask = 0xFF;
-constexpr int k_MaxBadCopies = 100;  // after that many bad files the next one is left where it is
+constexpr int k_MaxBadCopies = 100;  // after that many bad files the next one replaces the oldest
 constexpr const char* k_TempSuffix = ".tmp";
 constexpr const char* k_BadSuffix = ".bad";
 
@@ -35,7 +37,37 @@ U LoadLittleEndian(const uint8_t* in) {
 
 bool Exists(const std::string& path) {
     struct stat info = {};
-    return stat(path.c_str(), &info) == 0;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::string BadCopyName(const char* path, int n) {
+    std::string aside = std::string(path) + k_BadSuffix;
+    if (n > 0) aside += std::to_string(n);
+    return aside;
+}
+
+// The copy changed longest ago (the first of equals), which a new bad file replaces once every name is taken.
+std::string OldestBadCopy(const char* path) {
+    std::string oldest;
+    struct timespec oldestTime = {};
+    for (int n = 0; n < k_MaxBadCopies; ++n) {
+        const std::string name = BadCopyName(path, n);
+        struct stat info = {};
+        if (lstat(name.c_str(), &info) != 0) continue;
+        const struct timespec t = info.st_mtim;
+        if (oldest.empty() || t.tv_sec < oldestTime.tv_sec ||
+            (t.tv_sec == oldestTime.tv_sec && t.tv_nsec < oldestTime.tv_nsec)) {
+            oldest = name;
+            oldestTime = t;
+        }
+    }
+    return oldest;
+}
+
+// Rejected files that could not be moved aside: each is named once, and no save may cover it.
+std::set<std::string>& StuckFiles() {
+    static std::set<std::string> stuck;
+    return stuck;
 }
 
 }  // namespace
@@ -133,13 +165,49 @@ void AtomicFile::Abandon() {
 // --- Bad files ------------------------------------------------------------------------------------------------
 
 std::string KeepAside(const char* path) {
-    for (int n = 0; n < k_MaxBadCopies; ++n) {
-        std::string aside = std::string(path) + k_BadSuffix;
-        if (n > 0) aside += std::to_string(n);
-        if (Exists(aside)) continue;
-        return std::rename(path, aside.c_str()) == 0 ? aside : std::string();
+    std::string aside;
+    for (int n = 0; n < k_MaxBadCopies && aside.empty(); ++n) {
+        if (!Exists(BadCopyName(path, n))) aside = BadCopyName(path, n);
     }
-    return std::string();
+    if (aside.empty()) aside = OldestBadCopy(path);  // every name taken: the oldest copy gives way
+    return !aside.empty() && std::rename(path, aside.c_str()) == 0 ? aside : std::string();
+}
+
+void RejectFile(const char* path, const char* fault, const char* consequence) {
+    const std::string aside = KeepAside(path);
+    if (!aside.empty()) {
+        StuckFiles().erase(path);
+        std::fprintf(stderr, "%s: %s; %s, the file is kept as %s\n", path, fault, consequence, aside.c_str());
+        return;
+    }
+    const int error = errno;
+    if (!StuckFiles().insert(path).second) return;
+    std::fprintf(stderr, "%s: %s; %s, the file could not be kept aside (%s) and is not saved over\n", path, fault,
+                 consequence, std::strerror(error));
+}
+
+bool MayReplace(const char* path) {
+    if (StuckFiles().count(path) == 0) return true;
+    if (!Exists(path)) {
+        StuckFiles().erase(path);
+        return true;
+    }
+    const std::string aside = KeepAside(path);
+    if (aside.empty()) return false;
+    StuckFiles().erase(path);
+    std::fprintf(stderr, "%s: the file that could not be loaded is kept as %s\n", path, aside.c_str());
+    return true;
+}
+
+void ReportNotSaved(const char* path, int error) {
+    std::fprintf(stderr, "%s: not saved (%s); the file keeps the last saved progress\n", path,
+                 error != 0 ? std::strerror(error) : "write failed");
+}
+
+void RemoveStaleTemporary(const char* path) {
+    const std::string temp = std::string(path) + k_TempSuffix;
+    struct stat info = {};
+    if (lstat(temp.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(temp.c_str());
 }
 
 long FileSize(FILE* file) {

@@ -80,7 +80,7 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     FILE* File() const { return m_file; }  // null when the temporary file could not be made
-    int Commit();   // 0, or −1 after removing the temporary file
+    int Commit();                          // 0, or −1 after removing the temporary file
     void Abandon();
 
 private:
@@ -89,9 +89,25 @@ private:
     FILE* m_file = nullptr;
 };
 
-// Renames a file that could not be loaded to the first free "<path>.bad", "<path>.bad1", ... and answers the
-// new name; empty when it could not be moved (it then stays where it was, and the next save replaces it).
+// Renames a file that could not be loaded to the first free "<path>.bad", "<path>.bad1", ... "<path>.bad99"
+// (with all hundred taken, over the oldest of them) and answers the new name; empty when it could not be moved,
+// with errno saying why (it then stays where it was).
 std::string KeepAside(const char* path);
+
+// The one line about a saved file that cannot be loaded: "<path>: <fault>; <consequence>, ..." saying where the
+// file was kept aside, or that it could not be (and why) and stays in place. A file that could not be moved is
+// named once only, however often it is loaded again, and saves over it are refused until it can be moved.
+void RejectFile(const char* path, const char* fault, const char* consequence);
+
+// False while a file rejected at <path> could not be kept aside; each call tries again to move it.
+bool MayReplace(const char* path);
+
+// The line for a save that failed: the path, why, and that the file on disk is still the last saved one.
+void ReportNotSaved(const char* path, int error);
+
+// Removes "<path>.tmp", the temporary file of a save that was killed before its rename. The file at <path> is
+// whole either way: the temporary is at most one unfinished save.
+void RemoveStaleTemporary(const char* path);
 
 // The size of an open file in bytes, −1 when it cannot be told.
 long FileSize(FILE* file);

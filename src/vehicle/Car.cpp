@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/Random.h"
+#include "core/Random.h"
 #include "profile/CGameSettings.h"
 #include "vehicle/ByteSpanReader.h"
 #include "vehicle/CarServices.h"

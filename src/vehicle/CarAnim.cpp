@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/Random.h"
+#include "core/Random.h"
 
 namespace {
 

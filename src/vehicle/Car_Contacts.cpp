@@ -2,7 +2,7 @@
 // bounce and the push spin a hit starts, and the impact a car must take to be wrecked.
 #include <cstdlib>
 
-#include "app/Random.h"
+#include "core/Random.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarServices.h"
 #include "vehicle/CollideCar.h"

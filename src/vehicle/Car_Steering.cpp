@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Lib3D/math/FixedPoint.h"
-#include "app/Random.h"
+#include "core/Random.h"
 #include "app/Shell.h"
 #include "ids/CfgKeys.h"
 #include "profile/CGameSettings.h"

@@ -14,6 +14,7 @@
 #include "app/GameStates.h"
 #include "input/TouchScreen.h"
 #include "platform/Platform.h"
+#include "support/ScopedGame.h"
 
 // What a probe state saw, kept by the test so that it outlives the state the stack deletes.
 struct Probe {
@@ -21,8 +22,8 @@ struct Probe {
     int renders = 0;
     int slowMotionUpdates = 0;
     bool drewWhileRenderActive = false;
-    std::vector<std::string> calls;               // hook names in call order
-    std::vector<std::pair<int, int>> actions;     // DoAction arguments in call order
+    std::vector<std::string> calls;            // hook names in call order
+    std::vector<std::pair<int, int>> actions;  // DoAction arguments in call order
 };
 
 class ProbeState : public gxGameState {
@@ -45,6 +46,9 @@ public:
     void UpdateSlowMotion() override {
         ++m_probe.slowMotionUpdates;
         Log("slow");
+        if (onSlowMotion) {
+            onSlowMotion();
+        }
     }
     void ResetSlowMotion() override { Log("resetSlow"); }
     void UpdateCarsConstFPS() override { Log("cars"); }
@@ -59,6 +63,7 @@ public:
 
     std::function<void(int)> onUpdate;  // called with the update count
     std::function<void(int)> onAction;  // called with the action id
+    std::function<void()> onSlowMotion;
 
 private:
     void Log(const char* name) { m_probe.calls.emplace_back(name); }
@@ -69,19 +74,9 @@ private:
 
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CTouchScreen::ClearEvents();
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
-    }
-    void TearDown() override {
-        game.reset();
-        g_pMainGameClass = nullptr;
-    }
-
     ProbeState* Push(Probe& probe, int kind) {
         auto* state = new ProbeState(probe, kind);
-        game->PushState(state);
+        game->PushState(std::unique_ptr<gxGameState>(state));
         return state;
     }
 
@@ -91,5 +86,5 @@ protected:
         game->TimerCallback();
     }
 
-    std::unique_ptr<Game> game;
+    ScopedGame game;
 };

@@ -1,6 +1,5 @@
 // The frame loop: logic steps of a race from real time, slow motion, delayed actions, resume and drawing.
 #include "AppFixture.h"
-
 #include "core/Singleton.h"
 #include "ids/StateKinds.h"
 #include "input/KeyQueue.h"
@@ -37,10 +36,9 @@ TEST_F(AppTest, RaceStepsFollowTheGapSinceTheLastFrame) {
         int32_t accumulator;
         int32_t raceTime;
     } frames[] = {
-        {800, 20, 0, 800},   // the longest gap that is simulated
-        {801, 0, 0, 800},    // dropped: the race time does not move
-        {39, 0, 39, 839},
-        {41, 2, 0, 880},     // 39 + 41 = 80
+        {800, 20, 0, 800},                   // the longest gap that is simulated
+        {801, 0, 0, 800},                    // dropped: the race time does not move
+        {39, 0, 39, 839},  {41, 2, 0, 880},  // 39 + 41 = 80
         {0, 0, 0, 880},
     };
     for (const auto& f : frames) {
@@ -79,6 +77,42 @@ TEST_F(AppTest, SlowMotionRunsOneStepEveryFourFrames) {
     EXPECT_EQ(race.renders, 8);
 }
 
+// In slow motion a race state that takes itself off the stack is not drawn, yet its frame ends as any frame does:
+// the frame rate, the key release and the tap countdown. Only the normal-speed step loop ends a frame early.
+TEST_F(AppTest, ASlowMotionStateThatLeavesTheStackStillEndsItsFrame) {
+    const struct {
+        const char* when;
+        int framesBefore;  // divisor 3: three in-between frames, then the one step
+        bool inStep;
+    } cases[] = {{"an in-between frame", 0, false}, {"the slow-motion step", 3, true}};
+    for (const auto& c : cases) {
+        game.Restart();
+        Probe race;
+        Probe next;
+        ProbeState* state = Push(race, STATE_KIND_RUN);
+        Frame(40);  // at normal speed, so that the frame rate has a frame before it
+        game->m_slowMotion.divisor = 3;
+        for (int i = 0; i < c.framesBefore; ++i) Frame(40);
+        const auto leave = [&] { game->ChangeState(std::make_unique<ProbeState>(next, STATE_KIND_NONE)); };
+        if (c.inStep) {
+            state->onUpdate = [&](int) { leave(); };
+        } else {
+            state->onSlowMotion = leave;
+        }
+        const int rendersBefore = race.renders;
+        game->m_nTapMarker = 2;
+        game->m_clock.frameRate = 0;
+
+        Frame(40);
+
+        EXPECT_EQ(race.calls.back(), c.inStep ? "update" : "slow") << c.when;  // no call after it left
+        EXPECT_EQ(race.renders, rendersBefore) << c.when;
+        EXPECT_EQ(next.renders, 0) << c.when;
+        EXPECT_EQ(game->m_nTapMarker, 1) << c.when;
+        EXPECT_EQ(game->m_clock.frameRate, 25) << c.when;
+    }
+}
+
 // A state pushed by a logic step ends the frame: no further step, no drawing, no key release, no tap countdown.
 // The next frame, with the new state on top, does all of that.
 TEST_F(AppTest, StackChangeInsideTheSteppingLoopEndsTheFrame) {
@@ -88,7 +122,7 @@ TEST_F(AppTest, StackChangeInsideTheSteppingLoopEndsTheFrame) {
     Frame(0);
     state->onUpdate = [&](int n) {
         if (n == 3) {
-            game->PushState(new ProbeState(menu, STATE_KIND_INGAME_MENU));
+            game->PushState(std::make_unique<ProbeState>(menu, STATE_KIND_INGAME_MENU));
         }
     };
     CKeyQueue* keys = CSingleton<CKeyQueue>::GetInstance();
@@ -115,7 +149,7 @@ TEST_F(AppTest, StateThatLeavesTheStackInAStepGetsNoFurtherCall) {
     Probe race;
     Probe next;
     ProbeState* state = Push(race, STATE_KIND_RUN);
-    state->onUpdate = [&](int) { game->ChangeState(new ProbeState(next, STATE_KIND_NONE)); };
+    state->onUpdate = [&](int) { game->ChangeState(std::make_unique<ProbeState>(next, STATE_KIND_NONE)); };
 
     Frame(0);
 
@@ -160,7 +194,7 @@ TEST_F(AppTest, DelayedActionThatChangesTheTopDropsTheRest) {
     ProbeState* state = Push(menu, STATE_KIND_MAIN_MENU);
     state->onAction = [&](int id) {
         if (id == 2) {
-            game->PushState(new ProbeState(next, STATE_KIND_NONE));
+            game->PushState(std::make_unique<ProbeState>(next, STATE_KIND_NONE));
         }
     };
     for (int id : {1, 2, 3}) {
@@ -206,7 +240,7 @@ TEST_F(AppTest, ResumeReleasesFingersOnlyOnceTheMovieIsGone) {
     EXPECT_EQ(game->m_bWasSuspended, 1);
 
     Probe menu;
-    game->ChangeState(new ProbeState(menu, STATE_KIND_MAIN_MENU));
+    game->ChangeState(std::make_unique<ProbeState>(menu, STATE_KIND_MAIN_MENU));
     Frame(40);
     EXPECT_EQ(CTouchScreen::s_mouseCount, 0);
     EXPECT_EQ(game->m_bWasSuspended, 0);

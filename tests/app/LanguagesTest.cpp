@@ -13,6 +13,7 @@
 #include "core/Singleton.h"
 #include "profile/CGameSettings.h"
 #include "support/HeadlessDriver.h"
+#include "support/ScopedGame.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ bool WriteProfile(const std::string& folder, int language) {
     std::string path = folder;
     char* const saved = _thePath;
     _thePath = path.data();
-    auto game = std::make_unique<Game>("iPhone1,1");
-    g_pMainGameClass = game.get();
+    ScopedGame game;
     CGameSettings& profile = *CSingleton<CGameSettings>::GetInstance();
     profile = CGameSettings{};
     profile.Init();
@@ -36,9 +36,7 @@ bool WriteProfile(const std::string& folder, int language) {
     profile.m_nLanguage = language;
     game->m_save.loadAttempted = 1;
     const bool ok = game->SaveData(true) == 0;
-    game.reset();
-    g_pMainGameClass = nullptr;
-    profile = CGameSettings{};
+    game.Reset();
     _thePath = saved;
     return ok;
 }

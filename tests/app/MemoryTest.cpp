@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/Game_Memory.h"
+#include "core/Memory.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The intro movie, the menu loader and leaving a race.
 #include "AppFixture.h"
-
 #include "app/LoadGame.h"
 #include "app/Shell.h"
-#include "core/Singleton.h"
 #include "app/StartUp_States.h"
+#include "core/Singleton.h"
 #include "ids/Movies.h"
 #include "ids/StateKinds.h"
 #include "profile/CGameSettings.h"
@@ -46,7 +45,7 @@ TEST_F(StartUpTest, MusicVideoPopsBackToTheMenuThatStartedIt) {
     Probe menu;
     Push(menu, STATE_KIND_GIRLS);
     g_nCrtMovie = MOVIE_RACER;
-    game->PushState(new GS_TrailerMovie());
+    game->PushState(std::make_unique<GS_TrailerMovie>());
     // No application folder: the movie does not start and the state leaves at its first update.
     Frame(40);
     EXPECT_TRUE(TopIs(STATE_KIND_GIRLS));
@@ -55,7 +54,7 @@ TEST_F(StartUpTest, MusicVideoPopsBackToTheMenuThatStartedIt) {
 
 // First start: 1-ms pacing from step 1, the normal pace again at step 20, then the loader waits at its end.
 TEST_F(StartUpTest, MenuLoaderRunsItsStepsOnceAFrame) {
-    game->PushState(new GS_LoadMainMenu(1));
+    game->PushState(std::make_unique<GS_LoadMainMenu>(1));
     auto* loader = static_cast<GS_LoadMainMenu*>(game->CurrentState());
     EXPECT_EQ(loader->m_nLastStep, 21);
     EXPECT_EQ(loader->m_nProgressTotal, 21);
@@ -105,7 +104,7 @@ TEST_F(StartUpTest, FirstStartWithAProfileSetsUpItsVolume) {
     };
     for (const auto& c : cases) {
         game->ClearStateStack(false);
-        game->PushState(new GS_LoadMainMenu(1));
+        game->PushState(std::make_unique<GS_LoadMainMenu>(1));
         auto* loader = static_cast<GS_LoadMainMenu*>(game->CurrentState());
         for (int step = 0; step < 20; ++step) {
             Frame(1);
@@ -158,7 +157,7 @@ TEST_F(StartUpTest, QuitToMainMenuClearsTheStackAndEndsAReplay) {
 
 TEST_F(StartUpTest, RaceLoaderForgetsTheMusicAndAnswersItsKind) {
     game->m_services.currentMusic = 7;
-    game->PushState(new GS_LoadGame(1));
+    game->PushState(std::make_unique<GS_LoadGame>(1));
     auto* loader = static_cast<GS_LoadGame*>(game->CurrentState());
     EXPECT_EQ(game->m_services.currentMusic, -1);
     EXPECT_TRUE(loader->isKindOf(STATE_KIND_LOAD_GAME));

@@ -1,13 +1,13 @@
 // Game's sound wrappers over a real manager: clamped volumes, the sound switch, the current track, the sounds a
 // race loads, and the intro's replacement of the manager.
 #include "SoundFixture.h"
-
 #include "app/Game.h"
 #include "app/GameStates.h"
 #include "app/StartUp_States.h"
 #include "ids/Movies.h"
 #include "ids/StateKinds.h"
 #include "profile/CGameSettings.h"
+#include "support/ScopedGame.h"
 
 namespace soundtest {
 namespace {
@@ -15,18 +15,17 @@ namespace {
 class GameSoundTest : public SoundTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        game = std::make_unique<Game>("iPhone1,1");
-        game->m_pSoundManager = manager.release();  // the game owns it from here on
+        game.WithoutGame([this] { SoundTest::SetUp(); });  // the sound package has no tables for the game
+        game->m_pSoundManager = std::move(manager);        // the game owns it from here on
     }
     void TearDown() override {
         Mix_SetPostMix(nullptr, nullptr);
-        game.reset();  // deletes the manager and frees the packages
+        game.Reset();  // deletes the manager and frees the packages
         SoundTest::TearDown();
     }
     static CGameSettings& Profile() { return *CSingleton<CGameSettings>::GetInstance(); }
 
-    std::unique_ptr<Game> game;
+    ScopedGame game;
 };
 
 TEST_F(GameSoundTest, VolumesAreClampedPercentages) {
@@ -126,15 +125,13 @@ TEST_F(GameSoundTest, ARaceLoadsItsSoundsAndFreesTheRest) {
 }
 
 TEST_F(GameSoundTest, TheIntroReplacesTheManagerWithOneOpenDevice) {
-    g_pMainGameClass = game.get();
     SoundManager::LoadSound(25);
     g_nCrtMovie = MOVIE_INTRO;
-    game->PushState(new GS_TrailerMovie());
+    game->PushState(std::make_unique<GS_TrailerMovie>());
     game->m_bStartupFinished = 1;
     game->m_nTapMarker = 2;  // a tap ends the intro
     platform::Delay(40);
     game->TimerCallback();
-    g_pMainGameClass = nullptr;
 
     ASSERT_TRUE(game->CurrentState() != nullptr && game->CurrentState()->isKindOf(STATE_KIND_LOAD_MAIN_MENU));
     ASSERT_NE(game->m_pSoundManager, nullptr);

@@ -7,28 +7,19 @@
 
 #include "../io/TestFiles.h"
 #include "app/Game.h"
-#include "core/Singleton.h"
 #include "config/CProperty.h"
+#include "core/Singleton.h"
 #include "io/GamePackageMgr.h"
+#include "support/ScopedGame.h"
 
 namespace {
 
 class GameTables : public testing::Test {
 protected:
-    void SetUp() override {
-        m_game = std::make_unique<Game>("test");
-        g_pMainGameClass = m_game.get();
-    }
-    void TearDown() override {
-        CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-        g_pMainGameClass = nullptr;
-        m_game.reset();
-        CProperty::RegisterAll();  // the game's release took the debug properties with it
-    }
     int Register(const char* name) { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register(name); }
 
     TestAppFolder m_folder;
-    std::unique_ptr<Game> m_game;
+    ScopedGame m_game{"test"};
 };
 
 // A scene record: file values base + 1 .. base + 19 (value 3 the region key), 12 bytes 0x50.., e = perSlot and
@@ -93,13 +84,13 @@ std::vector<uint8_t> GameConfigFile() {
     for (int level = 0; level < 50; ++level) {
         f.I32(level * 100);
     }
-    f.I32(2);                                              // completion-level tree
+    f.I32(2);  // completion-level tree
     f.I32(0).I32(3).I32s({1, 0, 0, 1, 1, 0, 1, 3, 0});
     f.I32(5).I32(33);
     for (int item = 0; item < 33; ++item) {
         f.I32s({2, item, item % 3});
     }
-    f.I32(1).I32(1).I32(1).I32s({5, 2, 0});                // events-won tree
+    f.I32(1).I32(1).I32(1).I32s({5, 2, 0});  // events-won tree
     for (int k = 0; k < 47; ++k) {
         f.I16(k == 38 ? 2560 : -k);
     }
@@ -167,7 +158,7 @@ TEST_F(GameTables, ConfigLibraryRecords) {
     EXPECT_EQ(t.scenes[2].pictureSpriteId, 3001);
     EXPECT_EQ(t.scenes[2].eventSlots[3].raceType, 12);
     EXPECT_EQ(t.scenes[2].eventSlots[3].value1, 103);
-    EXPECT_EQ(t.scenes[2].eventSlots[3].value2, 0);    // two values a slot: the third is 0
+    EXPECT_EQ(t.scenes[2].eventSlots[3].value2, 0);  // two values a slot: the third is 0
 
     // Package 0's counts only.
     EXPECT_EQ(t.package0SceneCount, 1);
@@ -209,8 +200,11 @@ TEST_F(GameTables, ShortConfigLibraryIsReportedAndLeavesNoRecord) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Register("short.bar"), -2);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("\"short.bar\": configuration library truncated at byte ", 0), 0u) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1);
+    // The package carries no sprites either, which has its own line; library 0 is named once.
+    const std::string line = "\"short.bar\": configuration library truncated at byte ";
+    const size_t at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
     EXPECT_TRUE(m_game->m_tables.scenes.empty());
     EXPECT_EQ(m_game->m_tables.regionCountEU, 0);
 }
@@ -268,7 +262,7 @@ TEST_F(GameTables, BadGameConfigIsReportedAndChangesNothing) {
     std::vector<uint8_t> negativeTree = good;
     negativeTree[trees + 3] = 0xFF;  // record count −16777214
     std::vector<uint8_t> hugeTree = good;
-    hugeTree[trees + 2] = 0x7F;      // more records than the file could hold
+    hugeTree[trees + 2] = 0x7F;  // more records than the file could hold
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -310,7 +304,8 @@ TEST_F(GameTables, InitGameFillsTheConstantTables) {
         int i;
         int steering;
         int square;
-    } curve[] = {{0, 0, 0}, {1024, 768, 256}, {2047, 2046, 1023}, {2048, 2048, 1024}, {3072, 3328, 2304}, {4096, 4096, 4096}};
+    } curve[] = {{0, 0, 0},          {1024, 768, 256},   {2047, 2046, 1023},
+                 {2048, 2048, 1024}, {3072, 3328, 2304}, {4096, 4096, 4096}};
     for (const auto& p : curve) {
         EXPECT_EQ(ai.steeringCurve[p.i], p.steering) << p.i;
         EXPECT_EQ(ai.squareCurve[p.i], p.square) << p.i;

@@ -8,9 +8,10 @@
 
 #include "app/Game.h"
 #include "app/Shell.h"
-#include "core/Singleton.h"
 #include "config/CProperty.h"
+#include "core/Singleton.h"
 #include "io/GamePackageMgr.h"
+#include "support/ScopedGame.h"
 
 #ifndef Z5_GAME_DIR
 #define Z5_GAME_DIR ""
@@ -22,19 +23,15 @@ namespace {
 struct SampleGame {
     explicit SampleGame(const std::string& dir) : path(dir), savedPath(_thePath) {
         _thePath = path.data();
-        game = std::make_unique<Game>("test");
-        g_pMainGameClass = game.get();
+        game.Restart("test");
     }
     ~SampleGame() {
-        CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-        g_pMainGameClass = nullptr;
-        game.reset();
-        CProperty::RegisterAll();
+        game.Reset();
         _thePath = savedPath;
     }
     std::string path;
     char* savedPath = nullptr;
-    std::unique_ptr<Game> game;
+    ScopedGame game{"test"};
 };
 
 }  // namespace

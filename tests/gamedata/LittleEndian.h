@@ -1,18 +1,18 @@
-// Reading back the generator's bytes in tests: little-endian values at a byte position.
+// Reading back the generator's bytes in tests: little-endian values at a byte position, checked against the
+// buffer's end (at() throws past it, which fails the test).
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "core/LittleEndian.h"
+
 inline int32_t I32At(const std::vector<uint8_t>& b, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | b.at(at + static_cast<size_t>(i));
-    int32_t s = 0;
-    std::memcpy(&s, &v, sizeof s);
-    return s;
+    static_cast<void>(b.at(at + 3));
+    return le::LoadI32(b.data() + at);
 }
 
 inline int16_t I16At(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int16_t>(static_cast<uint16_t>(b.at(at) | (b.at(at + 1) << 8)));
+    static_cast<void>(b.at(at + 1));
+    return le::LoadI16(b.data() + at);
 }

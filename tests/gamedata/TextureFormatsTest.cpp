@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Lib3D/render/Pvrtc.h"
+#include "LittleEndian.h"
 #include "formats/PaintMaskWriter.h"
 #include "formats/PvrtcEncoder.h"
-#include "LittleEndian.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ std::vector<uint8_t> Picture(int w, int h, F at) {
 }
 
 std::vector<uint8_t> Block(uint32_t modulation, uint16_t a, uint16_t b) {
-    std::vector<uint8_t> out;
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(modulation >> s));
-    out.insert(out.end(), {static_cast<uint8_t>(a), static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(b),
-                           static_cast<uint8_t>(b >> 8)});
+    std::vector<uint8_t> out(8);
+    le::StoreU32(out.data(), modulation);
+    le::StoreU16(out.data() + 4, a);
+    le::StoreU16(out.data() + 6, b);
     return out;
 }
 
@@ -47,8 +47,8 @@ TEST(PvrtcEncoder, BlocksOfHandLaidPictures) {
         return x < 4 ? Rgb{0, 0, 255} : Rgb{255, 255, 255};
     });
     std::vector<uint8_t> expected;
-    for (const auto& b : {Block(0, 0xFC00, 0xFC00), Block(0, 0x801E, 0x801F), Block(0, 0x83E0, 0x83E0),
-                          Block(0, 0xFFFE, 0xFFFF)}) {
+    for (const auto& b :
+         {Block(0, 0xFC00, 0xFC00), Block(0, 0x801E, 0x801F), Block(0, 0x83E0, 0x83E0), Block(0, 0xFFFE, 0xFFFF)}) {
         expected.insert(expected.end(), b.begin(), b.end());
     }
     EXPECT_EQ(EncodePvrtcLevel(flat.data(), 8, 8, PvrtcBits::Four), expected);
@@ -78,7 +78,12 @@ TEST(PvrtcEncoder, GameDecoderGivesThePictureBack) {
     };
     // Mean error a channel in 8-bit steps: 5-bit colours alone cost about 3, a block order or bit layout that
     // the decoder reads otherwise costs tens.
-    const struct { int w, h; PvrtcBits bits; Rgb (*at)(int, int, int, int); double maxMeanError; } cases[] = {
+    const struct {
+        int w, h;
+        PvrtcBits bits;
+        Rgb (*at)(int, int, int, int);
+        double maxMeanError;
+    } cases[] = {
         {64, 32, PvrtcBits::Four, smooth, 8.0},
         {64, 32, PvrtcBits::Two, smooth, 12.0},
         {4, 4, PvrtcBits::Four, twoColours, 4.5},
@@ -103,13 +108,13 @@ TEST(PvrtcEncoder, PayloadHeaderAndMipChain) {
         return {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 16), 90};
     });
     const std::vector<uint8_t> payload = EncodePvrtc(picture.data(), 32, 16, PvrtcBits::Two, true);
-    EXPECT_EQ(I32At(payload, 0), 52);       // header size
-    EXPECT_EQ(I32At(payload, 4), 16);       // height before width
+    EXPECT_EQ(I32At(payload, 0), 52);  // header size
+    EXPECT_EQ(I32At(payload, 4), 16);  // height before width
     EXPECT_EQ(I32At(payload, 8), 32);
-    EXPECT_EQ(I32At(payload, 12), 5);       // levels after the first: 16 × 8 … 1 × 1
-    EXPECT_EQ(I32At(payload, 16), 0x118);   // 2 bpp with mipmaps
+    EXPECT_EQ(I32At(payload, 12), 5);      // levels after the first: 16 × 8 … 1 × 1
+    EXPECT_EQ(I32At(payload, 16), 0x118);  // 2 bpp with mipmaps
     EXPECT_EQ(I32At(payload, 24), 2);
-    EXPECT_EQ(I32At(payload, 40), 0);       // opaque
+    EXPECT_EQ(I32At(payload, 40), 0);  // opaque
     // Level bytes at 2 bpp: 32 × 16 → 128, then every smaller level is stored as 16 × 8 → 32 bytes.
     EXPECT_EQ(I32At(payload, 20), 128 + 5 * 32);
     EXPECT_EQ(payload.size(), 52u + 128 + 5 * 32);
@@ -118,10 +123,11 @@ TEST(PvrtcEncoder, PayloadHeaderAndMipChain) {
 TEST(PaintMask, RecordLaidOutByHand) {
     // A 4 × 4 picture: level 0 is 2 × 2 = 4 bytes, four pixels a byte from the low bits; level 1 (2 × 2 pixels)
     // one byte, each pixel the zone most of its four have, the first of them on a tie.
-    const PaintZones zones{4, {1, 1, 2, 0,  //
-                               0, 0, 0, 0,  //
-                               2, 2, 2, 2,  //
-                               1, 0, 0, 0}};
+    const PaintZones zones{4,
+                           {1, 1, 2, 0,  //
+                            0, 0, 0, 0,  //
+                            2, 2, 2, 2,  //
+                            1, 0, 0, 0}};
     std::vector<uint8_t> record;
     ASSERT_TRUE(PaintMaskRecord(zones, record));
     const std::vector<uint8_t> expected = {0x02, 0, 0, 0, 0x05, 0, 0, 0, 0x25, 0x00, 0xAA, 0x01, 0xA1};
@@ -141,11 +147,10 @@ TEST(PaintMask, LibraryHoldsRaceMasksThenMenuMasksThenAClosingEntry) {
     std::vector<uint8_t> library;
     ASSERT_TRUE(WritePaintMaskLibrary({a}, {b}, library));
     // n = 3; records of 9 bytes (size 1, count 1, one byte) at offsets 0 and 9; the closing entry at 18.
-    const std::vector<uint8_t> expected = {
-        3, 0,                                      //
-        0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0, 0,  //
-        1, 0, 0, 0, 1, 0, 0, 0, 0x55,              // zone 1 four times
-        1, 0, 0, 0, 1, 0, 0, 0, 0x02};
+    const std::vector<uint8_t> expected = {3, 0,                                                      //
+                                           0, 0, 0, 0, 0, 0, 9, 0, 0,    0, 0, 0, 18, 0, 0, 0, 0, 0,  //
+                                           1, 0, 0, 0, 1, 0, 0, 0, 0x55,  // zone 1 four times
+                                           1, 0, 0, 0, 1, 0, 0, 0, 0x02};
     EXPECT_EQ(library, expected);
     EXPECT_FALSE(WritePaintMaskLibrary({a}, {}, library));
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Lib3D/render/AlterHSV.h"
-#include "Lib3D/textures/TextureFixture.h"
+#include "Lib3D/render/TextureFixture.h"
 #include "LittleEndian.h"
 #include "content/textures/RaceTextures.h"
 #include "content/textures/Scenery.h"

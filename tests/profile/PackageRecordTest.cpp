@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "ProfileFixture.h"
 
@@ -30,9 +31,10 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         folder.Write(k_PackageFile, Package({}));
-        g_pMainGameClass = nullptr;  // the package's own tables are not read
-        ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Package_Register(k_PackageFile), 0);
-        g_pMainGameClass = game.get();
+        // Registered without the game, so the package's own tables are not read.
+        ASSERT_EQ(
+            game.WithoutGame([] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register(k_PackageFile); }),
+            0);
         game->m_tables.scenes = {SceneRecordOf(0, 1, 61000, 500), SceneRecordOf(7, 1, 1, 2),
                                  SceneRecordOf(0, 2, k_NoBestTime, 0)};
         game->m_tables.scenes[0].shortcutFlags[9] = 1;
@@ -49,14 +51,8 @@ protected:
 
 TEST_F(PackageRecordTest, OneRecordASceneOfThePackageInSceneOrder) {
     ASSERT_EQ(game->SavePackages(), 0);
-    const std::vector<uint8_t> want = Bytes()
-                                          .I32(2)
-                                          .I32s({1, 61000, 500})
-                                          .Fill(9, 0)
-                                          .U8(1)
-                                          .I32s({2, 0x3fffffff, 0})
-                                          .Fill(10, 0)
-                                          .data();
+    const std::vector<uint8_t> want =
+        Bytes().I32(2).I32s({1, 61000, 500}).Fill(9, 0).U8(1).I32s({2, 0x3fffffff, 0}).Fill(10, 0).data();
     EXPECT_EQ(ReadFile(folder.PathOf(k_RecordFile)), want);
 
     Forget();
@@ -116,4 +112,54 @@ TEST_F(PackageRecordTest, AFullSaveWritesTheProfileAndTheRecords) {
     game->m_tables.scenes[0].bestScore = 1;
     ASSERT_EQ(Load(), 0);
     EXPECT_EQ(game->m_tables.scenes[0].bestScore, 500) << "the profile load reads the records too";
+}
+
+// Whatever became of "data.sav", the records are read before the next save writes them again.
+TEST_F(PackageRecordTest, RecordsSurviveAMissingOrDamagedProfile) {
+    ASSERT_EQ(game->SavePackages(), 0);
+    const std::vector<uint8_t> records = ReadFile(folder.PathOf(k_RecordFile));
+    for (const bool damaged : {false, true}) {
+        std::remove(SavePath().c_str());
+        if (damaged) folder.Write("data.sav", {1, 2, 3});
+        Forget();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(), -1) << damaged;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(game->m_tables.scenes[0].bestTime, 61000) << (damaged ? "damaged" : "missing") << " profile";
+        ASSERT_EQ(game->SaveData(false), 0);
+        EXPECT_EQ(ReadFile(folder.PathOf(k_RecordFile)), records) << (damaged ? "damaged" : "missing") << " profile";
+    }
+}
+
+// A save killed before its rename leaves "<file>.tmp": the next load removes it and reads the whole file.
+TEST_F(PackageRecordTest, ALoadRemovesTheTemporariesOfAKilledSave) {
+    game->m_save.loadAttempted = 1;
+    ASSERT_EQ(game->SaveData(false), 0);
+    folder.Write("data.sav.tmp", {1, 2});
+    folder.Write("city.bar.sav.tmp", {3});
+    Forget();
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(game->m_tables.scenes[0].bestScore, 500);
+    EXPECT_FALSE(FileExists(folder.PathOf("data.sav.tmp")));
+    EXPECT_FALSE(FileExists(folder.PathOf("city.bar.sav.tmp")));
+}
+
+// A full disk: each file that could not be written is named on standard error, and the old ones stay. (The
+// records are not written after a profile that failed, so they are tried on their own.)
+TEST_F(PackageRecordTest, AFailedSaveNamesEachFileNotSaved) {
+    game->m_save.loadAttempted = 1;
+    ASSERT_EQ(game->SaveData(false), 0);
+    const std::vector<uint8_t> profile = SavedBytes();
+    const ChildResult result = RunInChild([this] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit size = {0, 0};
+        setrlimit(RLIMIT_FSIZE, &size);
+        return game->SaveData(false) == -1 && game->SavePackages() == -1 ? 3 : 0;
+    });
+    EXPECT_EQ(result.status, 3);
+    for (const std::string& file : {SavePath(), folder.PathOf(k_RecordFile)}) {
+        const std::string line = file + ": not saved (";
+        EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(SavedBytes(), profile);
 }

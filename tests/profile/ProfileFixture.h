@@ -3,8 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 #include "profile/CGameSettings.h"
+#include "support/ScopedGame.h"
 
 constexpr int k_TestCarCount = 30;
 constexpr int k_TestSceneCount = 12;
@@ -44,6 +48,35 @@ inline bool FileExists(const std::string& path) {
 inline void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+// What a child process wrote to standard error and its exit status. The child runs body in a copy of this
+// process (a limit or a user set there leaves the test untouched) and exits with body's answer.
+struct ChildResult {
+    int status = -1;
+    std::string err;
+};
+
+inline ChildResult RunInChild(const std::function<int()>& body) {
+    int pipeEnds[2] = {-1, -1};
+    if (pipe(pipeEnds) != 0) return {};
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        const int status = body();
+        std::fflush(stderr);
+        _exit(status);
+    }
+    close(pipeEnds[1]);
+    ChildResult result;
+    char buffer[512];
+    for (ssize_t n = 0; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
 }
 
 // Every field "data.sav" keeps, profile and Game, as name = value lines.
@@ -117,8 +150,8 @@ inline std::vector<std::pair<std::string, std::string>> SavedFields(const CGameS
     addAll("new car marks", s.m_newCarMarks);
     addAll("game kept ints", g.m_save.keptInts);
     for (size_t i = 0; i < g.m_achievements.size(); ++i) {
-        out.emplace_back("achievement " + std::to_string(i), std::to_string(g.m_achievements[i].flags) + " " +
-                                                              std::to_string(g.m_achievements[i].current));
+        out.emplace_back("achievement " + std::to_string(i),
+                         std::to_string(g.m_achievements[i].flags) + " " + std::to_string(g.m_achievements[i].current));
     }
     add("tutorials seen", s.m_nTutorialsSeen);
     addAll("tutorial ids", s.m_tutorialsSeen);
@@ -206,19 +239,11 @@ inline void MakeMidCareer(CGameSettings& s, Game& g) {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override { StartFresh(); }
-    void TearDown() override {
-        game.reset();
-        g_pMainGameClass = nullptr;
-        Profile() = CGameSettings{};
-        CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-    }
+    void TearDown() override { game.Reset(); }
 
     // Everything as a newly started program has it.
     void StartFresh() {
-        game.reset();
-        Profile() = CGameSettings{};
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
+        game.Restart();
         game->m_tables.cars.resize(k_TestCarCount);
         game->m_tables.package0CarCount = k_TestCarCount;
         game->m_tables.package0SceneCount = k_TestSceneCount;
@@ -235,5 +260,5 @@ protected:
     }
 
     TestAppFolder folder;
-    std::unique_ptr<Game> game;
+    ScopedGame game;
 };

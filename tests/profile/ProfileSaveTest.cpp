@@ -1,7 +1,9 @@
 // "data.sav": its layout pinned at hand-picked offsets, a save reloaded in a fresh process, index fields that are
 // checked on load, files that cannot be loaded, and saves cut short by a full disk or a crash.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,24 +64,24 @@ TEST_F(ProfileTest, ANewGameIsSavedInItsFixedLayout) {
 TEST_F(ProfileTest, LoadsFieldsFromTheirOffsets) {
     ASSERT_EQ(Save(), 0);
     std::vector<uint8_t> b = SavedBytes();
-    PutI32(b, 4, 2);                                  // language
-    PutI32(b, 12, 35);                                // music volume
-    b[24] = 0;                                        // control mode
-    b[45] = 1;                                        // race buttons; the other five flags saved as 0
-    PutI32(b, 59, 4);                                 // camera view
-    PutI32(b, 176, 0x01020304);                       // money
-    PutI32(b, 214, 12);                               // car slot
-    PutI32(b, 226, 4);                                // girl
+    PutI32(b, 4, 2);             // language
+    PutI32(b, 12, 35);           // music volume
+    b[24] = 0;                   // control mode
+    b[45] = 1;                   // race buttons; the other five flags saved as 0
+    PutI32(b, 59, 4);            // camera view
+    PutI32(b, 176, 0x01020304);  // money
+    PutI32(b, 214, 12);          // car slot
+    PutI32(b, 226, 4);           // girl
     const uint8_t hue200_5[] = {0x00, 0x80, 0x48, 0x43};
-    std::memcpy(&b[6522 + 5 * 49], hue200_5, 4);      // slot 5, first hue 200.5
-    b[6522 + 5 * 49 + 48] = 3;                        // slot 5 decal
-    b[14362 + 5] = 0;                                 // city 1, slot 1 open
-    PutI32(b, 14518 + 5 * 8, 0);                      // achievement 5 flags
-    PutI32(b, 14518 + 5 * 8 + 4, 250);                // and current value
-    PutI32(b, 14654, 2);                              // two tutorials seen
+    std::memcpy(&b[6522 + 5 * 49], hue200_5, 4);  // slot 5, first hue 200.5
+    b[6522 + 5 * 49 + 48] = 3;                    // slot 5 decal
+    b[14362 + 5] = 0;                             // city 1, slot 1 open
+    PutI32(b, 14518 + 5 * 8, 0);                  // achievement 5 flags
+    PutI32(b, 14518 + 5 * 8 + 4, 250);            // and current value
+    PutI32(b, 14654, 2);                          // two tutorials seen
     PutI32(b, 14658, 3005);
     PutI32(b, 14662, 3007);
-    PutI32(b, 14774, 1);                              // minimap
+    PutI32(b, 14774, 1);  // minimap
     folder.Write("data.sav", b);
 
     StartFresh();
@@ -243,6 +245,49 @@ TEST_F(ProfileTest, ASecondBadFileDoesNotCoverTheFirst) {
     EXPECT_EQ(ReadFile(folder.PathOf("data.sav.bad1")), (std::vector<uint8_t>{4, 5}));
 }
 
+// With every name from .bad to .bad99 taken, the copy changed longest ago gives way to the new bad file.
+TEST_F(ProfileTest, AHundredBadCopiesMakeRoomByReplacingTheOldest) {
+    constexpr int k_Copies = 100;
+    constexpr int k_Oldest = 37;
+    for (int n = 0; n < k_Copies; ++n) {
+        const std::string name = "data.sav.bad" + (n > 0 ? std::to_string(n) : std::string());
+        folder.Write(name.c_str(), {static_cast<uint8_t>(n)});
+        const time_t changed = n == k_Oldest ? 1000000 : 2000000 + n;
+        const timespec stamp[2] = {{changed, 0}, {changed, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, folder.PathOf(name.c_str()).c_str(), stamp, 0), 0);
+    }
+    folder.Write("data.sav", {9, 9, 9});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kept as " + folder.PathOf("data.sav.bad37")), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(folder.PathOf("data.sav.bad37")), (std::vector<uint8_t>{9, 9, 9}));
+    EXPECT_EQ(ReadFile(folder.PathOf("data.sav.bad36")), (std::vector<uint8_t>{36}));
+    EXPECT_FALSE(FileExists(SavePath()));
+}
+
+// A folder the player cannot write: the bad file stays, one line says it could not be kept aside however often
+// it is loaded, and no save covers it.
+TEST_F(ProfileTest, ABadFileThatCannotBeMovedIsNamedOnceAndNotSavedOver) {
+    constexpr uid_t k_Nobody = 65534;
+    const std::vector<uint8_t> bad = {1, 2, 3};
+    folder.Write("data.sav", bad);
+    ASSERT_EQ(chmod(folder.PathOf("").c_str(), 0555), 0);
+    const ChildResult result = RunInChild([this] {
+        if (getuid() == 0 && (setgid(k_Nobody) != 0 || setuid(k_Nobody) != 0)) return 9;
+        const bool refused = Load() == -1 && game->LoadData(true, false) == -1 && game->SaveData(true) == -1;
+        return refused ? 3 : 0;
+    });
+    chmod(folder.PathOf("").c_str(), 0700);
+    EXPECT_EQ(result.status, 3) << result.err;
+    const std::string line = SavePath() + ": too short; a new profile starts, the file could not be kept aside";
+    const size_t at = result.err.find(line);
+    EXPECT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(line, at + 1), std::string::npos) << "named twice:\n" << result.err;
+    EXPECT_NE(result.err.find(SavePath() + ": not saved ("), std::string::npos) << result.err;
+    EXPECT_EQ(SavedBytes(), bad);
+}
+
 TEST_F(ProfileTest, NothingIsSavedBeforeALoadWasAttempted) {
     EXPECT_EQ(game->SaveData(false), 0);
     EXPECT_FALSE(FileExists(SavePath()));
@@ -260,10 +305,9 @@ TEST_F(ProfileTest, AnInterruptedSaveLeavesTheOldProfile) {
     const std::vector<uint8_t> old = SavedBytes();
     MakeMidCareer(Profile(), *game);
 
-    const rlim_t limits[] = {0,    1,    4,     8,     24,    31,    35,    37,    41,    45,    51,    59,   63,
-                             64,   68,   168,   172,   184,   214,   218,   226,   230,   234,   426,   474,  522,
-                             4095, 4096, 4097,  6522,  8192,  10442, 12288, 14362, 14410, 14510, 14518, 14654, 14774,
-                             14777};
+    const rlim_t limits[] = {0,    1,    4,    8,     24,    31,    35,    37,    41,    45,    51,    59,   63,   64,
+                             68,   168,  172,  184,   214,   218,   226,   230,   234,   426,   474,   522,  4095, 4096,
+                             4097, 6522, 8192, 10442, 12288, 14362, 14410, 14510, 14518, 14654, 14774, 14777};
     for (const bool crash : {false, true}) {
         for (const rlim_t limit : limits) {
             const pid_t child = fork();

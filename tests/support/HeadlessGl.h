@@ -3,9 +3,8 @@
 // Game for the screen orientation (3, as main makes it) with a fresh Lib3D after Init3D.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <GLES/gl.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/common/Picture.h"
 #include "platform/common/Png.h"
+#include "support/ScopedGame.h"
 
 // The portrait surface as glReadPixels gives it (bottom row first), read with top-left surface coordinates.
 struct Surface {
@@ -61,8 +61,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(s_ready) << platform::LastError();
         ResetContext();
-        game = std::make_unique<Game>("iPhone1,1");
-        g_pMainGameClass = game.get();
+        game.Restart();
         lib = std::make_unique<Lib3D>();
         ASSERT_EQ(lib->Init3D(), 0);
         g_pLib3D = lib.get();
@@ -70,8 +69,7 @@ protected:
     void TearDown() override {
         g_pLib3D = nullptr;
         lib.reset();
-        g_pMainGameClass = nullptr;
-        game.reset();
+        game.Reset();
     }
 
     // The context outlives each test's renderer: back to OpenGL's defaults for what the renderer's caches
@@ -97,6 +95,6 @@ protected:
     }
 
     static inline bool s_ready = false;
-    std::unique_ptr<Game> game;
+    ScopedGame game;
     std::unique_ptr<Lib3D> lib;
 };

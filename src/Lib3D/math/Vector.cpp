@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-#include "app/GameServices.h"
-#include "app/Random.h"
-#include "io/LZMAFile.h"
+#include "core/LittleEndian.h"
+#include "core/Random.h"
 
 namespace {
 
@@ -71,12 +70,6 @@ void Vector3d::SetRand(float lo, float hi) {
     x = getRand(lo, hi);
     y = getRand(lo, hi);
     z = getRand(lo, hi);
-}
-
-void Vector3d::Load(LZMAFile* file) {
-    x = file->readFloat();
-    y = file->readFloat();
-    z = file->readFloat();
 }
 
 void Vector3d::ReverseEndian() {

@@ -3,7 +3,6 @@
 // Angles are radians. The simulation keeps its own integer vectors; the scene converts between the two.
 #pragma once
 
-class LZMAFile;
 class Vector2d;
 
 class Vector3d {
@@ -46,7 +45,14 @@ public:
     // Each component from the game's general random generator, lo..hi.
     void SetRand(float lo, float hi);
 
-    void Load(LZMAFile* file);  // 12 bytes: x, y, z
+    // 12 bytes: x, y, z. Reader is the data reader (LZMAFile) or anything with its readFloat; a template so that
+    // the math stays below the file room.
+    template <typename Reader>
+    void Load(Reader* file) {
+        x = file->readFloat();
+        y = file->readFloat();
+        z = file->readFloat();
+    }
     void ReverseEndian();
 
     // Kept for the scene code that names them; they compute nothing.

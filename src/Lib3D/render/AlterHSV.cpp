@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/LittleEndian.h"
 #include "ids/TextureIds.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr float k_ChannelMax = 255.0f;
 constexpr float k_DegreesPerSector = 60.0f;
 constexpr float k_SectorsPerDegree = 0.016666668f;  // 1 / 60 as the float the conversion multiplies by
-constexpr float k_GreySaturation = 0.001f;           // below it a colour has no hue
+constexpr float k_GreySaturation = 0.001f;          // below it a colour has no hue
 constexpr float k_FullTurn = 360.0f;
 constexpr float k_NoHue = -1.0f;
 // The value argument runs over [0, 2]: 1 keeps the brightness, the ends move it by ± 0.4.
@@ -30,12 +31,6 @@ constexpr int32_t k_MaskBitsPerPixel = 2;
 constexpr uint8_t k_MaskPixelBits = 0x3;
 constexpr int32_t k_RgbaBytes = 4;
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void WriteU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v & 0xff);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // The three channels of sector i of the hue circle, from v, p, q and t; any sector outside 1-4 is the one
 // that wraps (HSVtoRGBA gives it (v, p, q), AlterRGBA (v, t, p) below 0 and from 6 up).
 struct Sector {
@@ -45,13 +40,20 @@ struct Sector {
 };
 Sector SectorColour(int i, float v, float p, float q, float t, bool wrapAsRed) {
     switch (i) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        case 5: return {v, p, q};
-        default: return wrapAsRed ? Sector{v, t, p} : Sector{v, p, q};
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        case 5:
+            return {v, p, q};
+        default:
+            return wrapAsRed ? Sector{v, t, p} : Sector{v, p, q};
     }
 }
 
@@ -182,8 +184,8 @@ CAlterHSV::CAlterHSV(int32_t w, int32_t h, uint8_t* blocks)
     }
     for (int32_t i = 0; i < m_nCount; ++i) {
         const uint8_t* block = blocks + i * k_BlockBytes;
-        const TRgba a = Decode(ReadU16(block + k_ColourAOffset), true);
-        const TRgba b = Decode(ReadU16(block + k_ColourBOffset), false);
+        const TRgba a = Decode(le::LoadU16(block + k_ColourAOffset), true);
+        const TRgba b = Decode(le::LoadU16(block + k_ColourBOffset), false);
         RGBAtoHSV(&a, &m_pHsvA[i]);
         RGBAtoHSV(&b, &m_pHsvB[i]);
         m_pAlphaA[i] = a.a;
@@ -203,14 +205,14 @@ void CAlterHSV::AlterBlockColour(int32_t block, bool isA, float hue, float satur
         if (!inWindow || loaded.v < k_PaintMinValue) return;
     }
     uint8_t* at = m_pData + block * k_BlockBytes + (isA ? k_ColourAOffset : k_ColourBOffset);
-    const uint16_t old = ReadU16(at);
+    const uint16_t old = le::LoadU16(at);
     const THsv changed = ChangeColour(loaded, hue, saturation, value, zone);
     TRgba rgba;
     HSVtoRGBA(&changed, &rgba);
     rgba.a = isA ? m_pAlphaA[block] : m_pAlphaB[block];
     uint16_t word = Encode(rgba, isA, (old & k_OpaqueBit) != 0);
     if (isA) word = static_cast<uint16_t>(word | (old & k_ModeBit));
-    WriteU16(at, word);
+    le::StoreU16(at, word);
 }
 
 void CAlterHSV::AlterHSV(float hue, float saturation, float value, float zone) {

@@ -12,6 +12,9 @@
 #include "Lib3D/render/LibEffects.h"
 #include "Lib3D/render/Shader.h"
 
+Lib3D* g_pLib3D = nullptr;  // created by the shell, deleted by Game::FreeAppData
+RenderCounters g_renderCounters;
+
 namespace {
 
 constexpr int32_t k_InvSqrtMagic = 0x5f375a86;
@@ -45,9 +48,7 @@ Lib3D::Lib3D() : m_pCamera(std::make_unique<CCamera>()) {
     SetFOV(k_DefaultFovDeg, k_DefaultAspect);
 }
 
-Lib3D::~Lib3D() {
-    DestroyPostProcess();
-}
+Lib3D::~Lib3D() { DestroyPostProcess(); }
 
 namespace {
 

@@ -39,31 +39,31 @@ constexpr int32_t k_RenderTargetHeight = 320;
 constexpr int32_t k_MatrixModeModelView = 0;
 constexpr int32_t k_MatrixModeProjection = 1;
 constexpr int k_ProjStackCapacity = 8;
-constexpr int k_PosStacks = 9;             // the model-view stack and the eight skinning positions
+constexpr int k_PosStacks = 9;  // the model-view stack and the eight skinning positions
 constexpr int k_ModelViewCapacity = 16;
 constexpr int k_PosStackCapacity = 1;
 constexpr int k_NormalMatrices = 9;
 constexpr int k_TexStacks = 10;
 constexpr int k_TexStackCapacity = 2;
-constexpr int k_TexStackIdBase = 30;       // texture stack j has the identifier 30 + 3j
+constexpr int k_TexStackIdBase = 30;  // texture stack j has the identifier 30 + 3j
 constexpr int k_PostTexMatrices = 10;
-constexpr int k_PostTexIdBase = 64;        // GetPostTexMatrix(64 + 3i) is post-texture matrix i
+constexpr int k_PostTexIdBase = 64;  // GetPostTexMatrix(64 + 3i) is post-texture matrix i
 constexpr int k_TexMatrixIdStep = 3;
-constexpr int k_PaletteMatrices = 9;       // the palette slots a skinned display list may fill
+constexpr int k_PaletteMatrices = 9;  // the palette slots a skinned display list may fill
 
-constexpr int k_VtxFmtRecords = 8;         // record 0 is never used: ids 1 to 7
-constexpr int k_VtxFmtEntries = 29;        // per record, the end entry included
+constexpr int k_VtxFmtRecords = 8;   // record 0 is never used: ids 1 to 7
+constexpr int k_VtxFmtEntries = 29;  // per record, the end entry included
 
 constexpr int k_TextureUnits = 8;
-constexpr int k_TexEnvUnits = 2;           // units whose environment mode is cached
+constexpr int k_TexEnvUnits = 2;  // units whose environment mode is cached
 constexpr int k_ForcedStages = 4;
-constexpr int k_MaterialChannels = 2;      // 0 front faces, 1 back faces
+constexpr int k_MaterialChannels = 2;  // 0 front faces, 1 back faces
 
 constexpr int k_Batch2DQuads = 128;
 constexpr int k_Batch2DLines = 128;
-constexpr int k_VertsPerQuad = 6;          // two triangles: c0 c1 c2 and c3 c0 c2
+constexpr int k_VertsPerQuad = 6;  // two triangles: c0 c1 c2 and c3 c0 c2
 constexpr int k_VertsPerLine = 2;
-constexpr int32_t k_NoTextureKey = -1;     // Set2DTexture(0xffffff, 255, ...): no texture
+constexpr int32_t k_NoTextureKey = -1;  // Set2DTexture(0xffffff, 255, ...): no texture
 constexpr int32_t k_NoTexture2D = 0xffffff;
 constexpr int32_t k_NoFrame2D = 255;
 
@@ -89,9 +89,9 @@ struct RenderSettings {
     std::array<Texture*, k_ForcedStages> forcedTextures{};  // per stage, bound instead of the mesh's own
     int32_t renderPassFilter = 0;  // 0, 1 or 2: which object groups the current pass draws (race scene)
     std::array<float, 2> reflectionAlpha{0.3f, 0.3f};  // eased by the race scene into its reflection shaders
-    uint8_t lock2DPass = 0;  // the race scene's own 2D layer: Begin/End2DRendering leave matrices and depth
+    uint8_t lock2DPass = 0;              // the race scene's own 2D layer: Begin/End2DRendering leave matrices and depth
     uint8_t boundTextureCacheValid = 0;  // 0: EnableTexMap always rebinds (the texture loader clears it)
-    GXColor forcedColor;     // set by setForcedColor; read when a shader is applied
+    GXColor forcedColor;                 // set by setForcedColor; read when a shader is applied
     uint8_t forcedColorOn = 0;
 };
 
@@ -108,8 +108,8 @@ struct MatrixState {
     ProjMtxStack projection;
     int32_t mode = k_MatrixModeModelView;
     std::array<CMatrix, k_NormalMatrices> normal;
-    std::array<PosMtxStack, k_PosStacks> position;  // [0] is the model-view stack
-    GenericMtxStack* current = nullptr;             // the projection stack or the model-view stack
+    std::array<PosMtxStack, k_PosStacks> position;     // [0] is the model-view stack
+    GenericMtxStack* current = nullptr;                // the projection stack or the model-view stack
     std::array<float, k_MatrixElements> loadBuffer{};  // a matrix on its way to glLoadMatrixf
     CMatrix perspective;  // the 3D projection; Begin2DRendering borrows the slot for its own matrices
     std::array<TexMtxStack, k_TexStacks> texture;
@@ -129,14 +129,14 @@ struct SkinPalette {
 struct SkinJob {
     int32_t count = 0;
     int32_t influences = 1;
-    const uint8_t* slots = nullptr;     // influences bytes a vertex
-    const float* weights = nullptr;     // influences floats a vertex
-    const float* positions = nullptr;   // x, y, z at positionStride bytes apart
-    int32_t positionStride = 0;         // 0: tightly packed
-    const float* normals = nullptr;     // optional, likewise
+    const uint8_t* slots = nullptr;    // influences bytes a vertex
+    const float* weights = nullptr;    // influences floats a vertex
+    const float* positions = nullptr;  // x, y, z at positionStride bytes apart
+    int32_t positionStride = 0;        // 0: tightly packed
+    const float* normals = nullptr;    // optional, likewise
     int32_t normalStride = 0;
-    float* outPositions = nullptr;      // x, y, z a vertex, packed
-    float* outNormals = nullptr;        // written when normals is given
+    float* outPositions = nullptr;  // x, y, z a vertex, packed
+    float* outNormals = nullptr;    // written when normals is given
 };
 
 // Field of view, render target, frustum side planes and far clip.
@@ -206,15 +206,15 @@ struct ClipRect {
 struct Batch2D {
     uint32_t color = 0;  // 0xAARRGGBB of fills and lines
     int32_t quadCount = 0;
-    std::unique_ptr<int16_t[]> quadPositions;   // x, y a vertex
-    std::unique_ptr<uint8_t[]> quadColors;      // r, g, b, a a vertex
-    std::unique_ptr<float[]> quadTexCoords;     // u, v a vertex
+    std::unique_ptr<int16_t[]> quadPositions;  // x, y a vertex
+    std::unique_ptr<uint8_t[]> quadColors;     // r, g, b, a a vertex
+    std::unique_ptr<float[]> quadTexCoords;    // u, v a vertex
     int32_t lineCount = 0;
     std::unique_ptr<int16_t[]> linePositions;
     std::unique_ptr<uint8_t[]> lineColors;
     int32_t textureKey = k_NoTextureKey;  // texture id << 8 | frame
     int32_t texturePackage = 0;
-    Texture* directTexture = nullptr;     // replaces the key while set (DrawTexture)
+    Texture* directTexture = nullptr;  // replaces the key while set (DrawTexture)
     ClipRect clip;
 };
 
@@ -275,7 +275,7 @@ public:
     void ApplyFOV();
     void PushFarClip(float farClip);  // one projection level with that far plane
     void PopFarClip();
-    void SetMatrixMode(int mode);     // 0 model-view, 1 projection; other values are only stored
+    void SetMatrixMode(int mode);  // 0 model-view, 1 projection; other values are only stored
     // A rectangle of the landscape picture, mapped onto the portrait surface.
     void SetViewport(int x, int y, int w, int h);
     float GetAspectRatio() const;
@@ -299,7 +299,7 @@ public:
     void SkinVertices(const SkinJob& job) const;
     void SetNormalMtx(int slot, const CMatrix* m, float scale);  // the 3×3 part, times scale below 0.9999
     void SetPostTexMatrix(int i, const CMatrix* m);
-    CMatrix* GetPostTexMatrix(int id);  // post-texture matrix (id − 64) / 3
+    CMatrix* GetPostTexMatrix(int id);         // post-texture matrix (id − 64) / 3
     void SetShearMatrixFloat(const float* m);  // null marks it invalid
     // The light direction in the object space of m's rotation, normalised and packed as 0.5 + 0.5·v.
     static Vector3d ComputeDOT3Light(const CMatrix* m, Vector3d light);
@@ -395,8 +395,18 @@ public:
     RenderStateCache m_state;
     FogState m_fog;
 
+public:
+    // The game owns the screen's orientation: it sets the query and the matrix turn for it.
+    using OrientationQuery = int (*)();
+    using OrientationTurn = void (*)(CMatrix& m, bool withScreenOffset);
+    static void SetOrientationHooks(OrientationQuery query, OrientationTurn turn) {
+        s_orientationQuery = query;
+        s_orientationTurn = turn;
+    }
+
 private:
-    // Orientation of the game's screen, and the turn of a matrix for it.
+    // Orientation of the game's screen, and the turn of a matrix for it. The game owns the orientation and sets
+    // the two hooks; without them the orientation is 0 and nothing is turned.
     static int Orientation();
     static void TurnForOrientation(CMatrix& m, bool withScreenOffset);
     static ClipRect ToSurface(int x, int y, int w, int h);  // a landscape rectangle on the portrait surface
@@ -416,9 +426,21 @@ private:
     void DrawQuads();
     void DrawLines();
     void Apply2DShader(bool textured);
+
+private:
+    static inline OrientationQuery s_orientationQuery = nullptr;
+    static inline OrientationTurn s_orientationTurn = nullptr;
 };
 
 extern Lib3D* g_pLib3D;
+
+// What the renderer counts for the debug statistics: glDrawElements calls and bytes of the textures bound, both
+// since the game last cleared them.
+struct RenderCounters {
+    int32_t drawElementsCalls = 0;
+    int32_t textureBytesBound = 0;
+};
+extern RenderCounters g_renderCounters;
 
 // Draws an OpenGL texture name as Lib3D::DrawTexture does (the bloom effect of the game object).
 void DrawTexture(int glName, int x, int y, int w, int h, int sx0, int sy0, int sx1, int sy1, int texW, int texH,

@@ -10,7 +10,6 @@
 
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/LibEffects.h"
-#include "app/Game.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -22,11 +21,11 @@ constexpr float k_DegToRad = 0.017453292f;
 
 // --- Orientation ---------------------------------------------------------------------------------------------
 
-int Lib3D::Orientation() { return g_pMainGameClass != nullptr ? g_pMainGameClass->GetOrientation() : 0; }
+int Lib3D::Orientation() { return s_orientationQuery != nullptr ? s_orientationQuery() : 0; }
 
 void Lib3D::TurnForOrientation(CMatrix& m, bool withScreenOffset) {
-    if (g_pMainGameClass != nullptr) {
-        g_pMainGameClass->ApplyOrientationRot(m, withScreenOffset);
+    if (s_orientationTurn != nullptr) {
+        s_orientationTurn(m, withScreenOffset);
     }
 }
 
@@ -96,8 +95,7 @@ void Lib3D::SetMatrixMode(int mode) {
 
 void Lib3D::SetViewport(int x, int y, int w, int h) {
     const ClipRect r = ToSurface(x, y, w, h);
-    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.w),
-               static_cast<GLsizei>(r.h));
+    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.w), static_cast<GLsizei>(r.h));
 }
 
 float Lib3D::GetAspectRatio() const {

@@ -5,14 +5,11 @@
 
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Texture.h"
-#include "app/Game.h"
 
 namespace {
 
 // The OpenGL name of a texture's frame, 0 when it has none.
-int32_t TextureName(const Texture* t, int frame) {
-    return t != nullptr ? t->GetName(frame) : 0;
-}
+int32_t TextureName(const Texture* t, int frame) { return t != nullptr ? t->GetName(frame) : 0; }
 
 GLenum Unit(int unit) { return static_cast<GLenum>(GL_TEXTURE0 + unit); }
 
@@ -25,7 +22,7 @@ void Lib3D::EnableTexMap(int unit, Texture* t, int frame) {
     const bool held = m_settings.boundTextureCacheValid != 0 && unit >= 0 && unit < k_TextureUnits &&
                       m_textures.bound[unit] == t && m_textures.names[unit] == name;
     if (t != nullptr && !held) {
-        Game::s_texture_size += t->m_nDataSize;  // bytes bound this frame
+        g_renderCounters.textureBytesBound += t->m_nDataSize;  // bytes bound this frame
     }
     BindTexMap(unit, t, name);
 }

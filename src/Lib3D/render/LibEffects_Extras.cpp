@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "Lib3D/render/LibEffects.h"
+#include "core/LittleEndian.h"
+#include "core/RegularFile.h"
 
 namespace {
 
 // --- Texture units ---------------------------------------------------------------------------------------------
 
 constexpr GLenum k_EnvIntNames[TexUnitState::k_EnvInts] = {
-    GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB,     GL_COMBINE_ALPHA,   GL_SRC0_RGB,        GL_SRC1_RGB,
-    GL_SRC2_RGB,         GL_SRC0_ALPHA,      GL_SRC1_ALPHA,      GL_SRC2_ALPHA,      GL_OPERAND0_RGB,
-    GL_OPERAND1_RGB,     GL_OPERAND2_RGB,    GL_OPERAND0_ALPHA,  GL_OPERAND1_ALPHA,  GL_OPERAND2_ALPHA,
+    GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB,  GL_COMBINE_ALPHA,  GL_SRC0_RGB,       GL_SRC1_RGB,
+    GL_SRC2_RGB,         GL_SRC0_ALPHA,   GL_SRC1_ALPHA,     GL_SRC2_ALPHA,     GL_OPERAND0_RGB,
+    GL_OPERAND1_RGB,     GL_OPERAND2_RGB, GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA,
 };
 constexpr GLenum k_EnvFloatNames[TexUnitState::k_EnvFloats] = {GL_RGB_SCALE, GL_ALPHA_SCALE};
 
@@ -46,19 +48,17 @@ constexpr uint8_t k_TgaBits24 = 24;
 constexpr uint8_t k_TgaBits32 = 32;
 constexpr int k_BitsPerByte = 8;
 constexpr int k_RgbaBytes = 4;
-constexpr uint32_t k_ByteMask = 0xff;
 
 void PutU16(std::vector<uint8_t>& out, int32_t value) {
-    out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) & k_ByteMask));
-    out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(value) >> k_BitsPerByte) & k_ByteMask));
+    uint8_t bytes[2] = {};
+    le::StoreU16(bytes, static_cast<uint16_t>(value));
+    out.insert(out.end(), bytes, bytes + sizeof bytes);
 }
 
-int32_t GetU16(const std::vector<uint8_t>& in, int at) {
-    return static_cast<int32_t>(in[static_cast<size_t>(at)] | (in[static_cast<size_t>(at) + 1] << k_BitsPerByte));
-}
+int32_t GetU16(const std::vector<uint8_t>& in, int at) { return le::LoadU16(in.data() + at); }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = regularfile::OpenForReading(path, "rb");
     if (file == nullptr) {
         return false;
     }

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "core/LittleEndian.h"
+
 namespace pvrtc {
 
 namespace {
@@ -14,9 +16,9 @@ constexpr int32_t k_Channels = 4;  // r, g, b, a
 constexpr int32_t k_Alpha = 3;
 constexpr uint16_t k_OpaqueBit = 0x8000;
 constexpr uint32_t k_ModeBit = 0x1;
-constexpr int32_t k_WeightFull = 8;        // modulation weights are eighths of colour B
-constexpr int8_t k_WeightUnset = -1;       // a 2-bpp pixel whose weight comes from its neighbours
-constexpr int32_t k_PunchWeight = 14;      // 4-bpp punch-through: weight 4 and alpha 0
+constexpr int32_t k_WeightFull = 8;    // modulation weights are eighths of colour B
+constexpr int8_t k_WeightUnset = -1;   // a 2-bpp pixel whose weight comes from its neighbours
+constexpr int32_t k_PunchWeight = 14;  // 4-bpp punch-through: weight 4 and alpha 0
 constexpr std::array<int8_t, 4> k_StandardWeights = {0, 3, 5, 8};
 constexpr std::array<int8_t, 4> k_PunchWeights = {0, 4, k_PunchWeight, 8};
 // 2-bpp interpolated blocks: how a pixel that is not stored takes its weight.
@@ -53,11 +55,6 @@ struct Block {
     Colour b{};
 };
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 int32_t Log2(int32_t n) {
     int32_t bits = 0;
     while ((1 << (bits + 1)) <= n) ++bits;
@@ -81,9 +78,9 @@ public:
           m_fill(static_cast<size_t>(m_nx * m_ny), FILL_NONE) {
         for (int32_t i = 0; i < m_nx * m_ny; ++i) {
             const uint8_t* p = data + i * k_BlockBytes;
-            const uint32_t colours = ReadU32(p + 4);
+            const uint32_t colours = le::LoadU32(p + 4);
             Block& b = m_blocks[static_cast<size_t>(i)];
-            b.modulation = ReadU32(p);
+            b.modulation = le::LoadU32(p);
             b.mode = colours & k_ModeBit;
             b.a = ColourA(static_cast<uint16_t>(colours & 0xffff));
             b.b = ColourB(static_cast<uint16_t>(colours >> 16));

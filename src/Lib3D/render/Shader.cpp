@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Lib3D/render/Lib3D.h"
+#include "core/LittleEndian.h"
 #include "ids/PackageLibs.h"
 #include "ids/ShaderIds.h"
 #include "io/FileReader.h"
@@ -69,8 +70,7 @@ public:
     int32_t I32() {
         uint8_t b[4] = {0, 0, 0, 0};
         Take(b, sizeof b);
-        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                    (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        return le::LoadI32(b);
     }
     ColorF Color() {
         ColorF c{};
@@ -102,9 +102,7 @@ int ArgumentsOf(int32_t combine) {
     return k_DefaultArguments;
 }
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * k_UnitToByte));
-}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * k_UnitToByte)); }
 
 GXColor ToGXColor(const ColorF& c) { return GXColor{ToByte(c[0]), ToByte(c[1]), ToByte(c[2]), ToByte(c[3])}; }
 

@@ -106,7 +106,7 @@ public:
     virtual int32_t GetSceneIndex() const = 0;             // −1: not placed from the scene file
     virtual bool IsVisibleFlagSet() const = 0;             // as the scene's visibility test left it this frame
     virtual void SetVisibleFlag(bool visible) = 0;
-    virtual float GetCameraDistance2() const = 0;          // squared, from the same test
+    virtual float GetCameraDistance2() const = 0;  // squared, from the same test
     // Where the batch puts its bounds: the world position of its bounding centre and its radius.
     virtual void SetBatchBounds(const Vector3d& position, float radius) = 0;
     virtual void Render() = 0;  // for its own draw records (k_RenderDrawsItself)
@@ -139,7 +139,7 @@ public:
     // then frees the objects' own geometry. With no room for the items or the buffers the batch stays empty.
     // The objects must outlive the batch.
     void Init(StaticWorldObject* const* objects, int count);
-    void Clean();  // the items and the buffers; the next OrderRenderGroups builds the lists afresh
+    void Clean();                     // the items and the buffers; the next OrderRenderGroups builds the lists afresh
     void ConvertTexCoordToshort() {}  // the coordinates are already what the arrays take
 
     // --- StaticWorld_Order.cpp: the bucket lists ----------------------------------------------------------------
@@ -210,6 +210,7 @@ private:
     std::vector<CBigBuffer> m_buffers;
 
     // Drawing state of one RenderGroups call.
-    int32_t m_sentBuffer = -1;       // the buffer whose arrays are set, −1 none
+    int32_t m_sentBuffer = -1;  // the buffer whose arrays are set, −1 none
     int32_t m_previousFlags = 0;
+    bool m_restartFlags = false;  // a draw record came before: the next batched item sets every array
 };

@@ -10,7 +10,6 @@
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/StaticWorld.h"
 #include "Lib3D/render/Texture.h"
-#include "app/Game.h"
 
 namespace {
 
@@ -95,6 +94,10 @@ void gxRenderGroup::RenderGroups(int bucket, bool) {
 void gxRenderGroup::DrawList(const gxRenderItem* first) {
     Lib3D& lib = *g_pLib3D;
     m_sentBuffer = -1;
+    m_restartFlags = false;
+    // The list's first item sets where the arrays start, whether it is drawn or culled: every array that item
+    // uses is switched for the first item drawn.
+    m_previousFlags = first != nullptr ? ~first->renderFlags : 0;
     bool afterRecord = false;
     for (const gxRenderItem* item = first; item != nullptr; item = item->next) {
         StaticWorldObject& owner = *item->owner;
@@ -108,6 +111,7 @@ void gxRenderGroup::DrawList(const gxRenderItem* first) {
             if (lib.m_pShaderMgr) lib.m_pShaderMgr->ClearShader();
             glPopMatrix();
             m_sentBuffer = -1;
+            m_restartFlags = true;  // the next batched item's arrays start from its own complement
             afterRecord = true;
             continue;
         }
@@ -131,10 +135,13 @@ void gxRenderGroup::DrawItem(const gxRenderItem& item) {
     const CBigBuffer& buffer = m_buffers[static_cast<size_t>(item.buffer)];
     if (m_sentBuffer != item.buffer) {
         buffer.SendToGPU();
+        // After a draw record, and when a world past what 16-bit indices reach moves on to its next buffer, every
+        // array is set anew for this item (the second case is this batch's own: one buffer never changes).
+        if (m_restartFlags || m_sentBuffer != -1) m_previousFlags = ~item.renderFlags;
+        m_restartFlags = false;
         m_sentBuffer = item.buffer;
-        m_previousFlags = ~item.renderFlags;  // every array is set for it
     }
-    const int stages = BindStageTextures(item, shader);
+    BindStageTextures(item, shader);
     const bool ownMatrix = item.owner->GetObjectType() == STATIC_OBJ_ANIMATED;
     if (ownMatrix) {
         glPushMatrix();
@@ -150,7 +157,7 @@ void gxRenderGroup::DrawItem(const gxRenderItem& item) {
         const int32_t start = group.commandOffsets[static_cast<size_t>(k)];
         const int32_t end = group.commandOffsets[static_cast<size_t>(k) + 1];
         glDrawElements(GL_TRIANGLES, end - start, GL_UNSIGNED_SHORT, indices + start);
-        ++Game::s_draw_elemenst_call;
+        ++g_renderCounters.drawElementsCalls;
     }
     lib.m_perf.triangles += group.triangleCount;
     lib.m_perf.vertices += group.vertexCount;
@@ -158,7 +165,7 @@ void gxRenderGroup::DrawItem(const gxRenderItem& item) {
     if (ownMatrix) {
         glPopMatrix();
     }
-    if (stages == k_TwoStages) {
+    if (group.stageCount == k_TwoStages) {  // a two-stage group, whatever its shader bound
         lib.DisableUnusedTexMap(1);
     }
 }

@@ -13,7 +13,8 @@
 #include "Lib3D/render/Pvrtc.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "core/Debug.h"
-#include "app/Game_Memory.h"
+#include "core/LittleEndian.h"
+#include "core/Memory.h"
 #include "ids/TextureIds.h"
 #include "io/LZMAFile.h"
 
@@ -25,17 +26,13 @@ constexpr const char* k_JpegMessage = "ERROR LOAD RGBA_JPG ACTIVE THIS";
 constexpr int k_PixelAlignment = 32;  // asked of MAlloc_MEM2, which does not need it
 constexpr uint8_t k_OpaqueAlpha = 0xff;
 constexpr int32_t k_Bytes4444 = 2;
-constexpr int32_t k_MinRecolourSide = 4;  // smaller PVRTC levels get no recolour object
-constexpr int32_t k_RgbaMaskDivisor = 2;  // an RGBA mask's side is width / 2
-constexpr int32_t k_PvrtcMaskDivisor = 4; // a PVRTC mask's side is width / 4
+constexpr int32_t k_MinRecolourSide = 4;   // smaller PVRTC levels get no recolour object
+constexpr int32_t k_RgbaMaskDivisor = 2;   // an RGBA mask's side is width / 2
+constexpr int32_t k_PvrtcMaskDivisor = 4;  // a PVRTC mask's side is width / 4
 
 bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
-uint32_t WordAt(const uint8_t* p, int32_t offset) {
-    p += offset;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t WordAt(const uint8_t* p, int32_t offset) { return le::LoadU32(p + offset); }
 
 int32_t Half(int32_t n) { return std::max(n / 2, 1); }
 
@@ -43,8 +40,7 @@ int32_t Half(int32_t n) { return std::max(n / 2, 1); }
 
 bool IsPvrtcFormat(int32_t format) { return format == TEX_FORMAT_PVRTC || format == TEX_FORMAT_PVRTC_ALT; }
 
-Texture::Texture(int32_t index, int32_t package)
-    : m_nPackIndex(index), m_nPackage(static_cast<uint8_t>(package)) {}
+Texture::Texture(int32_t index, int32_t package) : m_nPackIndex(index), m_nPackage(static_cast<uint8_t>(package)) {}
 
 Texture::~Texture() {
     CleanHSV();
@@ -196,8 +192,7 @@ int Texture::LoadRGBA_4444(LZMAFile* reader) {
         const uint8_t* p = &m_pData[i * k_TexStoredBytesPerPixel];
         packed[i] = static_cast<uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) | ((p[2] >> 4) << 4) | (p[3] >> 4));
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
-                 packed.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_nWidth, m_nHeight, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, packed.get());
     m_nDataSize = pixels * k_Bytes4444;
     m_pData.reset();
     m_nDataBytes = 0;
@@ -317,9 +312,9 @@ int Texture::LoadPVRTC(LZMAFile* reader, bool keepData) {
         m_bPvrtcSupported = 1;
         m_nGLFormat = m_nPvrtcFormat;
     } else {
-        m_pFallback.reset(static_cast<uint8_t*>(MAlloc_MEM2(
-            static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * k_TexStoredBytesPerPixel,
-            k_PixelAlignment)));
+        m_pFallback.reset(static_cast<uint8_t*>(
+            MAlloc_MEM2(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * k_TexStoredBytesPerPixel,
+                        k_PixelAlignment)));
         if (!m_pFallback) return k_TexErrFallback;
         m_nGLFormat = GL_RGBA;
     }

@@ -6,14 +6,13 @@
 
 #include "Lib3D/render/Texture.h"
 #include "core/Debug.h"
-#include "app/Game.h"
-#include "app/GameServices.h"
 #include "core/Singleton.h"
-#include "audio/SoundManager.h"
+#include "io/DataFault.h"
 #include "io/FileReader.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
+#include "platform/Platform.h"
 
 TexturesLibrary* g_pTexLib = nullptr;
 
@@ -21,13 +20,15 @@ namespace {
 
 constexpr int32_t k_TableCountBytes = 2;
 constexpr int32_t k_TableEntryBytes = 6;  // int32 offset, u16 id
-constexpr float k_MsPerSecond = 1000.0f;
+
+SoundPumpHook s_soundPump = nullptr;
 
 }  // namespace
 
+void SetTexturesSoundPump(SoundPumpHook pump) { s_soundPump = pump; }
+
 void TexturesPumpSound() {
-    if (g_pMainGameClass == nullptr || g_pMainGameClass->m_pSoundManager == nullptr) return;
-    SoundManager::update(static_cast<float>(GetCurrentTimeMiliseconds()) / k_MsPerSecond);
+    if (s_soundPump != nullptr) s_soundPump();
 }
 
 TexturesLibrary::TexturesLibrary() : m_pPlaceholder(new (std::nothrow) Texture(-1, 0)) {}
@@ -93,6 +94,7 @@ int TexturesLibrary::Package_Register(int pkg) {
         result = ReadPack(*package, *pack);
     }
     if (result != 0) {
+        datafault::ReportPackageLibrary(pkg, LIB_TEXTURES, "bad table of textures");
         pack->m_nCount = 0;
         pack->m_pEntries.reset();
     }
@@ -214,7 +216,12 @@ int TexturesLibrary::LoadTexture(int index, int pkg, bool keepData) {
     LZMAFile* reader = package != nullptr ? package->GetTexturesLZMAFile(index) : nullptr;
     const int loaded = reader != nullptr ? e->m_pOwned->Load(reader, keepData) : k_TexLibLoadFailed;
     if (package != nullptr) package->CloseTexturesLZMA(index);
-    return loaded < 0 ? k_TexLibLoadFailed : 0;
+    if (loaded < 0) {
+        // Drawn as its empty name, the texture would leave a blank screen with nothing said.
+        datafault::ReportPackageLibrary(pkg, LIB_TEXTURES, "texture %d does not load (error %d)", index, loaded);
+        return k_TexLibLoadFailed;
+    }
+    return 0;
 }
 
 void TexturesLibrary::RefreshRange(int first, int end, int pkg, bool keepData) {
@@ -301,7 +308,7 @@ void CTexAnim::Rotate(const Record& r) {
 }
 
 void CTexAnim::Update() {
-    const auto now = static_cast<uint32_t>(GetCurrentTimeMiliseconds());
+    const auto now = platform::Ticks();
     const auto dt = static_cast<int32_t>(now - m_nLastUpdate);
     m_nLastUpdate = now;
     if (g_pTexLib == nullptr) return;
@@ -319,5 +326,5 @@ void CTexAnim::Update() {
 
 void CTexAnim::Clean() {
     m_nCount = 0;
-    m_nLastUpdate = static_cast<uint32_t>(GetCurrentTimeMiliseconds());
+    m_nLastUpdate = platform::Ticks();
 }

@@ -17,24 +17,24 @@
 class Texture;
 
 // Results of LoadTexture and Package_Register besides 0.
-constexpr int k_TexLibLoadFailed = -22;   // Texture::Load failed; the failed texture stays in the entry
-constexpr int k_TexLibBadIndex = -23;     // index outside the pack
-constexpr int k_TexLibBadPack = -30;      // no such package, or a table the pack cannot be read from
+constexpr int k_TexLibLoadFailed = -22;  // Texture::Load failed; the failed texture stays in the entry
+constexpr int k_TexLibBadIndex = -23;    // index outside the pack
+constexpr int k_TexLibBadPack = -30;     // no such package, or a table the pack cannot be read from
 
 constexpr uint8_t k_TexFlagNeeded = 0x1;
-constexpr uint8_t k_TexFlagLoadMask = 0x3;  // loading requires these two bits to read exactly "needed"
-constexpr int32_t k_TexPackMinTable = 3;    // at least one texture, the size block and the closing entry
-constexpr int32_t k_TexSoundPumpEvery = 10; // refreshes and cleans keep the music going every this many entries
+constexpr uint8_t k_TexFlagLoadMask = 0x3;   // loading requires these two bits to read exactly "needed"
+constexpr int32_t k_TexPackMinTable = 3;     // at least one texture, the size block and the closing entry
+constexpr int32_t k_TexSoundPumpEvery = 10;  // refreshes and cleans keep the music going every this many entries
 
 // One pack entry. The first field is the Texture the renderer binds: null, the library's placeholder, or the
 // entry's own texture (then also held by m_pOwned).
 struct CTextureInfo {
     Texture* m_pTexture = nullptr;
-    uint8_t m_bKeepLoaded = 0;   // protects the entry from every clean
-    int32_t m_nOffset = 0;       // its data, from the start of library 9
+    uint8_t m_bKeepLoaded = 0;  // protects the entry from every clean
+    int32_t m_nOffset = 0;      // its data, from the start of library 9
     uint16_t m_nId = 0;
-    uint8_t m_nFlags = 0;        // bit 0 needed
-    uint8_t m_nSize = 0;         // from the size block
+    uint8_t m_nFlags = 0;  // bit 0 needed
+    uint8_t m_nSize = 0;   // from the size block
     std::unique_ptr<Texture> m_pOwned;
 
     int32_t SizeWidth() const { return 1 << (m_nSize & 0xf); }
@@ -62,8 +62,8 @@ public:
     void Package_UnRegister(int pkg);  // the last registered pack only
     void FreeAllData();                // every pack, last first, then the placeholder
 
-    int GetTexIdx(int id, int pkg) const;     // pack index by binary search, −1 when absent
-    int GetTexIdSafe(int id, int pkg) const;  // as GetTexIdx, an absent id giving the last index probed
+    int GetTexIdx(int id, int pkg) const;            // pack index by binary search, −1 when absent
+    int GetTexIdSafe(int id, int pkg) const;         // as GetTexIdx, an absent id giving the last index probed
     CTextureInfo* GetTexture(uint16_t id, int pkg);  // null when absent
     int GetTexFlags(uint16_t id, uint8_t mask, int pkg) const;
     int SetTexFlags(uint16_t id, uint8_t bits, int pkg);  // ORs bits in; the index, or −1
@@ -79,9 +79,12 @@ public:
     void Refresh();
     void CleanRange(int first, int last, int pkg);  // first .. last inclusive, clamped to the pack
     void Clean();
-    void CleanHSV(int first, int end, int pkg);     // kept paint data of indices first .. end − 1
-    void SwapTextures(int a, int b, int pkg);       // nothing unless both are indices of the pack
-    void SwapTextures(int a, int ignored, int b, int pkg) { static_cast<void>(ignored); SwapTextures(a, b, pkg); }
+    void CleanHSV(int first, int end, int pkg);  // kept paint data of indices first .. end − 1
+    void SwapTextures(int a, int b, int pkg);    // nothing unless both are indices of the pack
+    void SwapTextures(int a, int ignored, int b, int pkg) {
+        static_cast<void>(ignored);
+        SwapTextures(a, b, pkg);
+    }
 
     void DebugShowLoadedTextures() {}
     void PrepareLoading(int) {}
@@ -102,15 +105,17 @@ private:
 
 extern TexturesLibrary* g_pTexLib;
 
-// Lets the sound manager stream music during long loads; nothing without a game or a sound manager.
+// Lets the sound manager stream music during long loads: calls the pump the game sets (nothing while none is set).
 void TexturesPumpSound();
+using SoundPumpHook = void (*)();
+void SetTexturesSoundPump(SoundPumpHook pump);
 
 // The texture flip-books of a race (owned by the scene): each record rotates the textures of the ids first ..
 // last of package 0 by one slot every period.
 class CTexAnim {
 public:
     struct Record {
-        int32_t first = 0;    // texture ids
+        int32_t first = 0;  // texture ids
         int32_t last = 0;
         int32_t period = 0;   // ms, above 0
         int32_t elapsed = 0;  // ms

@@ -15,9 +15,8 @@
 #include "Lib3D/text/FontMaps.h"
 #include "Lib3D/text/FontText.h"
 #include "Lib3D/text/Sprite.h"
+#include "Lib3D/text/TextHooks.h"
 #include "core/Debug.h"
-#include "app/Game.h"
-#include "app/GameServices.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ private:
 }  // namespace
 
 TextReading Sprite::WrapReading() {
-    const bool wide = g_pMainGameClass != nullptr && g_pMainGameClass->GetOwnerLanguage() == services::k_WideLanguage;
+    const bool wide = text::WrapLanguage() == text::k_WideLanguage;
     return wide ? TextReading::FullUnits : TextReading::LowBytes;
 }
 
@@ -166,8 +165,8 @@ void Sprite::DrawWrap(const unsigned short* text, const int16_t* array, int x, i
     DrawWrapAs(text, array, x, y, firstLine, lineCount, anchor, flags, WrapReading());
 }
 
-void Sprite::DrawWrapAs(const unsigned short* text, const int16_t* array, int x, int y, int firstLine,
-                        int lineCount, int anchor, unsigned flags, TextReading r) {
+void Sprite::DrawWrapAs(const unsigned short* text, const int16_t* array, int x, int y, int firstLine, int lineCount,
+                        int anchor, unsigned flags, TextReading r) {
     DrawWrapOf(text, array, x, y, firstLine, lineCount, anchor, flags, r);
 }
 
@@ -179,8 +178,8 @@ void Sprite::DrawWrap(const char* text, const int16_t* array, int x, int y, int 
 // The colour codes of one line carry into the next; the colour at entry comes back at the end, and the colour
 // the lines reached becomes the saved colour.
 template <typename Char>
-void Sprite::DrawWrapOf(const Char* text, const int16_t* array, int x, int y, int firstLine, int lineCount,
-                        int anchor, unsigned flags, TextReading r) {
+void Sprite::DrawWrapOf(const Char* text, const int16_t* array, int x, int y, int firstLine, int lineCount, int anchor,
+                        unsigned flags, TextReading r) {
     if (text == nullptr || array == nullptr) return;
     const int total = array[0];
     firstLine = std::max(firstLine, 0);
@@ -213,8 +212,8 @@ void Sprite::DrawSubString(const unsigned short* text, int x, int y, int anchor,
     DrawSubStringAs(text, x, y, anchor, start, end, flags, WrapReading());
 }
 
-void Sprite::DrawSubStringAs(const unsigned short* text, int x, int y, int anchor, int start, int end,
-                             unsigned flags, TextReading r) {
+void Sprite::DrawSubStringAs(const unsigned short* text, int x, int y, int anchor, int start, int end, unsigned flags,
+                             TextReading r) {
     DrawSubStringOf(text, x, y, anchor, start, end, flags, r);
 }
 

@@ -8,6 +8,7 @@
 #include "Lib3D/text/Sprite.h"
 #include "core/Debug.h"
 #include "core/Singleton.h"
+#include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
 
@@ -60,6 +61,7 @@ int SpriteManager::Package_Register(int pkg) {
     LZMAFile* reader = package->GetLZMAFile(LIB_SPRITES);
     const int result = Package_Register(reader);
     package->CloseLZMA(LIB_SPRITES);
+    if (result != 0) datafault::ReportPackageLibrary(pkg, LIB_SPRITES, "bad table of sprites");
     return result;
 }
 
@@ -165,6 +167,7 @@ int SpriteManager::LoadNeededSprites(int pkg, LZMAFile& reader) {
         if (result != 0) {
             // Nothing half-loaded is handed out: the entry stays empty and the next refresh tries again.
             debug_out(" !!! error loadSprite returned %d !!! %d\n", result, j);
+            datafault::ReportPackageLibrary(pkg, LIB_SPRITES, "sprite %d does not load (error %d)", j, result);
             info.sprite.reset();
             return k_SpriteRefreshLoadFailed;
         }
@@ -183,7 +186,10 @@ int SpriteManager::Package_RefreshSprites(int pkg, bool refreshTextures) {
     if (toLoad) {
         CGamePackage* package = CSingleton<GamePackageMgr>::GetInstance()->GetPackage(pkg);
         LZMAFile* reader = package != nullptr ? package->GetLZMAFile(LIB_SPRITES) : nullptr;
-        if (reader == nullptr) return k_SpriteRefreshNoReader;
+        if (reader == nullptr) {
+            datafault::ReportPackageLibrary(pkg, LIB_SPRITES, "the library cannot be read");
+            return k_SpriteRefreshNoReader;
+        }
         const int loaded = LoadNeededSprites(pkg, *reader);
         package->CloseLZMA(LIB_SPRITES);
         if (loaded != 0) return loaded;

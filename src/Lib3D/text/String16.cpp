@@ -4,8 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "core/Singleton.h"
-#include "profile/CGameSettings.h"
+#include "Lib3D/text/TextHooks.h"
 
 namespace str16 {
 
@@ -27,8 +26,10 @@ public:
     TextWriter(Ch* dst, size_t capacity, size_t start) : m_dst(dst), m_capacity(capacity), m_length(start) {}
 
     void Put(unit u) {
-        if (m_length + 1 < m_capacity) m_dst[m_length++] = static_cast<Ch>(u);
-        else m_full = true;
+        if (m_length + 1 < m_capacity)
+            m_dst[m_length++] = static_cast<Ch>(u);
+        else
+            m_full = true;
     }
     bool HasRoomFor(size_t n) const { return m_length + n < m_capacity; }
     bool Full() const { return m_full; }
@@ -114,9 +115,12 @@ int Format(unit* dst, size_t capacity, const Ch* format, bool spacedColon, va_li
         const unit kind = UnitOf(p[1]);
         if (kind == 0) break;  // a '%' that ends the format
         ++p;
-        if (kind == 'd') PutInt(out, va_arg(args, int));
-        else if (kind == 's') PutAll(out, va_arg(args, const unit*));
-        else if (kind == '%') out.Put('%');
+        if (kind == 'd')
+            PutInt(out, va_arg(args, int));
+        else if (kind == 's')
+            PutAll(out, va_arg(args, const unit*));
+        else if (kind == '%')
+            out.Put('%');
         // any other unit after '%' writes nothing and takes no argument
     }
     return out.Finish();
@@ -124,7 +128,7 @@ int Format(unit* dst, size_t capacity, const Ch* format, bool spacedColon, va_li
 
 bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-int ProfileLanguage() { return CSingleton<CGameSettings>::GetInstance()->m_nLanguage; }
+int ProfileLanguage() { return text::FormatLanguage(); }
 
 // UTF-8.
 constexpr unsigned k_Utf8ContinuationMask = 0xC0;

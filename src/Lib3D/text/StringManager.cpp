@@ -2,8 +2,9 @@
 
 #include <new>
 
-#include "app/Game.h"
+#include "Lib3D/text/TextHooks.h"
 #include "core/Singleton.h"
+#include "io/DataFault.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
@@ -123,10 +124,17 @@ int StringManager::RefreshPacks(int mode, const GamePackageMgr& packages) {
         if (!packs) return k_StringsNoPackArray;
         CGamePackage* package = packages.GetPackage(pkg);
         LZMAFile* reader = package != nullptr ? package->GetStringsLZMAFile(m_nLanguage) : nullptr;
-        if (reader == nullptr) return k_StringsNoReader;
+        if (reader == nullptr) {
+            datafault::ReportPackageLibrary(pkg, LIB_STRINGS, "no table of language %d", m_nLanguage);
+            return k_StringsNoReader;
+        }
         const int result = RefreshPackage(pkg, *reader, mode);
         package->CloseStringsLZMA(m_nLanguage);
-        if (result != k_StringsOk) return result;
+        if (result != k_StringsOk) {
+            datafault::ReportPackageLibrary(pkg, LIB_STRINGS, "the texts of language %d do not fit their table",
+                                            m_nLanguage);
+            return result;
+        }
     }
     return k_StringsOk;
 }
@@ -170,16 +178,8 @@ bool StringManager::TestString(int id) const {
 
 // --- Free functions ------------------------------------------------------------------------------------------
 
-namespace {
-
-const StringManager* GameStrings() {
-    return g_pMainGameClass != nullptr ? g_pMainGameClass->m_pStringManager : nullptr;
-}
-
-}  // namespace
-
 const str16::unit* GetStringShort(int id, int pkg) {
-    const StringManager* strings = GameStrings();
+    const StringManager* strings = text::GameStrings();
     if (strings != nullptr) return strings->GetString(id, pkg);
     if (id == -1) return nullptr;
     return id < 0 || id >= k_StringIdCount ? k_StringError : k_StringNotLoaded;
@@ -188,6 +188,6 @@ const str16::unit* GetStringShort(int id, int pkg) {
 const char* GetString(int id, int pkg) { return reinterpret_cast<const char*>(GetStringShort(id, pkg)); }
 
 bool TestString(int id) {
-    const StringManager* strings = GameStrings();
+    const StringManager* strings = text::GameStrings();
     return strings != nullptr && strings->TestString(id);
 }

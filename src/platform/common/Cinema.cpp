@@ -14,12 +14,14 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
 
+#include "core/RegularFile.h"
 #include "platform/Platform.h"
 #include "platform/common/Audio.h"
 #include "platform/common/MovieLayer.h"
@@ -115,7 +117,7 @@ struct SoundBuffer {
     }
     size_t Free() const { return samples.size() - count; }
     void Push(const int16_t* data, size_t n) {
-        n = std::min(n, Free());   // a full buffer drops the newest sound rather than waiting
+        n = std::min(n, Free());  // a full buffer drops the newest sound rather than waiting
         for (size_t i = 0; i < n; ++i) samples[(read + count + i) % samples.size()] = data[i];
         count += n;
     }
@@ -175,8 +177,8 @@ private:
     ResamplerPtr m_resampler;
     PacketPtr m_packet;
     FramePtr m_decoded;
-    FramePtr m_shown;     // the frame now due, converted into the layer
-    FramePtr m_pending;   // decoded but not yet due
+    FramePtr m_shown;    // the frame now due, converted into the layer
+    FramePtr m_pending;  // decoded but not yet due
     bool m_hasPending = false;
     bool m_shownChanged = false;
     std::deque<PacketPtr> m_videoPackets;
@@ -184,9 +186,9 @@ private:
     bool m_videoFlushed = false;
     bool m_videoDrained = false;
     bool m_soundDrained = false;
-    int64_t m_endMs = 0;        // the end of the last frame, sound or packet, in movie time
-    int64_t m_videoEndMs = 0;   // the end of the last picture decoded
-    int64_t m_soundEndMs = 0;   // and of the last sound
+    int64_t m_endMs = 0;       // the end of the last frame, sound or packet, in movie time
+    int64_t m_videoEndMs = 0;  // the end of the last picture decoded
+    int64_t m_soundEndMs = 0;  // and of the last sound
     int64_t m_frameMs = k_DefaultFrameMs;
     std::vector<uint8_t> m_layer = std::vector<uint8_t>(k_PictureBytes, 0);
 
@@ -230,6 +232,10 @@ int MoviePlayer::Load(const char* url) {
 }
 
 bool MoviePlayer::OpenFile(const char* path) {
+    if (!regularfile::IsRegular(path)) {  // a FIFO or a device would hold the reader for ever
+        std::fprintf(stderr, "Cannot open movie %s: %s\n", path, regularfile::RefusalReason(errno));
+        return false;
+    }
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path, nullptr, nullptr) < 0) {
         std::fprintf(stderr, "Cannot open movie %s\n", path);
@@ -334,7 +340,7 @@ void MoviePlayer::StopPostMix() {
 
 void MoviePlayer::PostMix(void* player, Uint8* stream, int length) {
     auto& self = *static_cast<MoviePlayer*>(player);
-    if (!self.m_playing) return;   // read under the audio lock, which the mixer's thread holds here
+    if (!self.m_playing) return;  // read under the audio lock, which the mixer's thread holds here
     self.m_soundBuffer.MixInto(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / sizeof(int16_t));
 }
 
@@ -440,7 +446,7 @@ bool MoviePlayer::ReadPacket() {
 }
 
 void MoviePlayer::DecodeSound(const AVPacket* packet) {
-    if (avcodec_send_packet(m_sound.get(), packet) < 0 && packet) return;   // a damaged packet is skipped
+    if (avcodec_send_packet(m_sound.get(), packet) < 0 && packet) return;  // a damaged packet is skipped
     for (;;) {
         const int received = avcodec_receive_frame(m_sound.get(), m_decoded.get());
         if (received == AVERROR_EOF) m_soundDrained = true;
@@ -472,13 +478,13 @@ bool MoviePlayer::DecodeVideoFrame(AVFrame& into) {
         const int received = avcodec_receive_frame(m_video.get(), &into);
         if (received == 0) return true;
         if (received != AVERROR(EAGAIN)) {
-            m_videoDrained = true;   // the end of the stream, or a decoder that cannot go on
+            m_videoDrained = true;  // the end of the stream, or a decoder that cannot go on
             return false;
         }
         while (m_videoPackets.empty() && ReadPacket()) {
         }
         if (!m_videoPackets.empty()) {
-            avcodec_send_packet(m_video.get(), m_videoPackets.front().get());   // a damaged packet is skipped
+            avcodec_send_packet(m_video.get(), m_videoPackets.front().get());  // a damaged packet is skipped
             m_videoPackets.pop_front();
         } else if (!m_videoFlushed) {
             avcodec_send_packet(m_video.get(), nullptr);
@@ -501,7 +507,7 @@ void MoviePlayer::ShowFramesDue(int64_t now) {
             const int64_t lasts = duration > 0 ? av_rescale_q(duration, m_format->streams[m_videoIndex]->time_base,
                                                               AVRational{1, static_cast<int>(k_MsPerSecond)})
                                                : m_frameMs;
-            m_pending->pts = at;   // kept in ms from here on
+            m_pending->pts = at;  // kept in ms from here on
             m_videoEndMs = at + lasts;
             m_endMs = std::max(m_endMs, m_videoEndMs);
         }
@@ -515,8 +521,8 @@ void MoviePlayer::ShowFramesDue(int64_t now) {
 
 void MoviePlayer::ReadSoundAhead() {
     if (m_soundIndex < 0) return;
-    const size_t wanted = static_cast<size_t>(m_mixerFrequency) * static_cast<size_t>(m_mixerChannels) *
-                          k_SoundAheadMs / k_MsPerSecond;
+    const size_t wanted =
+        static_cast<size_t>(m_mixerFrequency) * static_cast<size_t>(m_mixerChannels) * k_SoundAheadMs / k_MsPerSecond;
     for (;;) {
         SDL_LockAudio();
         const size_t buffered = m_soundBuffer.count;
@@ -535,15 +541,15 @@ void MoviePlayer::ConvertShownFrame() {
                                         static_cast<AVPixelFormat>(frame.format), place.width, place.height,
                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler) return;
-    uint8_t* target[4] = {m_layer.data() + (place.y * k_PictureWidth + place.x) * k_BytesPerPixel, nullptr,
-                          nullptr, nullptr};
+    uint8_t* target[4] = {m_layer.data() + (place.y * k_PictureWidth + place.x) * k_BytesPerPixel, nullptr, nullptr,
+                          nullptr};
     const int stride[4] = {k_PictureWidth * k_BytesPerPixel, 0, 0, 0};
     sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, frame.height, target, stride);
 }
 
 bool MoviePlayer::Finished(int64_t now) const {
     const bool videoDone = m_videoIndex < 0 || (m_videoDrained && !m_hasPending);
-    return videoDone && m_demuxEnded && now >= m_endMs;   // sound is decoded as it is read
+    return videoDone && m_demuxEnded && now >= m_endMs;  // sound is decoded as it is read
 }
 
 void MoviePlayer::Advance() {

@@ -27,10 +27,10 @@ bool HasRgba8888(EGLDisplay display, EGLConfig config) {
 }
 
 void AddConfigs(EGLDisplay display, EGLint surfaceBit, EGLint depth, EGLint stencil, std::vector<EGLConfig>& out) {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, surfaceBit, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                             EGL_RED_SIZE, k_ColourBits, EGL_GREEN_SIZE, k_ColourBits, EGL_BLUE_SIZE, k_ColourBits,
-                             EGL_ALPHA_SIZE, k_ColourBits, EGL_DEPTH_SIZE, depth, EGL_STENCIL_SIZE, stencil,
-                             EGL_NONE};
+    const EGLint wanted[] = {
+        EGL_SURFACE_TYPE, surfaceBit,   EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_RED_SIZE,   k_ColourBits,
+        EGL_GREEN_SIZE,   k_ColourBits, EGL_BLUE_SIZE,       k_ColourBits,      EGL_ALPHA_SIZE, k_ColourBits,
+        EGL_DEPTH_SIZE,   depth,        EGL_STENCIL_SIZE,    stencil,           EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0) return;
     std::vector<EGLConfig> found(static_cast<size_t>(count));
@@ -44,22 +44,38 @@ void AddConfigs(EGLDisplay display, EGLint surfaceBit, EGLint depth, EGLint sten
 
 const char* EglErrorName(EGLint error) {
     switch (error) {
-        case EGL_SUCCESS: return "EGL_SUCCESS";
-        case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
-        case EGL_BAD_ACCESS: return "EGL_BAD_ACCESS";
-        case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
-        case EGL_BAD_ATTRIBUTE: return "EGL_BAD_ATTRIBUTE";
-        case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
-        case EGL_BAD_CONTEXT: return "EGL_BAD_CONTEXT";
-        case EGL_BAD_CURRENT_SURFACE: return "EGL_BAD_CURRENT_SURFACE";
-        case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
-        case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
-        case EGL_BAD_NATIVE_PIXMAP: return "EGL_BAD_NATIVE_PIXMAP";
-        case EGL_BAD_NATIVE_WINDOW: return "EGL_BAD_NATIVE_WINDOW";
-        case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
-        case EGL_BAD_SURFACE: return "EGL_BAD_SURFACE";
-        case EGL_CONTEXT_LOST: return "EGL_CONTEXT_LOST";
-        default: return "unknown EGL error";
+        case EGL_SUCCESS:
+            return "EGL_SUCCESS";
+        case EGL_NOT_INITIALIZED:
+            return "EGL_NOT_INITIALIZED";
+        case EGL_BAD_ACCESS:
+            return "EGL_BAD_ACCESS";
+        case EGL_BAD_ALLOC:
+            return "EGL_BAD_ALLOC";
+        case EGL_BAD_ATTRIBUTE:
+            return "EGL_BAD_ATTRIBUTE";
+        case EGL_BAD_CONFIG:
+            return "EGL_BAD_CONFIG";
+        case EGL_BAD_CONTEXT:
+            return "EGL_BAD_CONTEXT";
+        case EGL_BAD_CURRENT_SURFACE:
+            return "EGL_BAD_CURRENT_SURFACE";
+        case EGL_BAD_DISPLAY:
+            return "EGL_BAD_DISPLAY";
+        case EGL_BAD_MATCH:
+            return "EGL_BAD_MATCH";
+        case EGL_BAD_NATIVE_PIXMAP:
+            return "EGL_BAD_NATIVE_PIXMAP";
+        case EGL_BAD_NATIVE_WINDOW:
+            return "EGL_BAD_NATIVE_WINDOW";
+        case EGL_BAD_PARAMETER:
+            return "EGL_BAD_PARAMETER";
+        case EGL_BAD_SURFACE:
+            return "EGL_BAD_SURFACE";
+        case EGL_CONTEXT_LOST:
+            return "EGL_CONTEXT_LOST";
+        default:
+            return "unknown EGL error";
     }
 }
 
@@ -106,5 +122,7 @@ void CloseTarget(EglTarget& target) {
     if (target.surface != EGL_NO_SURFACE) eglDestroySurface(target.display, target.surface);
     target = EglTarget{};
 }
+
+void* GetProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
 }  // namespace platform

@@ -2,9 +2,9 @@
 // surface, lines lie over the quads of their batch, a batch draws once at its 128th primitive or when the
 // texture changes, module alpha comes from the paint flags, the clip is mapped like the viewport, and the race
 // scene's locked 2D pass reuses the matrices in place.
-#include "Lib3D/render/Batch2DWorkload.h"
-#include "RenderFixture.h"
 #include "Lib3D/render/Texture.h"
+#include "RenderFixture.h"
+#include "workloads/Batch2DWorkload.h"
 
 namespace {
 
@@ -32,9 +32,12 @@ void ExpectOnlyRectRed(const Surface& s, int x, int y, int w, int h) {
 }
 
 TEST_F(Batch2D, FillRectCoversExactlyItsRectangleOfThePortraitSurface) {
-    const struct { int x, y, w, h; bool byClip; } cases[] = {
-        {10, 20, 100, 50, false}, {0, 0, 40, 20, false}, {470, 310, 10, 10, false}, {0, 0, 480, 320, false},
-        {10, 20, 100, 50, true},  // the whole picture filled through that clip
+    const struct {
+        int x, y, w, h;
+        bool byClip;
+    } cases[] = {
+        {10, 20, 100, 50, false}, {0, 0, 40, 20, false},   {470, 310, 10, 10, false},
+        {0, 0, 480, 320, false},  {10, 20, 100, 50, true},  // the whole picture filled through that clip
         {0, 0, 40, 20, true},
     };
     for (const auto& c : cases) {
@@ -52,8 +55,10 @@ TEST_F(Batch2D, FillRectCoversExactlyItsRectangleOfThePortraitSurface) {
 }
 
 TEST_F(Batch2D, ClipMapsOntoTheScissorBoxLikeTheViewport) {
-    const struct { int x, y, w, h; GLint box[4]; } cases[] = {{0, 0, 480, 320, {0, 0, 320, 480}},
-                                                             {10, 20, 100, 50, {250, 370, 50, 100}}};
+    const struct {
+        int x, y, w, h;
+        GLint box[4];
+    } cases[] = {{0, 0, 480, 320, {0, 0, 320, 480}}, {10, 20, 100, 50, {250, 370, 50, 100}}};
     for (const auto& c : cases) {
         lib->SetClip(c.x, c.y, c.w, c.h);
         GLint box[4] = {};
@@ -88,8 +93,11 @@ TEST_F(Batch2D, LinesLieOverTheQuadsOfTheirBatch) {
 }
 
 TEST_F(Batch2D, ABatchDrawsOnceAtItsHundredTwentyEighthPrimitive) {
-    const struct { bool lines; GLenum mode; int vertices; } kinds[] = {{false, GL_TRIANGLES, 768},
-                                                                       {true, GL_LINES, 256}};
+    const struct {
+        bool lines;
+        GLenum mode;
+        int vertices;
+    } kinds[] = {{false, GL_TRIANGLES, 768}, {true, GL_LINES, 256}};
     for (const auto& k : kinds) {
         BeginFrame();
         glspy::Clear();
@@ -142,8 +150,11 @@ TEST_F(Batch2D, ATextureChangeFlushesAndTheSameKeyBatches) {
 
 TEST_F(Batch2D, ModuleAlphaComesFromBitsSixteenToTwentyThreeOfTheFlags) {
     const float uv[8] = {};
-    const struct { int flags; uint8_t alpha; int g; } cases[] = {
-        {0, 255, 0}, {0x00800000, 127, 128}, {0x01800003, 127, 128}};  // flips and bit 24 play no part
+    const struct {
+        int flags;
+        uint8_t alpha;
+        int g;
+    } cases[] = {{0, 255, 0}, {0x00800000, 127, 128}, {0x01800003, 127, 128}};  // flips and bit 24 play no part
     for (const auto& c : cases) {
         BeginFrame();
         lib->paint2DModule(100, 100, 20, 20, c.flags, uv, 0xff0000);
@@ -233,7 +244,7 @@ TEST_F(Batch2D, BenchmarkFrameFillsThePictureInFourteenDraws) {
     const Surface s = EndFrame();
     s.SavePicture("Lib3D_batch2d_bench.png");
     EXPECT_TRUE(s.Is(319, 0, 0xff, 0xff, 0xff));  // a white glyph over the first tile
-    EXPECT_TRUE(s.Is(0, 479, 0x20, 0x30, 0x40));   // the last tile, below the text
+    EXPECT_TRUE(s.Is(0, 479, 0x20, 0x30, 0x40));  // the last tile, below the text
 }
 
 }  // namespace

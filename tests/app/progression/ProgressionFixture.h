@@ -10,17 +10,16 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "core/Singleton.h"
 #include "config/CProperty.h"
 #include "config/GameTables.h"
+#include "core/Singleton.h"
 #include "ids/UnlockItems.h"
 #include "profile/CGameSettings.h"
+#include "support/ScopedGame.h"
 
 class ProgressionTest : public ::testing::Test {
 protected:
-    ProgressionTest() : game("iPhone1,1"), profile(*CSingleton<CGameSettings>::GetInstance()) {
-        g_pMainGameClass = &game;
-        CProperty::RegisterAll();  // an earlier test's Game released the properties
+    ProgressionTest() : profile(*CSingleton<CGameSettings>::GetInstance()) {
         SetUnlockAll(false);
         profile.Init();
         game.m_gameCfg = GameConfigTables{};  // no trees, kits or thresholds until the test gives them
@@ -31,7 +30,6 @@ protected:
     ~ProgressionTest() override {
         SetUnlockAll(false);
         profile.Release();
-        g_pMainGameClass = nullptr;
     }
 
     static void SetUnlockAll(bool on) { *_CHEAT_UNLOCK_ALL = on ? 1 : 0; }
@@ -90,6 +88,7 @@ protected:
         return game.m_progress.cityEventLocks[static_cast<size_t>(city * 4 + slot)];
     }
 
-    Game game;
+    ScopedGame scopedGame;
+    Game& game = *scopedGame;
     CGameSettings& profile;
 };

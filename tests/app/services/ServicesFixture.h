@@ -4,13 +4,12 @@
 #include <string>
 
 #include "app/Game.h"
+#include "support/ScopedGame.h"
 
 class ServicesFixtureBase {
 protected:
-    ServicesFixtureBase() : game("iPhone1,1") { g_pMainGameClass = &game; }
-    ~ServicesFixtureBase() { g_pMainGameClass = nullptr; }
-
-    Game game;
+    ScopedGame scopedGame;
+    Game& game = *scopedGame;
 };
 
 // The 16-bit text as 8-bit characters; units above 255 show as '#'.

@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/GameStates.h"
+#include "support/ScopedGame.h"
 
 using CallLog = std::vector<std::string>;
 
@@ -46,16 +47,11 @@ private:
 // A Game with an error state and an empty stack, published as g_pMainGameClass.
 class GameFixtureBase {
 protected:
-    GameFixtureBase() : game("iPhone1,1") {
-        g_pMainGameClass = &game;
-        game.m_stack.errorState = new CountingErrorState(errorDeaths);
-    }
-    ~GameFixtureBase() {
-        game.ClearStateStack(false);
-        g_pMainGameClass = nullptr;
-    }
+    GameFixtureBase() { game.m_stack.errorState = std::make_unique<CountingErrorState>(errorDeaths); }
+    ~GameFixtureBase() { game.ClearStateStack(false); }
 
-    int errorDeaths = 0;  // before game: the error state is deleted with the game
-    Game game;
+    int errorDeaths = 0;  // before the game: the error state is deleted with the game
+    ScopedGame scopedGame;
+    Game& game = *scopedGame;
     CallLog log;
 };

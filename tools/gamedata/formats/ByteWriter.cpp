@@ -1,17 +1,24 @@
 #include "formats/ByteWriter.h"
 
-#include <bit>
+#include "core/LittleEndian.h"
 
 void ByteWriter::U16(uint16_t v) {
-    m_bytes.push_back(static_cast<uint8_t>(v & 0xff));
-    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
+    uint8_t bytes[2] = {};
+    le::StoreU16(bytes, v);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof bytes);
 }
 
 void ByteWriter::U32(uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) m_bytes.push_back(static_cast<uint8_t>((v >> shift) & 0xff));
+    uint8_t bytes[4] = {};
+    le::StoreU32(bytes, v);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof bytes);
 }
 
-void ByteWriter::F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+void ByteWriter::F32(float v) {
+    uint8_t bytes[4] = {};
+    le::StoreF32(bytes, v);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof bytes);
+}
 
 void ByteWriter::Append(const Bytes& bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "formats/BarWriter.h"
 
 namespace {
@@ -36,7 +37,8 @@ bool CheckImage(const TextureImage& image) {
         return true;
     }
     if (IsPvrtc(image.format)) {
-        if (image.payload.size() < static_cast<size_t>(k_PvrHeaderBytes)) return Refuse(image, "PVR data shorter than its header");
+        if (image.payload.size() < static_cast<size_t>(k_PvrHeaderBytes))
+            return Refuse(image, "PVR data shorter than its header");
         return true;
     }
     if (image.format == TEX_FORMAT_NONE) {
@@ -46,12 +48,8 @@ bool CheckImage(const TextureImage& image) {
     return Refuse(image, "format the game does not load");
 }
 
-uint16_t U16At(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-
-uint32_t U32At(const Bytes& b, size_t at) {
-    return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
-           (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
+uint16_t U16At(const Bytes& b, size_t at) { return le::LoadU16(b.data() + at); }
+uint32_t U32At(const Bytes& b, size_t at) { return le::LoadU32(b.data() + at); }
 
 }  // namespace
 
@@ -59,7 +57,8 @@ Bytes BottomUpRows(const Bytes& topDown, int width, int height) {
     const size_t row = static_cast<size_t>(width) * static_cast<size_t>(k_TexStoredBytesPerPixel);
     Bytes out(topDown.size());
     for (int y = 0; y < height; ++y) {
-        std::memcpy(out.data() + static_cast<size_t>(height - 1 - y) * row, topDown.data() + static_cast<size_t>(y) * row, row);
+        std::memcpy(out.data() + static_cast<size_t>(height - 1 - y) * row,
+                    topDown.data() + static_cast<size_t>(y) * row, row);
     }
     return out;
 }
@@ -132,7 +131,8 @@ bool ReadTextureList(const Bytes& b, std::vector<TextureImage>& out) {
             const size_t count = U32At(b, start + k_TexEntryHeaderBytes);
             const size_t from = start + k_TexEntryHeaderBytes + 4;
             if (from + count != end) return bad("byte count other than the entry's size");
-            image.payload.assign(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(end));
+            image.payload.assign(b.begin() + static_cast<std::ptrdiff_t>(from),
+                                 b.begin() + static_cast<std::ptrdiff_t>(end));
         }
         if (!CheckImage(image)) return false;
         out.push_back(std::move(image));
