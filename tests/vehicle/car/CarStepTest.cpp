@@ -106,6 +106,24 @@ TEST_F(CarStepTest, ThrottleWhileRollingBackBrakes) {
     EXPECT_EQ(m_car.m_throttleState, -1);
 }
 
+TEST_F(CarStepTest, BustedCarStandsUntilItsHoldEnds) {
+    m_car.m_stateFlags |= CAR_STATE_BUSTED;
+    m_car.m_copStateFrames = 2;
+    m_car.m_fSpeed = 50.0f;
+    m_car.m_gear = 2;
+    m_car.m_gearCursor = 900;
+    m_car.m_rotation.y = 100;
+    Step(CAR_INPUT_ACCELERATE);
+    EXPECT_EQ(m_car.m_fSpeed, 0.0f);
+    EXPECT_EQ(m_car.m_gear, 1);
+    EXPECT_EQ(m_car.m_gearCursor, 0);
+    EXPECT_EQ(m_car.m_rotation.y, 100);  // the step ended before the steering
+    Step(CAR_INPUT_ACCELERATE);
+    EXPECT_EQ(m_car.m_stateFlags & CAR_STATE_BUSTED, 0u);
+    EXPECT_EQ(m_car.m_copState, 1);
+    EXPECT_EQ(m_car.m_rotation.y, k_FacingPlusZ);  // turned along the road (+z), then stepped on from a stand
+}
+
 TEST_F(CarStepTest, FullDriftLaneRecordKeepsItsSlots) {
     DriftLaneRecord& lanes = m_car.m_drift.lanes;
     lanes.lastSection = -1;
