@@ -11,7 +11,11 @@
 
 struct CarRecordBytes {
     struct Gear {
-        uint16_t kmh, lengthPct, rpmStart, rpmEnd, turn;
+        uint16_t kmh = 0;
+        uint16_t lengthPct = 0;
+        uint16_t rpmStart = 0;
+        uint16_t rpmEnd = 0;
+        uint16_t turn = 0;
     };
     int16_t recordCount = 1;
     int32_t offset = 0;

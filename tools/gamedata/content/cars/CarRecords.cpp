@@ -14,20 +14,20 @@ namespace {
 
 // A class's gearbox and handling; a car then scales its speeds to its own top speed.
 struct ClassTuning {
-    int gears;           // forward gears; the record adds the base row 0
-    int firstGearKmh;    // where first gear ends
-    int firstLengthPct;  // first gear's length; later gears grow toward lastLengthPct
-    int lastLengthPct;
-    int turnRateLow;  // turn rate at the bottom of the speed range and in the top gear
-    int turnRateHigh;
-    uint8_t brakeDecel;
-    uint8_t roadSlowdown;
-    uint16_t slidingBase;  // × 5 / 2: the slide limit
-    uint16_t driftSide;    // × 2 / 3: how far a drift pushes the car sideways
-    uint16_t steering;     // / 150 × 4096: the button steering rate
-    uint8_t gearChangeFrames;
-    int32_t massLow;  // mass factor of the cheapest and of the dearest car of the class
-    int32_t massHigh;
+    int gears = 0;           // forward gears; the record adds the base row 0
+    int firstGearKmh = 0;    // where first gear ends
+    int firstLengthPct = 0;  // first gear's length; later gears grow toward lastLengthPct
+    int lastLengthPct = 0;
+    int turnRateLow = 0;  // turn rate at the bottom of the speed range and in the top gear
+    int turnRateHigh = 0;
+    uint8_t brakeDecel = 0;
+    uint8_t roadSlowdown = 0;
+    uint16_t slidingBase = 0;  // × 5 / 2: the slide limit
+    uint16_t driftSide = 0;    // × 2 / 3: how far a drift pushes the car sideways
+    uint16_t steering = 0;     // / 150 × 4096: the button steering rate
+    uint8_t gearChangeFrames = 0;
+    int32_t massLow = 0;  // mass factor of the cheapest and of the dearest car of the class
+    int32_t massHigh = 0;
 };
 
 // Bikes shift fast and turn sharply; supercars pull long gears and weigh more.
@@ -56,9 +56,9 @@ const ClassTuning& TuningOf(int carClass) {
 // One paint: hue in degrees with the saturation and value changes of the recolouring, for the body; the trim,
 // the stripes and the rims take it darker and paler.
 struct Paint {
-    float hue;
-    float saturation;
-    float value;
+    float hue = 0.0f;
+    float saturation = 0.0f;
+    float value = 0.0f;
 };
 
 // Twelve paints, hues 30 degrees apart so that a grid of six shows six colours.
@@ -236,9 +236,9 @@ CarRecordFile PoliceRecord(int type) {
 // Traffic rolls slowly and weighs from a hatchback's 1300 to a loaded transporter's 9000.
 CarRecordFile TrafficRecord(int kind) {
     struct TrafficTuning {
-        int topKmh;
-        int32_t mass;
-        uint8_t carClass;
+        int topKmh = 0;
+        int32_t mass = 0;
+        uint8_t carClass = 0;
     };
     // clang-format off
     constexpr std::array<TrafficTuning, k_TrafficCarCount> k_Traffic = {{
