@@ -133,8 +133,8 @@ constexpr float k_LaunchGravityStart = 2.5f;
 constexpr int32_t k_ImpassableRoadPitch = 284;  // angle units
 
 // The flag word of a takedown question (the contacts build it for each car they ask).
-constexpr int32_t k_TakedownFlagFrontFree = 0x1;    // the asked car's front is not in contact
-constexpr int32_t k_TakedownFlagWall = 0x2;         // the asked car touches a wall, border or static object
+constexpr int32_t k_TakedownFlagFrontFree = 0x1;  // the asked car's front is not in contact
+constexpr int32_t k_TakedownFlagWall = 0x2;       // the asked car touches a wall, border or static object
 constexpr int32_t k_TakedownFlagOtherFrontFree = 0x10;
 constexpr int32_t k_TakedownFlagOtherWall = 0x20;
 constexpr int32_t k_TakedownFlagHeadOn = 0x100;
@@ -922,7 +922,7 @@ public:
     void InitV6TurboSounds();
     void InitV8Z06Sounds();
     void InitV12LamborghiniSounds();
-    void AddTurboSounds() {}  // the presets configure the turbo themselves
+    void AddTurboSounds() {}             // the presets configure the turbo themselves
     void ApplyEnginePreset(int family);  // eENGINE_FAMILY; writes the preset rpm and configures the model
     bool IsNitroSoundPlaying() const;
     // The callback table every engine sound model plays through, on the game's sound manager.

@@ -141,7 +141,8 @@ void ReadGearsAndHandling(ByteSpanReader& in, CarRecord& r) {
 int ReadCarRecord(const uint8_t* data, size_t size, int index, CarRecord& r) {
     ByteSpanReader in(data, size);
     if (const int result = ReadRecordStart(in, index, size); result != CAR_DATA_OK) return result;
-    r.gearCount = in.I8();
+    const uint8_t gearByte = in.U8();  // a signed byte: 128 and above count down from −128
+    r.gearCount = gearByte < 128 ? gearByte : gearByte - 256;
     if (in.Failed()) return Fail(CAR_DATA_TRUNCATED, "record cut short");
     if (r.gearCount < k_CarMinGears || r.gearCount > k_CarMaxGears)
         return Fail(CAR_DATA_BAD_GEARS, "gear count outside 2..8");

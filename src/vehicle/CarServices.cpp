@@ -34,7 +34,7 @@ int PenaltyValue(int kind) {
     constexpr int k_FirstPenaltyEntry = 13;
     const Game* game = g_pMainGameClass;
     if (game == nullptr || game->m_ai.firstRecord == nullptr || kind < 0 || kind > 5) return 0;
-    return (*game->m_ai.firstRecord)[static_cast<size_t>(k_FirstPenaltyEntry + kind)];
+    return (*game->m_ai.firstRecord)[static_cast<size_t>(k_FirstPenaltyEntry) + static_cast<size_t>(kind)];
 }
 
 void PlaySample(int id, int priority, int volumePercent, bool loop) {

@@ -30,7 +30,7 @@ void IncAchievement(int id);
 // The game's race playback and slow motion: false, 0 and 0 without a Game.
 bool IsReplay();
 int SlowMotionDivisor();
-float SlowMotionFramePerc();  // how far the slow motion is between two logic steps, 0..1
+float SlowMotionFramePerc();    // how far the slow motion is between two logic steps, 0..1
 void SetSceneBestTime(int ms);  // the best lap of the current scene
 int CurrentSceneId();           // the scene the race runs in; 0 without a Game
 

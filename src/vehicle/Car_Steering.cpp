@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "Lib3D/math/FixedPoint.h"
-#include "core/Random.h"
 #include "app/Shell.h"
+#include "core/Random.h"
 #include "ids/CfgKeys.h"
 #include "profile/CGameSettings.h"
 #include "vehicle/Car.h"
