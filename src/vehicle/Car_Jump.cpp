@@ -59,7 +59,7 @@ void CCarBase::DetectJumpStart(const RoadStruct* road, int yCur, int yPrev, int 
         m_jump.jumpPending = 0;
         return;
     }
-    // The probes 3 and 30 steps ahead of the original test are left out: nothing reads them.
+    // Probes 3 and 30 steps ahead would be read by nothing, so they are not taken.
     const int g2 = ComputeForwardGroundY(road, 2);
     const int g1 = ComputeForwardGroundY(road, 1);
     const bool fast = GetSpeed() > GetMaxSpeed() * 3 / 5;
