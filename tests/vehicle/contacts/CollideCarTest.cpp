@@ -179,6 +179,23 @@ TEST(SweptBoxes, ADisabledBodyNeverCollides) {
     EXPECT_EQ(car.m_position, Vector4s(0, 64, 0));  // asked only: nothing moves
 }
 
+// The car (box 92 ahead and behind, 42 wide) drives 20 a step into a body 130 ahead that reaches 50 toward it:
+// 12 of overlap, 8 of margin. It is put back by 20 and stopped there, hit on its front by the body's near side.
+TEST(SweptBoxes, ACarStopsAgainstAWorldBody) {
+    CCar car{0};
+    ShapeCar(car, 100, 100, 50, 40, Vector4s(0, 64, 0));
+    car.m_prevPosition = Vector4s(0, 64, -20);
+    CCollisionBody body = Box({0, 64, 130}, 100, 50);
+    body.m_radius = 150;
+    ASSERT_EQ(CCollideCar::CollideCarWithStaticCollider(car, body, true, false), 1);
+    EXPECT_EQ(car.m_position, Vector4s(0, 64, -20));
+    EXPECT_EQ(car.m_prevPosition, car.m_position);
+    EXPECT_EQ(car.m_collisionFlags,
+              COLLISION_AXIS_A_PLUS | COLLISION_STATIC | (COLLISION_AXIS_A_MINUS | COLLISION_AXIS_B_MINUS) << 4);
+    EXPECT_EQ(car.m_contact.staticContact[1], -4096);
+    EXPECT_EQ(car.m_collisionBodyBuilt, 0);
+}
+
 // Two cars 100 long each way and 50 wide (boxes 92 × 42 after the margin), the driven one moving 20 a step into
 // one standing 180 ahead: 12 to separate along the forward axis, a quarter (3) for the driven car and three
 // quarters (9) for the other, whose velocity stays 0.
