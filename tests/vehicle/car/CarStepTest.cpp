@@ -7,6 +7,7 @@
 #include "core/Singleton.h"
 #include "profile/CGameSettings.h"
 #include "support/ScopedGame.h"
+#include "vehicle/CarAnim.h"
 #include "vehicle/RaceContext.h"
 #include "vehicle/RoadFixture.h"
 #include "vehicle/RoadMap.h"
@@ -122,6 +123,30 @@ TEST_F(CarStepTest, BustedCarStandsUntilItsHoldEnds) {
     EXPECT_EQ(m_car.m_stateFlags & CAR_STATE_BUSTED, 0u);
     EXPECT_EQ(m_car.m_copState, 1);
     EXPECT_EQ(m_car.m_rotation.y, k_FacingPlusZ);  // turned along the road (+z), then stepped on from a stand
+}
+
+TEST_F(CarStepTest, AnAiCarHoldsItsCrashClipEndTheLocalCarComesBackAtOnce) {
+    const int last = CCarAnim::GetAnim(0)->LastFrame();
+    ASSERT_GT(last, 0);
+    for (const bool local : {true, false}) {
+        CCar car(1);
+        Place(car, Vector4s(0, 64, 2048), 4);
+        if (local) {
+            car.m_stateFlags |= CAR_STATE_LOCAL;
+            g_carRace.playerCar = &car;
+        }
+        car.m_CrashAnimIndex = 0;
+        car.m_CrashFrame = 0;
+        car.m_clip.clipBase = car.m_position;
+        int steps = 0;
+        while (car.m_CrashFrame != -1 && steps < 1000) {
+            car.UpdateBeforeCollisions(CAR_INPUT_ACCELERATE, m_map.GetRoad(), m_cars);
+            ++steps;
+        }
+        // The clip plays to its last frame; an AI car then waits there until its 220th step on it.
+        EXPECT_EQ(steps, local ? last : last + 219) << local;
+        EXPECT_EQ(car.m_crashEndFrames, 0) << local;
+    }
 }
 
 TEST_F(CarStepTest, FullDriftLaneRecordKeepsItsSlots) {
