@@ -4,6 +4,7 @@
 
 #include "Lib3D/math/FixedPoint.h"
 #include "TestCar.h"
+#include "support/ScopedGame.h"
 #include "vehicle/CarAnim.h"
 #include "vehicle/CollideCar.h"
 
@@ -134,6 +135,24 @@ TEST_F(Crash, TheCrashQuaternionHoldsTheLastFrame) {
     car.m_crashEndFrames = 0;
     car.m_CrashFrame = 0;
     car.GetCrashQuat(q);
+    EXPECT_EQ(q.w, 65536);
+}
+
+// Slow motion halfway between two logic steps: the drawn frame lies halfway between frames 1 and 2 of clip 0,
+// their unit sum (5474, 1030, −847, 130912) / 131032.4 × 65536; at frame 0 there is no frame before it.
+TEST_F(Crash, InSlowMotionTheCrashTurnsBetweenTwoFrames) {
+    ScopedGame game;
+    game->m_slowMotion.divisor = 2;
+    game->m_slowMotion.countdown = 2;
+    car.m_CrashAnimIndex = CARANIM_HEADON_THROWBACK;
+    car.m_CrashFrame = 2;
+    Quat4s q;
+    car.GetCrashQuat(q);
+    EXPECT_NEAR(q.x, 2737, 2);
+    EXPECT_NEAR(q.w, 65475, 2);
+    car.m_CrashFrame = 0;
+    car.GetCrashQuat(q);
+    EXPECT_EQ(q.x, 0);
     EXPECT_EQ(q.w, 65536);
 }
 
