@@ -26,6 +26,7 @@
 #include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "vehicle/EngineSound.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -331,7 +332,7 @@ void GameResume() {
 void Game::FreeAppData() {
     m_pSoundManager.reset();
     CleanLoadedCar();
-    // TODO: CarSounds::Clean() (engine sound glue)
+    CarSounds::Clean();
     m_bigBuffer.Clean();
     ClearStateStack(true);
     m_stack.errorState.reset();

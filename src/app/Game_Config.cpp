@@ -22,6 +22,7 @@
 #include "ids/ShaderIds.h"
 #include "io/FileReader.h"
 #include "io/GamePackageMgr.h"
+#include "vehicle/Car.h"
 
 namespace {
 
@@ -502,7 +503,7 @@ int Game::InitGame() {
         return k_InitGameConfigFailed;
     }
     m_garage.carSlot = 0;
-    // TODO: register the car sound callbacks (CCar::RegisterCarSoundsCallbacks) once the cars exist.
+    CCar::RegisterCarSoundsCallbacks();
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "content/GameConfig.h"
+#include "content/cars/CarRecords.h"
+#include "content/cities/RoadGeometry.h"
 #include "formats/BarWriter.h"
 #include "formats/Library0Writer.h"
 #include "ids/PackageLibs.h"
@@ -26,7 +28,7 @@ const LibraryBuilder k_Libraries[k_PackageLibCount] = {
     ConfigLibrary,     // 0: scenes, map offsets, car tables
     EmptyEntry,        // 1: TODO: placed objects, lights and nav lines of the twelve scenes
     EmptyEntry,        // 2: the object library: z5objects makes it
-    EmptyEntry,        // 3: TODO: car data records 0-40
+    CarDataLibrary,    // 3: car data records 0-40
     EmptyEntry,        // 4: TODO: sounds 0-193
     EmptyNarrowTable,  // 5: decal overlays
     EmptyEntry,        // 6: TODO: lightmaps
@@ -35,7 +37,7 @@ const LibraryBuilder k_Libraries[k_PackageLibCount] = {
     EmptyWideTable,    // 9: TODO: the texture pack's entries
     EmptyEntry,        // 10: TODO: particle emitter placements
     EmptyEntry,        // 11: TODO: visibility lists
-    EmptyEntry,        // 12: TODO: road maps
+    RoadMapLibrary,    // 12: the road maps of the twelve cities
     EmptyEntry,        // 13: TODO: cut-scenes
     EmptyEntry,        // 14: TODO: car paint masks
     EmptyNarrowTable,  // 15: TODO: the string packs, six languages × four packs
