@@ -4,36 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <set>
+
+#include "core/LittleEndian.h"
 
 namespace savefile {
 
 namespace {
 
-constexpr int k_ByteBits = 8;
-constexpr uint32_t k_ByteMask = 0xFF;
 constexpr int k_MaxBadCopies = 100;  // after that many bad files the next one replaces the oldest
 constexpr const char* k_TempSuffix = ".tmp";
 constexpr const char* k_BadSuffix = ".bad";
-
-template <typename U>
-void StoreLittleEndian(U v, uint8_t* out) {
-    for (size_t i = 0; i < sizeof(U); ++i) {
-        out[i] = static_cast<uint8_t>((v >> (k_ByteBits * i)) & k_ByteMask);
-    }
-}
-
-template <typename U>
-U LoadLittleEndian(const uint8_t* in) {
-    U v = 0;
-    for (size_t i = 0; i < sizeof(U); ++i) {
-        v = static_cast<U>(v | (static_cast<U>(in[i]) << (k_ByteBits * i)));
-    }
-    return v;
-}
 
 bool Exists(const std::string& path) {
     struct stat info = {};
@@ -85,17 +68,21 @@ void Writer::Raw(const uint8_t* bytes, int n) {
 
 void Writer::I16(int16_t v) {
     uint8_t bytes[sizeof(v)] = {};
-    StoreLittleEndian(static_cast<uint16_t>(v), bytes);
+    le::StoreI16(bytes, v);
     Raw(bytes, sizeof(bytes));
 }
 
 void Writer::I32(int32_t v) {
     uint8_t bytes[sizeof(v)] = {};
-    StoreLittleEndian(static_cast<uint32_t>(v), bytes);
+    le::StoreI32(bytes, v);
     Raw(bytes, sizeof(bytes));
 }
 
-void Writer::F32(float v) { I32(std::bit_cast<int32_t>(v)); }
+void Writer::F32(float v) {
+    uint8_t bytes[sizeof(v)] = {};
+    le::StoreF32(bytes, v);
+    Raw(bytes, sizeof(bytes));
+}
 
 // --- Reader ---------------------------------------------------------------------------------------------------
 
@@ -121,17 +108,17 @@ void Reader::I8(int8_t& v) {
 
 void Reader::I16(int16_t& v) {
     uint8_t bytes[sizeof(v)] = {};
-    if (Raw(bytes, sizeof(bytes))) v = static_cast<int16_t>(LoadLittleEndian<uint16_t>(bytes));
+    if (Raw(bytes, sizeof(bytes))) v = le::LoadI16(bytes);
 }
 
 void Reader::I32(int32_t& v) {
     uint8_t bytes[sizeof(v)] = {};
-    if (Raw(bytes, sizeof(bytes))) v = static_cast<int32_t>(LoadLittleEndian<uint32_t>(bytes));
+    if (Raw(bytes, sizeof(bytes))) v = le::LoadI32(bytes);
 }
 
 void Reader::F32(float& v) {
     uint8_t bytes[sizeof(v)] = {};
-    if (Raw(bytes, sizeof(bytes))) v = std::bit_cast<float>(LoadLittleEndian<uint32_t>(bytes));
+    if (Raw(bytes, sizeof(bytes))) v = le::LoadF32(bytes);
 }
 
 // --- AtomicFile -----------------------------------------------------------------------------------------------
