@@ -37,6 +37,7 @@ class StaticSceneObject;
 class CMatrix;
 class Sprite;
 class IFileReadI;
+class CTrailManager;
 
 // Device types named by the device string given to the constructor.
 enum eDEVICE_TYPE : int32_t {
@@ -546,6 +547,7 @@ public:
     // TODO: std::unique_ptr once the point system and the race scene exist; nothing makes either yet.
     PointSystem* m_pPointSystem = nullptr;
     Scene* m_pScene = nullptr;
+    std::unique_ptr<CTrailManager[]> m_trailManagers;  // an array of one, published as g_pTrailManager
 };
 
 extern Game* g_pMainGameClass;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "Lib3D/effects/CTrail.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
 #include "app/Game.h"
@@ -16,14 +17,17 @@
 #include "core/Debug.h"
 #include "core/LittleEndian.h"
 #include "core/Singleton.h"
+#include "ids/EffectIds.h"
 #include "ids/PackageLibs.h"
+#include "ids/ShaderIds.h"
 #include "io/FileReader.h"
 #include "io/GamePackageMgr.h"
+#include "vehicle/Car.h"
 
 namespace {
 
 // InitGame results.
-[[maybe_unused]] constexpr int k_InitTrailsFailed = -7;
+constexpr int k_InitTrailsFailed = -7;
 constexpr int k_InitShadersFailed = -33;
 constexpr int k_InitAiConfigFailed = -40;
 constexpr int k_InitGameConfigFailed = -41;
@@ -42,9 +46,16 @@ constexpr std::array<int16_t, 9> k_AiLevelTable = {85, 0, 90, 80, 0, 50, 78, 0, 
 // The first two are read by the display pose; the last three are the turning constants, tenths of a degree.
 constexpr std::array<int32_t, 5> k_CarConstants = {70, 70, 90, 60, 55};
 
-// The tyre-mark trails InitGame sets up: count, points a trail, then the trail manager's further values.
-[[maybe_unused]] constexpr int k_TrailCount = 32;
-[[maybe_unused]] constexpr int k_TrailPoints = 60;
+// The tyre-mark trails InitGame sets up: count, points a trail, shader, texture, the life of a point in logic
+// steps, the ribbon's width, no second texture, and the distance a wheel travels before a new point is laid.
+constexpr int k_TrailCount = 32;
+constexpr int k_TrailPoints = 60;
+constexpr int k_TrailShader = SHADER_TYRE_MARKS;
+constexpr int k_TrailTexture = TEX_TYRE_MARK;
+constexpr int k_TrailPointLife = 450;
+constexpr float k_TrailWidth = 20.0f;
+constexpr int k_TrailNoSecondTexture = -1;
+constexpr int k_TrailMinDistance = 15;
 
 // Curves in 12-bit fixed point over 0..4096.
 constexpr int k_CurveOne = 4096;
@@ -473,8 +484,11 @@ void FillCurves(AiTables& ai) {
 
 int Game::InitGame() {
     CProperty::RegisterAll();  // a no-op unless an earlier game released them
-    // TODO: set up the tyre-mark trails once the trail manager exists: k_TrailCount trails of k_TrailPoints
-    //       points with 23, 30921, 450, 20.0, −1, 15; failure returns k_InitTrailsFailed.
+    if (g_pTrailManager != nullptr &&
+        !g_pTrailManager->Init(k_TrailCount, k_TrailPoints, k_TrailShader, k_TrailTexture, k_TrailPointLife,
+                               k_TrailWidth, k_TrailNoSecondTexture, k_TrailMinDistance)) {
+        return k_InitTrailsFailed;
+    }
     if (g_pLib3D != nullptr && g_pLib3D->m_pShaderMgr != nullptr && g_pLib3D->m_pShaderMgr->PrepareShaders() < 0) {
         debug_out("Failed to prepare shaders!!\n");
         return k_InitShadersFailed;
@@ -489,7 +503,7 @@ int Game::InitGame() {
         return k_InitGameConfigFailed;
     }
     m_garage.carSlot = 0;
-    // TODO: register the car sound callbacks (CCar::RegisterCarSoundsCallbacks) once the cars exist.
+    CCar::RegisterCarSoundsCallbacks();
     return 0;
 }
 

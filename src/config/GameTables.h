@@ -94,11 +94,15 @@ struct PointEventValues {
     int32_t nitro = 0;
     int32_t spare2 = 0;
     int32_t spare3 = 0;
+
+    friend bool operator==(const PointEventValues&, const PointEventValues&) = default;
 };
 
 struct GirlInfo {
     int32_t unlockLevel = 0;
     std::array<int32_t, 4> bonus{};  // percentages
+
+    friend bool operator==(const GirlInfo&, const GirlInfo&) = default;
 };
 
 // A kit's unlock level as "gamecfg.bar" loads it, before the unlock trees lower it.
@@ -111,18 +115,24 @@ struct TUNING_KIT {
     int32_t price = 0;
     int32_t unlockLevel = 0;  // 100 on load; lowered by the unlock trees
     int32_t spare10 = 0;      // word 10 of the record, kept as read; nothing reads it
+
+    friend bool operator==(const TUNING_KIT&, const TUNING_KIT&) = default;
 };
 
 struct UnlockItem {
     int32_t type = 0;  // 1 car, 2 tuning kit, 5 city event, others by the progression rules
     int32_t a = 0;
     int32_t b = 0;
+
+    friend bool operator==(const UnlockItem&, const UnlockItem&) = default;
 };
 
 struct UnlockRecord {
     int32_t threshold = 0;
     int32_t itemCount = 0;
     std::array<UnlockItem, k_MaxUnlockItems> items{};
+
+    friend bool operator==(const UnlockRecord&, const UnlockRecord&) = default;
 };
 
 // The money value of a point event in one race mode, in place of the event table's column 0.
@@ -130,6 +140,8 @@ struct MoneyOverride {
     int32_t raceMode = 0;
     int32_t event = 0;
     int32_t money = 0;
+
+    friend bool operator==(const MoneyOverride&, const MoneyOverride&) = default;
 };
 
 // "ia.bar": ten records of 22 int16 in groups of 5, 8, 6 and 3.

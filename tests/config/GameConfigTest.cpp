@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../io/TestFiles.h"
+#include "Lib3D/effects/CTrail.h"
 #include "app/Game.h"
 #include "config/CProperty.h"
 #include "core/Singleton.h"
@@ -293,7 +294,21 @@ TEST_F(GameTables, InitGameFillsTheConstantTables) {
     m_folder.Write("ia.bar", AiFile());
     m_folder.Write("gamecfg.bar", GameConfigFile());
     m_game->m_garage.carSlot = 3;
+    CTrailManager trails;
+    g_pTrailManager = &trails;
     ASSERT_EQ(m_game->InitGame(), 0);
+    g_pTrailManager = nullptr;
+    // 32 tyre-mark trails of 60 points: shader 23, texture 30921, points living 450 steps, 20 wide, no second
+    // texture, a new point every 15 units.
+    ASSERT_EQ(trails.TrailCount(), 32);
+    const CTrail& trail = *trails.Trail(31);
+    EXPECT_EQ(trail.m_nPointCount, 60);
+    EXPECT_EQ(trail.m_nShader, 23);
+    EXPECT_EQ(trail.m_nTexture, 30921);
+    EXPECT_EQ(trail.m_nPointLife, 450);
+    EXPECT_EQ(trail.m_fWidth, 20.0f);
+    EXPECT_EQ(trail.m_nTexture2, -1);
+    EXPECT_EQ(trail.m_nMinDistanceSq, 15 * 15);
     const AiTables& ai = m_game->m_ai;
     ASSERT_EQ(ai.firstRecord, &ai.records[0]);
     EXPECT_EQ(ai.records[0][13], 13);  // the penalty values of the cars

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "content/GameConfig.h"
+#include "content/cars/CarRecords.h"
+#include "content/cities/RoadGeometry.h"
 #include "formats/BarWriter.h"
 #include "formats/Library0Writer.h"
 #include "ids/PackageLibs.h"
@@ -25,8 +27,10 @@ struct NamedLibrary {
 
 // The libraries this program makes, by the names the generator's output table gives them.
 const NamedLibrary k_Libraries[] = {
-    {"config", ConfigLibrary},  // library 0: scenes, map offsets, car tables
-    {"empty", EmptyLibrary},    // a library whose content is still to come
+    {"config", ConfigLibrary},      // library 0: scenes, map offsets, car tables
+    {"car-data", CarDataLibrary},   // library 3: car data records 0-40
+    {"road-maps", RoadMapLibrary},  // library 12: the road maps of the twelve cities
+    {"empty", EmptyLibrary},        // a library whose content is still to come
 };
 
 }  // namespace
