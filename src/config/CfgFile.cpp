@@ -55,15 +55,17 @@ void CFG::ResetDefaults() { s_values = k_Defaults; }
 int CFG::GetInt(int index, int lo, int hi) {
     static std::array<bool, CFG_KEY_COUNT> reported{};
     const float value = s_values[index];
+    // Compared as doubles, which hold every int exactly: as a float INT_MAX rounds up to 2^31, which no int holds.
     // The comparisons are false for a NaN, so it falls back too.
-    if (value >= static_cast<float>(lo) && value <= static_cast<float>(hi)) {
+    if (static_cast<double>(value) >= lo && static_cast<double>(value) <= hi) {
         return static_cast<int>(value);
     }
-    const float fallback = std::clamp(k_Defaults[index], static_cast<float>(lo), static_cast<float>(hi));
+    const double fallback =
+        std::clamp(static_cast<double>(k_Defaults[index]), static_cast<double>(lo), static_cast<double>(hi));
     if (!reported[index]) {
         reported[index] = true;
         std::fprintf(stderr, "%s: %s %g is outside %d..%d; %g is used\n", k_SettingsFile, k_CfgKeys[index].key,
-                     static_cast<double>(value), lo, hi, static_cast<double>(fallback));
+                     static_cast<double>(value), lo, hi, fallback);
     }
     return static_cast<int>(fallback);
 }

@@ -1,6 +1,7 @@
 // Little-endian fields, the write-then-rename save and the bad files kept aside.
 #include "profile/SaveFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,7 +125,16 @@ void Reader::F32(float& v) {
 // --- AtomicFile -----------------------------------------------------------------------------------------------
 
 AtomicFile::AtomicFile(const char* path) : m_path(path), m_tempPath(std::string(path) + k_TempSuffix) {
-    m_file = std::fopen(m_tempPath.c_str(), "wb");
+    // The temporary is always made afresh: whatever stands at its name (a killed save's file, a FIFO that would
+    // block the open, a link that would lead the bytes elsewhere) goes first, and O_EXCL makes the file our own.
+    if (unlink(m_tempPath.c_str()) != 0 && errno != ENOENT) return;
+    const int fd = open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    m_file = fdopen(fd, "wb");
+    if (m_file == nullptr) {
+        close(fd);
+        unlink(m_tempPath.c_str());
+    }
 }
 
 AtomicFile::~AtomicFile() { Abandon(); }
@@ -192,9 +202,10 @@ void ReportNotSaved(const char* path, int error) {
 }
 
 void RemoveStaleTemporary(const char* path) {
+    // Anything but a folder: a FIFO or a link at the temporary's name is no more a save than a cut file is.
     const std::string temp = std::string(path) + k_TempSuffix;
     struct stat info = {};
-    if (lstat(temp.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(temp.c_str());
+    if (lstat(temp.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) unlink(temp.c_str());
 }
 
 long FileSize(FILE* file) {

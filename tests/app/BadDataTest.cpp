@@ -106,13 +106,18 @@ TEST(BadData, SettingsOutOfRangeFallBackToTheBuiltInValues) {
     }
 }
 
-// A FIFO nobody writes and an endless device: the settings and the film fall back, the package stops the start.
+// A FIFO nobody writes and an endless device: the settings and the film fall back, the package stops the start,
+// and a save file is kept aside as a bad one while a new profile starts.
 TEST(BadData, AFifoOrADeviceInPlaceOfAFileIsRefused) {
+    const std::string recordFile = std::string(k_MainPackageFile) + ".sav";
     const struct {
-        const char* file;
+        std::string file;
         bool fifo;
         int status;
     } cases[] = {
+        {k_ProfileFile, true, 0},
+        {recordFile, true, 0},
+        {recordFile, false, 0},
         {k_SettingsFile, true, 0},
         {k_SettingsFile, false, 0},
         {k_MovieFiles[MOVIE_INTRO], true, 0},
@@ -127,9 +132,14 @@ TEST(BadData, AFifoOrADeviceInPlaceOfAFileIsRefused) {
         const std::string path = folder.File(c.file);
         ASSERT_EQ(c.fifo ? mkfifo(path.c_str(), 0600) : symlink("/dev/zero", path.c_str()), 0) << c.file;
         const z5test::HeadlessResult result = RunOn(folder);
-        const std::string what = std::string(c.file) + (c.fifo ? " as a FIFO" : " as /dev/zero");
+        const std::string what = c.file + (c.fifo ? " as a FIFO" : " as /dev/zero");
         EXPECT_TRUE(result.ExitedWith(c.status)) << what << ": " << result.Describe();
         EXPECT_NE(result.err.find(c.file), std::string::npos) << what << ": " << result.Describe();
+        if (c.file == k_ProfileFile || c.file == recordFile) {
+            EXPECT_FALSE(result.timedOut) << what;
+            EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << what << ": " << result.Describe();
+            EXPECT_EQ(access(folder.File(c.file + ".bad").c_str(), F_OK), 0) << what << ": not kept aside";
+        }
     }
 }
 
