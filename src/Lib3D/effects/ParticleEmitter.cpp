@@ -79,9 +79,10 @@ void ParticleOptimized::createParticle(const Vector3d* position) {
     m_fTravelled = 0.0f;
     m_bAlive = 1;
     m_nAge = 0;
-    // The block's own spread places this particle; every later one of the emitter spreads by 30.
-    const int32_t spread = p.Int(PW_SPREAD);
+    // The spread is set to 30 before it places the particle: every particle, the first one too, spreads by ±30 on
+    // the ground, and the block's own radius only widens the visibility test until the first spawn.
     p.SetInt(PW_SPREAD, k_SpawnSpread);
+    const int32_t spread = p.Int(PW_SPREAD);
 
     const Vector3d& at = *position;
     m_spawnPosition.x = static_cast<float>(at.x + k_SpreadXWidth * RandUnit() - k_SpreadX);

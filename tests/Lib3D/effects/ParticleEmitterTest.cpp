@@ -3,6 +3,8 @@
 // emitter writes, and what an emitter out of sight does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "EffectsFixture.h"
 #include "Lib3D/effects/ParticleEmitter.h"
 
@@ -176,25 +178,52 @@ TEST_F(Emitters, FirstQuadFacesTheCameraWithItsColourAndIndices) {
 }
 
 // 500 units behind the camera: seen through a radius of 10 × 80 before the first spawn, not through 10 × 30
-// after it. Out of sight an emitter neither counts, spawns nor ages its particles.
+// after it. The spawn writes 30 into the spread before it places the particle, so the first particle spreads by
+// ±30 as well: its x and y are the first two draws of rand() after the seed, each −30 + 60u. Out of sight an
+// emitter neither counts, spawns nor ages its particles.
 TEST_F(Emitters, OutOfSightNothingAgesAndTheSpreadSetsTheRadius) {
     ParticleParameters block = StillBlock();
     block.SetInt(PW_SPREAD, 80);
     block.SetInt(PW_RATE, 5);
+    block.SetInt(PW_VERTICAL_SPREAD, 1);
     ParticleEmitter e;
     e.startSystem(&block, Vector3d(0.0f, 0.0f, 500.0f));
     EXPECT_TRUE(e.isVisible());
+    std::srand(11);
+    const double ux = std::rand() / 2147483648.0;
+    const double uy = std::rand() / 2147483648.0;
+    const double uz = std::rand() / 2147483648.0;
+    std::srand(11);
     e.updateSystem(1, nullptr);
     EXPECT_EQ(e.m_nSpawned, 1);
     const ParticleOptimized& p = *e.m_particles[0];
-    EXPECT_GE(p.m_spawnPosition.y, -80.0f);  // spread by the block's own radius
-    EXPECT_LT(p.m_spawnPosition.y, 80.0f);
+    EXPECT_FLOAT_EQ(p.m_spawnPosition.x, static_cast<float>(60.0 * ux - 30.0));
+    EXPECT_FLOAT_EQ(p.m_spawnPosition.y, static_cast<float>(-30.0 + 60.0 * uy));
+    EXPECT_FLOAT_EQ(p.m_spawnPosition.z, static_cast<float>(500.0 + (-30.0 + 60.0 * uz)));
+    EXPECT_EQ(e.m_params.Int(PW_SPREAD), 30);
     EXPECT_FALSE(e.isVisible());
     for (int k = 0; k < 5; ++k) e.updateSystem(1, nullptr);
     EXPECT_EQ(e.m_nFrameCounter, 1);
     EXPECT_EQ(e.m_nSpawned, 1);
     EXPECT_EQ(p.m_nAge, 0);
     EXPECT_TRUE(e.isSystemActive());
+}
+
+// A texture id that package 0 does not hold: the spawn does not try to load it at once, the quads are still
+// written, and drawing binds nothing, draws nothing and counts no index.
+TEST_F(Emitters, ATextureOutsideThePackageIsNeitherLoadedNorBound) {
+    UsePackage({}, {30900});
+    ParticleManager manager;
+    ParticleParameters block = StillBlock();
+    block.SetInt(PW_TEXTURE, 30950);
+    block.SetInt(PW_BUDGET, 1);
+    ParticleEmitter e;
+    e.startSystem(&block, k_InFront);
+    e.updateSystem(1, nullptr);
+    e.updateSystem(1, nullptr);
+    ASSERT_EQ(e.getVerticesCount(), 4);
+    e.renderSystem();
+    EXPECT_EQ(manager.m_nIndexCounter, 0);
 }
 
 }  // namespace
