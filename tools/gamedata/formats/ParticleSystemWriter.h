@@ -19,7 +19,7 @@ using Rgb3 = std::array<int32_t, 3>;
 // One emitter's parameters by meaning. Ranges are [min, max); angles in degrees; sizes are half a quad's side;
 // times in frames; distances in world units.
 struct ParticleBlockValues {
-    int32_t spread = 0;  // the first particle's start spread on y (and z with verticalSpread)
+    int32_t spread = 0;  // 10 × this is the emitter's visibility radius until its first spawn; spawns spread by 30
     int32_t speedMin = 0;
     int32_t speedMax = 0;
     int32_t lifeMin = 0;
