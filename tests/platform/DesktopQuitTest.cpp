@@ -3,8 +3,8 @@
 // and GL system libraries keep at exit are suppressed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int k_FirstDisplay = 90;
-constexpr int k_LastDisplay = 140;
 constexpr auto k_Poll = std::chrono::milliseconds(50);
 constexpr auto k_ServerStart = std::chrono::seconds(10);
 constexpr auto k_RunBeforeQuit = std::chrono::seconds(6);  // through the window, the GL context and the intro
@@ -35,20 +33,6 @@ std::string FindOnPath(const char* program) {
         at = end + 1;
     }
     return {};
-}
-
-bool Exists(const std::string& path) {
-    struct stat info = {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-std::string SocketOf(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
-
-int FreeDisplay() {
-    for (int d = k_FirstDisplay; d <= k_LastDisplay; ++d) {
-        if (!Exists(SocketOf(d)) && !Exists("/tmp/.X" + std::to_string(d) + "-lock")) return d;
-    }
-    return -1;
 }
 
 pid_t Spawn(const std::vector<std::string>& args, const std::string& errPath) {
@@ -80,20 +64,40 @@ int WaitFor(pid_t child, std::chrono::seconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The display number that the server writes to `fd` once it listens (its -displayfd), or −1 after the time limit.
+// Letting the server pick a free number keeps two test runs at once from sharing one display.
+int ReadDisplayNumber(int fd) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + k_ServerStart;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(k_Poll.count())) <= 0) continue;
+        char c = 0;
+        if (read(fd, &c, 1) != 1) return -1;
+        if (c == '\n') return text.empty() ? -1 : std::atoi(text.c_str());
+        text += c;
+    }
+    return -1;
+}
+
 }  // namespace
 
 TEST(DesktopQuit, AQuitOnAVirtualDisplayEndsCleanly) {
     const std::string server = FindOnPath("Xvfb");
     if (server.empty()) GTEST_SKIP() << "no virtual X server on this machine";
-    const int display = FreeDisplay();
-    ASSERT_GE(display, 0);
-    const std::string name = ":" + std::to_string(display);
-    const pid_t xvfb = Spawn({server, name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
-    const auto started = std::chrono::steady_clock::now();
-    while (!Exists(SocketOf(display)) && std::chrono::steady_clock::now() - started < k_ServerStart) {
-        std::this_thread::sleep_for(k_Poll);
+    int displayPipe[2] = {-1, -1};
+    ASSERT_EQ(pipe(displayPipe), 0);
+    const pid_t xvfb = Spawn(
+        {server, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
+    close(displayPipe[1]);
+    const int display = ReadDisplayNumber(displayPipe[0]);
+    close(displayPipe[0]);
+    if (display < 0) {
+        kill(xvfb, SIGKILL);
+        waitpid(xvfb, nullptr, 0);
     }
-    ASSERT_TRUE(Exists(SocketOf(display))) << "the virtual X server did not start";
+    ASSERT_GE(display, 0) << "the virtual X server did not start";
+    const std::string name = ":" + std::to_string(display);
 
     const z5test::TempFolder folder;
     const std::string errPath = folder.File("stderr.txt");
