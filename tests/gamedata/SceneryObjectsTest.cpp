@@ -9,6 +9,7 @@
 #include "RecordFile.h"
 #include "content/objects/AnimatedProps.h"
 #include "content/objects/SkyDomes.h"
+#include "core/LittleEndian.h"
 #include "ids/ShaderIds.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 int32_t g_nowMs = 0;
 
 std::unique_ptr<AniObj_v4> Build(const ObjectRecord& r) {
-    auto obj = std::make_unique<AniObj_v4>(r.bytes[0] | r.bytes[1] << 8);
+    auto obj = std::make_unique<AniObj_v4>(le::LoadU16(r.bytes.data()));
     RecordFile file(Bytes(r.bytes.begin() + 2, r.bytes.end()));
     const int result =
         obj->Load(file.File(), nullptr, 0, nullptr, 0, nullptr, 0, false, static_cast<int>(r.bytes.size()) - 2, 0);

@@ -8,6 +8,7 @@
 #include "Lib3D/objects/DisplayListObject.h"
 #include "RecordFile.h"
 #include "content/TrackPieces.h"
+#include "core/LittleEndian.h"
 #include "formats/StaticObjectWriter.h"
 #include "ids/ShaderIds.h"
 
@@ -16,7 +17,7 @@ namespace {
 // Loads a written record (its two type bytes first) as the library would; the loader's result.
 int LoadRecord(const Bytes& record, std::unique_ptr<CAniObjDLists>& obj) {
     if (record.size() < 2) return -999;
-    obj = std::make_unique<CAniObjDLists>(record[0] | record[1] << 8);
+    obj = std::make_unique<CAniObjDLists>(le::LoadU16(record.data()));
     RecordFile file(Bytes(record.begin() + 2, record.end()));
     return file.File() != nullptr ? obj->Load(file.File(), nullptr, 0, nullptr, 0, nullptr, 0, false,
                                               static_cast<int>(record.size()) - 2, 0)
@@ -51,7 +52,7 @@ StaticObjectRecord TwoTriangles() {
 TEST(StaticObjectWriter, RecordsReadBackThroughTheGamesLoader) {
     Bytes bytes;
     ASSERT_TRUE(WriteStaticObject(TwoTriangles(), bytes));
-    EXPECT_EQ(bytes[0] | bytes[1] << 8, 97);
+    EXPECT_EQ(le::LoadU16(bytes.data()), 97);
     std::unique_ptr<CAniObjDLists> obj;
     ASSERT_EQ(LoadRecord(bytes, obj), 0);
     EXPECT_EQ(obj->GetVertexCount(), 4);  // the shared corners are one vertex each

@@ -103,13 +103,18 @@ TEST(DesktopQuit, AQuitOnAVirtualDisplayEndsCleanly) {
     const std::string errPath = folder.File("stderr.txt");
     const char* had = std::getenv("DISPLAY");
     const std::string saved = had != nullptr ? had : "";
+    // Started as a player starts it: the program brings its own list of system-library leaks to pass over.
+    const char* hadLeakOptions = std::getenv("LSAN_OPTIONS");
+    const std::string savedLeakOptions = hadLeakOptions != nullptr ? hadLeakOptions : "";
     setenv("DISPLAY", name.c_str(), 1);
+    unsetenv("LSAN_OPTIONS");
     const pid_t game = Spawn({Z5_DESKTOP_EXE}, errPath);
     if (had != nullptr) {
         setenv("DISPLAY", saved.c_str(), 1);
     } else {
         unsetenv("DISPLAY");
     }
+    if (hadLeakOptions != nullptr) setenv("LSAN_OPTIONS", savedLeakOptions.c_str(), 1);
     std::this_thread::sleep_for(k_RunBeforeQuit);
     kill(game, SIGTERM);
     const int status = WaitFor(game, k_QuitLimit);

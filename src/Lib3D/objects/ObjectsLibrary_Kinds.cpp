@@ -7,6 +7,7 @@
 #include "Lib3D/objects/DisplayListObject.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "core/Debug.h"
+#include "core/LittleEndian.h"
 #include "io/LZMAFile.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::unique_ptr<CAniObj> CAniObj::LoadObj(LZMAFile* file, unsigned short*, unsig
     if (file->read(type, 1) != 1 || type[0] == k_EmptyRecordMark || file->read(type + 1, 1) != 1) {
         return nullptr;
     }
-    const int code = type[0] | type[1] << 8;
+    const int code = le::LoadU16(type);
     if (code < ANIOBJ_TYPE_DLIST_PLAIN || code > ANIOBJ_TYPE_ANIM_NAMED) {
         S_Print("Object: unknown type code %d", code);
         return nullptr;

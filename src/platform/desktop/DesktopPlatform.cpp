@@ -21,7 +21,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 // SDL and the GL loader unload the X11 extension and driver modules they opened before the leak checker runs at
 // exit; what those system libraries keep is then reported in an unknown module, which no suppression can name.
-// In the sanitizer build they stay loaded to the end, and tools/lsan-suppressions.txt names them.
+// In the sanitizer build they stay loaded to the end, and the leak checker's built-in list names them.
 extern "C" int dlclose(void*) { return 0; }
 #endif
 

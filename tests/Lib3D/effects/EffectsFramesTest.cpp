@@ -126,9 +126,10 @@ protected:
         g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
         g_effectsHooks.gameTimeMs = [] { return g_nowMs; };
         ASSERT_EQ(lib->Init3DShaders(), 0);
-        g_pMainGameClass = nullptr;  // without a game the registry leaves the configuration library alone
-        ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Package_Register("package_demo.bar"), 0);
-        g_pMainGameClass = game.get();
+        // Without a game the registry leaves the configuration library alone.
+        ASSERT_EQ(game.WithoutGame(
+                      [] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("package_demo.bar"); }),
+                  0);
         m_textures = std::make_unique<TexturesLibrary>();
         g_pTexLib = m_textures.get();
         ASSERT_EQ(m_textures->Package_Register(0), 0);

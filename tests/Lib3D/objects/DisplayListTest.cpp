@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "Lib3D/objects/DisplayList.h"
+#include "core/LittleEndian.h"
 
 namespace {
 
@@ -159,11 +160,13 @@ TEST(DisplayListConversion, MoreVerticesThanIndicesReachFail) {
     const int perCommand = 3 * 10923;  // two commands of 32769: 65538 vertices, all distinct
     std::vector<uint8_t> list;
     for (int c = 0; c < 2; ++c) {
-        list.insert(list.end(), {0x90, static_cast<uint8_t>(perCommand & 0xff), static_cast<uint8_t>(perCommand >> 8)});
+        list.insert(list.end(), {0x90, 0, 0});
+        le::StoreU16(list.data() + list.size() - 2, static_cast<uint16_t>(perCommand));
         for (int k = 0; k < perCommand; ++k) {
+            // A distinct tuple each: the position's 16-bit index, then the texture coordinate's 8-bit one.
             const int v = c * perCommand + k;
-            list.insert(list.end(), {static_cast<uint8_t>(v & 0xff), static_cast<uint8_t>((v >> 8) & 0xff),
-                                     static_cast<uint8_t>(v >> 16)});
+            list.insert(list.end(), {0, 0, static_cast<uint8_t>(v >> 16)});
+            le::StoreU16(list.data() + list.size() - 3, static_cast<uint16_t>(v));
         }
     }
     DListConverter converter(desc);
