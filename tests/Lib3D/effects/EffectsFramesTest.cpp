@@ -27,6 +27,7 @@
 #include "ids/EffectIds.h"
 #include "ids/ShaderIds.h"
 #include "io/GamePackageMgr.h"
+#include "support/DrivingHarness.h"
 #include "support/HeadlessGl.h"
 
 namespace {
@@ -122,14 +123,22 @@ protected:
         if (HasFatalFailure()) return;
         m_savedPath = _thePath;
         _thePath = m_gameDir.data();
+        if (Driving()) {
+            // The harness publishes a game of its own over the package registry, which it fills.
+            m_harness = std::make_unique<DrivingHarness>();
+            ASSERT_TRUE(m_harness->Ready());
+        }
         g_objectsHooks.gameTimeMs = [] { return g_nowMs; };
         g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
         g_effectsHooks.gameTimeMs = [] { return g_nowMs; };
         ASSERT_EQ(lib->Init3DShaders(), 0);
         // Without a game the registry leaves the configuration library alone.
-        ASSERT_EQ(game.WithoutGame(
-                      [] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("package_demo.bar"); }),
-                  0);
+        if (!Driving()) {
+            ASSERT_EQ(game.WithoutGame([] {
+                return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("package_demo.bar");
+            }),
+                      0);
+        }
         m_textures = std::make_unique<TexturesLibrary>();
         g_pTexLib = m_textures.get();
         ASSERT_EQ(m_textures->Package_Register(0), 0);
@@ -154,6 +163,12 @@ protected:
         m_objects.FreeAllData();
         g_pTexLib = nullptr;
         m_textures.reset();
+        if (m_harness) {
+            // The harness's game would take the fixture's renderer down with it.
+            g_pLib3D = nullptr;
+            m_harness.reset();
+            g_pLib3D = lib.get();
+        }
         CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
         g_objectsHooks = ObjectsHooks{};
         g_effectsHooks = EffectsHooks{};
@@ -209,9 +224,12 @@ protected:
         }
     }
 
-    // A grey road under the car: the plain white texture tinted.
+    // A grey road under the car, around m_roadAt: the plain white texture tinted.
     void DrawRoad() {
-        const GLfloat road[] = {-900, -900, 0, 900, -900, 0, 900, 2400, 0, -900, 2400, 0};
+        const float x = m_roadAt.x;
+        const float y = m_roadAt.y;
+        const float z = m_roadAt.z;
+        const GLfloat road[] = {x - 900, y - 900, z, x + 900, y - 900, z, x + 900, y + 2400, z, x - 900, y + 2400, z};
         const GLfloat uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
         lib->m_pShaderMgr->SetShader(SHADER_DEFAULT);
         m_textures->LoadTexture(m_textures->GetTexIdx(1000, 0), 0, false);
@@ -280,7 +298,11 @@ protected:
         return n;
     }
 
+    virtual bool Driving() const { return false; }
+
     std::string m_gameDir = Z5_GAME_DIR;
+    std::unique_ptr<DrivingHarness> m_harness;
+    Vector3d m_roadAt{};
     char* m_savedPath = nullptr;
     std::unique_ptr<TexturesLibrary> m_textures;
     ObjectsLibrary m_objects;
@@ -386,6 +408,107 @@ TEST_F(EffectsFrames, SteamSparkShowerAndStreaks) {
     const Surface s = DrawFrame("effects_track");
     // The sparks glow yellow right of the car's tail.
     EXPECT_GT(Lit(s, 260, 60, 480, 240), 5);
+}
+
+// The road's y-up world as the renderer's z-up one: (x, y, z) to (x, −z, y), a proper rotation.
+Vector3d RenderPoint(const Vector4s& v) {
+    return Vector3d(static_cast<float>(v.x), static_cast<float>(-v.z), static_cast<float>(v.y));
+}
+
+// The effects behind a car the driving harness drives: each step the body is placed at the car's matrix, the
+// groups bound to its placeholders follow it, the rear wheels lay their marks, and a chase camera looks on over the
+// road's own sections.
+class DrivingEffectsFrames : public EffectsFrames {
+protected:
+    bool Driving() const override { return true; }
+
+    void SetUp() override {
+        EffectsFrames::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(m_harness->LoadCity(0), ROADMAP_OK);
+        m_driven = m_harness->AddGridCar(0, 0, true);
+        ASSERT_NE(m_driven, nullptr);
+    }
+
+    // The body's world matrix from the car: its tail (+y of the body) against the car's forward, its up the
+    // road's up, at the car's position.
+    void PlaceBody() {
+        const CCar& car = *m_driven;
+        Vector3d forward = RenderPoint(car.m_forward);
+        forward.z = 0.0f;
+        forward = forward.Normalized();
+        const Vector3d up(0.0f, 0.0f, 1.0f);
+        const Vector3d tail(-forward.x, -forward.y, 0.0f);
+        const Vector3d right(tail.y * up.z - tail.z * up.y, tail.z * up.x - tail.x * up.z,
+                             tail.x * up.y - tail.y * up.x);
+        const Vector3d at = RenderPoint(car.m_position);
+        const float rows[16] = {right.x, tail.x, up.x, at.x, right.y, tail.y, up.y, at.y,
+                                right.z, tail.z, up.z, at.z, 0.0f,    0.0f,   0.0f, 1.0f};
+        m_car.world.Load(rows);
+        m_car.player->ClearComputedPivots();
+        m_car.player->ComputeBasePivot();
+    }
+
+    // A harness step with the effects' step after it: the body follows the car, the rear wheels lay their marks
+    // while `marking`.
+    void Drive(int steps, bool marking) {
+        for (int i = 0; i < steps; ++i) {
+            m_harness->Step();
+            PlaceBody();
+            if (marking && m_trails) {
+                for (size_t w = 0; w < m_marks.size(); ++w) {
+                    m_marks[w]->m_nColour = 0xB0FFFFFFu;
+                    const int wheel = w == 0 ? k_RearLeftContact : k_RearRightContact;
+                    m_marks[w]->Update(m_parent->PointAt(wheel) + Vector3d(0.0f, 0.0f, 2.0f), Vector3d(0, 0, 1), false);
+                }
+            }
+            Run(1);
+        }
+    }
+
+    void StartMarks() {
+        m_trails = std::make_unique<CTrailManager>();
+        ASSERT_TRUE(m_trails->Init(32, 60, SHADER_TYRE_MARKS, TEX_TYRE_MARK, 450, 20.0f, -1, 15));
+        for (int w = 0; w < 2; ++w) {
+            m_marks.push_back(m_trails->AllocTrail(true));
+            ASSERT_NE(m_marks.back(), nullptr);
+        }
+    }
+
+    // Behind the car, above it and a little to its right, looking past it down the road.
+    void Chase() {
+        const Vector3d at = RenderPoint(m_driven->m_position);
+        Vector3d forward = RenderPoint(m_driven->m_forward);
+        forward.z = 0.0f;
+        forward = forward.Normalized();
+        const Vector3d right(-forward.y, forward.x, 0.0f);
+        CCamera& camera = *lib->GetCamera();
+        camera.setPos(at - forward * 620.0f - right * 160.0f + Vector3d(0.0f, 0.0f, 230.0f), 2, 0);
+        Vector3d up(0.0f, 0.0f, 1.0f);
+        camera.LookAt(at + forward * 200.0f + Vector3d(0.0f, 0.0f, 40.0f), up);
+        camera.updateMatrix();
+        lib->ApplyFOV();
+        m_roadAt = at;
+    }
+
+    CCar* m_driven = nullptr;
+    std::vector<CTrail*> m_marks;
+};
+
+// Flames out of both nitro points of a car driving down the grid's straight with its nitro on.
+TEST_F(DrivingEffectsFrames, NitroFlamesBehindADrivenCar) {
+    Drive(60, false);
+    for (int point : {k_NitroLeft, k_NitroRight}) {
+        ASSERT_NE(m_manager->AddEmitter(EFFECT_NITRO_3, m_parent.get(), point), nullptr);
+    }
+    LoadMarkedTextures();
+    m_harness->SetScript([](DrivingHarness& h, CCar& car, int) { return h.FollowPath(car) | CAR_INPUT_NITRO; });
+    Drive(25, false);
+    Chase();
+    std::fprintf(stderr, "car at %d %d %d section %d speed %d\n", m_driven->m_position.x, m_driven->m_position.y,
+                 m_driven->m_position.z, m_driven->m_section, static_cast<int>(m_driven->GetSpeed()));
+    const Surface s = DrawFrame("effects_driving_nitro");
+    (void)s;
 }
 
 }  // namespace
