@@ -1,11 +1,14 @@
 // The effects drawn headless from the game folder's package, behind a car body of the object library standing on a
 // grey road: nitro flames out of its nitro points, tyre smoke at its rear smoke point, tyre marks laid by its rear
 // wheels through a slide, spark debris off its wheel spark points, and road dust and water spray at its wheels.
-// Each frame is saved beside the tests for looking at and checked by a few pixels. The car stands still and the
-// effects are bound, laid and launched here; driving it belongs to the race.
+// Then the same effects behind a car the driving harness drives over a city's road: nitro flames trailing from it
+// down a straight, and the smoke, dust, marks and sparks of a slide. Each frame is saved beside the tests for
+// looking at and checked by a few pixels. The effects are bound, laid and launched here; the race will do it
+// for its own cars.
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -214,6 +217,34 @@ protected:
         }
     }
 
+    // A shower of debris off the rear wheels' spark points, flung back and up.
+    void LaunchSparks(int count) {
+        if (!m_sparks) {
+            g_effectsHooks.makeSparkMesh = [](int id) { return g_frames->MakeSparkMesh(id); };
+            m_sparks = std::make_unique<CParticlePool>();
+            m_sparks->Init();
+            g_pSparkPool = m_sparks.get();  // as the race scene publishes its pool
+            ASSERT_NE(m_sparks->GetObj(510), nullptr);
+        }
+        const CMatrix& world = m_car.world;
+        for (int k = 0; k < count; ++k) {
+            CParticle3D* piece = m_sparks->GetFreeParticle();
+            ASSERT_NE(piece, nullptr);
+            const int point = k_WheelSparkFirst + 2 + k % 2;  // the rear wheels
+            piece->SetPos(m_parent->PointAt(point));
+            piece->Init(900, 510, 10 * (k % 30));
+            const float side = k % 2 == 0 ? -1.0f : 1.0f;
+            // Out to the side and back along the body's tail (its +y), in world axes.
+            const float out = side * (60.0f + 4.0f * static_cast<float>(k % 7));
+            const float back = 120.0f + 6.0f * static_cast<float>(k % 11);
+            piece->m_velocity.Set(world.m[0] * out + world.m[1] * back, world.m[4] * out + world.m[5] * back,
+                                  90.0f + 5.0f * static_cast<float>(k % 13));
+            piece->m_scale.Set(1.0f, 2.0f, 1.0f);
+            piece->m_fScaleFactor = 0.99f;
+            piece->m_fRotSpeedX = 0.4f;
+        }
+    }
+
     // Drawn frames of the effects' step, 40 ms of game time each.
     void Run(int frames) {
         for (int f = 0; f < frames; ++f) {
@@ -224,13 +255,15 @@ protected:
         }
     }
 
-    // A grey road under the car, around m_roadAt: the plain white texture tinted.
-    void DrawRoad() {
-        const float x = m_roadAt.x;
-        const float y = m_roadAt.y;
-        const float z = m_roadAt.z;
-        const GLfloat road[] = {x - 900, y - 900, z, x + 900, y - 900, z, x + 900, y + 2400, z, x - 900, y + 2400, z};
-        const GLfloat uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    // A grey road under the car: the plain white texture tinted.
+    virtual void DrawRoad() {
+        DrawFlat({-900, -900, 0, 900, -900, 0, 900, 2400, 0, -900, -900, 0, 900, 2400, 0, -900, 2400, 0},
+                 {0.33f, 0.33f, 0.35f});
+    }
+
+    // Triangles (x, y, z each corner) of one colour under the camera's view, untextured white tinted.
+    void DrawFlat(const std::vector<GLfloat>& triangles, const std::array<float, 3>& colour) {
+        const std::vector<GLfloat> uv(triangles.size() / 3 * 2, 0.0f);
         lib->m_pShaderMgr->SetShader(SHADER_DEFAULT);
         m_textures->LoadTexture(m_textures->GetTexIdx(1000, 0), 0, false);
         lib->EnableTexMap(0, m_textures->GetTexture(1000, 0)->m_pTexture, 0);
@@ -242,10 +275,10 @@ protected:
         lib->EnableClientStateColorArray(false);
         lib->SetClientActiveTextureARB(GL_TEXTURE0);
         lib->EnableClientStateTextureCoordArray(true);
-        glTexCoordPointer(2, GL_FLOAT, 0, uv);
-        glColor4f(0.33f, 0.33f, 0.35f, 1.0f);
-        glVertexPointer(3, GL_FLOAT, 0, road);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glTexCoordPointer(2, GL_FLOAT, 0, uv.data());
+        glColor4f(colour[0], colour[1], colour[2], 1.0f);
+        glVertexPointer(3, GL_FLOAT, 0, triangles.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
         glColor4f(1, 1, 1, 1);
         modelView.PopMatrix();
         modelView.LoadCrtMtxInGPU();
@@ -286,23 +319,24 @@ protected:
         return s;
     }
 
-    // How far a picture pixel is from the clear colour, and how many pixels of a rectangle are lit past it.
-    static int Lit(const Surface& s, int x0, int y0, int x1, int y1) {
+    // How many pixels of a rectangle (every second one each way) pass a test.
+    template <typename Test>
+    static int Count(const Surface& s, int x0, int y0, int x1, int y1, Test test) {
         int n = 0;
         for (int y = y0; y < y1; y += 2) {
-            for (int x = x0; x < x1; x += 2) {
-                const uint8_t* p = s.Picture(x, y);
-                n += (p[0] > 150 && p[1] > 90) ? 1 : 0;
-            }
+            for (int x = x0; x < x1; x += 2) n += test(s.Picture(x, y)) ? 1 : 0;
         }
         return n;
+    }
+    // How many pixels of a rectangle are lit bright and warm, as flames and sparks are.
+    static int Lit(const Surface& s, int x0, int y0, int x1, int y1) {
+        return Count(s, x0, y0, x1, y1, [](const uint8_t* p) { return p[0] > 150 && p[1] > 90; });
     }
 
     virtual bool Driving() const { return false; }
 
     std::string m_gameDir = Z5_GAME_DIR;
     std::unique_ptr<DrivingHarness> m_harness;
-    Vector3d m_roadAt{};
     char* m_savedPath = nullptr;
     std::unique_ptr<TexturesLibrary> m_textures;
     ObjectsLibrary m_objects;
@@ -347,24 +381,7 @@ TEST_F(EffectsFrames, NitroSmokeMarksAndSparksBehindACar) {
 
     LoadMarkedTextures();
 
-    g_effectsHooks.makeSparkMesh = [](int id) { return g_frames->MakeSparkMesh(id); };
-    m_sparks = std::make_unique<CParticlePool>();
-    m_sparks->Init();
-    g_pSparkPool = m_sparks.get();  // as the race scene publishes its pool
-    ASSERT_NE(m_sparks->GetObj(510), nullptr);
-    for (int k = 0; k < 60; ++k) {
-        CParticle3D* piece = m_sparks->GetFreeParticle();
-        ASSERT_NE(piece, nullptr);
-        const int point = k_WheelSparkFirst + 2 + k % 2;  // the rear wheels
-        piece->SetPos(m_parent->PointAt(point));
-        piece->Init(900, 510, 10 * (k % 30));
-        const float side = k % 2 == 0 ? -1.0f : 1.0f;
-        piece->m_velocity.Set(side * (60.0f + 4.0f * static_cast<float>(k % 7)),
-                              120.0f + 6.0f * static_cast<float>(k % 11), 90.0f + 5.0f * static_cast<float>(k % 13));
-        piece->m_scale.Set(1.0f, 2.0f, 1.0f);
-        piece->m_fScaleFactor = 0.99f;
-        piece->m_fRotSpeedX = 0.4f;
-    }
+    LaunchSparks(60);
 
     Run(20);
     const Surface s = DrawFrame("effects_behind_car");
@@ -455,6 +472,7 @@ protected:
         for (int i = 0; i < steps; ++i) {
             m_harness->Step();
             PlaceBody();
+            Chase();  // the emitters' visibility is tested against the camera of the step
             if (marking && m_trails) {
                 for (size_t w = 0; w < m_marks.size(); ++w) {
                     m_marks[w]->m_nColour = 0xB0FFFFFFu;
@@ -475,10 +493,13 @@ protected:
         }
     }
 
-    // Behind the car, above it and a little to its right, looking past it down the road.
+    // Behind the car's motion, above it and a little to its right, looking past it down the road: a sliding car
+    // shows its side.
     void Chase() {
         const Vector3d at = RenderPoint(m_driven->m_position);
-        Vector3d forward = RenderPoint(m_driven->m_forward);
+        const Vector4s& v = m_driven->m_velocity;
+        const bool moving = std::abs(v.x) + std::abs(v.z) > 8;
+        Vector3d forward = RenderPoint(moving ? v : m_driven->m_forward);
         forward.z = 0.0f;
         forward = forward.Normalized();
         const Vector3d right(-forward.y, forward.x, 0.0f);
@@ -488,7 +509,38 @@ protected:
         camera.LookAt(at + forward * 200.0f + Vector3d(0.0f, 0.0f, 40.0f), up);
         camera.updateMatrix();
         lib->ApplyFOV();
-        m_roadAt = at;
+    }
+
+    // The city's own road around the car, section by section (kerbs from wall to edge, tarmac between the
+    // edges), over a dark verge.
+    void DrawRoad() override {
+        const RoadStruct& road = m_harness->Road();
+        const Vector3d at = RenderPoint(m_driven->m_position);
+        const float x = at.x;
+        const float y = at.y;
+        const float z = at.z - 30.0f;
+        DrawFlat({x - 9000, y - 9000, z, x + 9000, y - 9000, z, x + 9000, y + 9000, z, x - 9000, y - 9000, z, x + 9000,
+                  y + 9000, z, x - 9000, y + 9000, z},
+                 {0.16f, 0.22f, 0.14f});
+        std::vector<GLfloat> tarmac;
+        std::vector<GLfloat> kerbs;
+        const auto strip = [](std::vector<GLfloat>& out, const RoadSection& a, const RoadSection& b, int from, int to) {
+            for (const Vector4s* v :
+                 {&a.points[from], &a.points[to], &b.points[to], &a.points[from], &b.points[to], &b.points[from]}) {
+                const Vector3d p = RenderPoint(*v);
+                out.insert(out.end(), {p.x, p.y, p.z});
+            }
+        };
+        const int main = road.ConvertIndexToMainTrack(m_driven->m_section);
+        for (int n = -4; n < 24; ++n) {
+            const RoadSection& a = road.GetSectionRef((main + n + road.m_mainCount) % road.m_mainCount);
+            const RoadSection& b = road.GetSectionRef((main + n + 1 + road.m_mainCount) % road.m_mainCount);
+            strip(tarmac, a, b, k_PointLeftEdge, k_PointRightEdge);
+            strip(kerbs, a, b, k_PointLeftWall, k_PointLeftEdge);
+            strip(kerbs, a, b, k_PointRightEdge, k_PointRightWall);
+        }
+        DrawFlat(tarmac, {0.33f, 0.33f, 0.35f});
+        DrawFlat(kerbs, {0.55f, 0.52f, 0.48f});
     }
 
     CCar* m_driven = nullptr;
@@ -505,10 +557,33 @@ TEST_F(DrivingEffectsFrames, NitroFlamesBehindADrivenCar) {
     m_harness->SetScript([](DrivingHarness& h, CCar& car, int) { return h.FollowPath(car) | CAR_INPUT_NITRO; });
     Drive(25, false);
     Chase();
-    std::fprintf(stderr, "car at %d %d %d section %d speed %d\n", m_driven->m_position.x, m_driven->m_position.y,
-                 m_driven->m_position.z, m_driven->m_section, static_cast<int>(m_driven->GetSpeed()));
     const Surface s = DrawFrame("effects_driving_nitro");
-    (void)s;
+    EXPECT_GT(Lit(s, 100, 200, 300, 320), 20);
+}
+
+// A slide: the car flung sideways at speed, tyre smoke at its rear, dust at its rear wheels, the marks they lay
+// across the road, and a shower of sparks off the rear wheels where it grinds.
+TEST_F(DrivingEffectsFrames, SmokeMarksAndSparksOfADrift) {
+    Drive(110, false);
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_TYRE_SMOKE, m_parent.get(), k_RearSmoke), nullptr);
+    for (int wheel : {k_RearLeftContact, k_RearRightContact}) {
+        ASSERT_NE(m_manager->AddEmitter(EFFECT_ROAD_DUST, m_parent.get(), wheel), nullptr);
+    }
+    StartMarks();
+    LoadMarkedTextures();
+    m_harness->SetScript([](DrivingHarness& h, CCar& car, int) {
+        return (h.FollowPath(car) & ~k_CarInputSteerBits) | CAR_INPUT_LEFT | CAR_INPUT_BRAKE;
+    });
+    Drive(24, true);
+    LaunchSparks(60);
+    Drive(6, true);
+    const Surface s = DrawFrame("effects_driving_drift");
+    // The marks lie dark on the road behind the rear wheels, and none on the open road right of the car; the
+    // sparks glow left of the tail.
+    const auto dark = [](const uint8_t* p) { return p[0] < 60 && p[2] < 65; };
+    EXPECT_GT(Count(s, 60, 260, 240, 320, dark), 40);
+    EXPECT_LT(Count(s, 300, 260, 440, 320, dark), 5);
+    EXPECT_GT(Lit(s, 0, 200, 130, 300), 40);
 }
 
 }  // namespace
