@@ -80,13 +80,17 @@ int ReadDisplayNumber(int fd) {
     return -1;
 }
 
-}  // namespace
+struct QuitRun {
+    bool serverStarted = false;
+    int status = -1;
+    std::string err;
+};
 
-TEST(DesktopQuit, AQuitOnAVirtualDisplayEndsCleanly) {
-    const std::string server = FindOnPath("Xvfb");
-    if (server.empty()) GTEST_SKIP() << "no virtual X server on this machine";
+// One run: a virtual X server, the window build on it for a few seconds, then SIGTERM.
+QuitRun RunOnceOnAVirtualDisplay(const std::string& server) {
+    QuitRun run;
     int displayPipe[2] = {-1, -1};
-    ASSERT_EQ(pipe(displayPipe), 0);
+    if (pipe(displayPipe) != 0) return run;
     const pid_t xvfb = Spawn(
         {server, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
     close(displayPipe[1]);
@@ -95,8 +99,9 @@ TEST(DesktopQuit, AQuitOnAVirtualDisplayEndsCleanly) {
     if (display < 0) {
         kill(xvfb, SIGKILL);
         waitpid(xvfb, nullptr, 0);
+        return run;
     }
-    ASSERT_GE(display, 0) << "the virtual X server did not start";
+    run.serverStarted = true;
     const std::string name = ":" + std::to_string(display);
 
     const z5test::TempFolder folder;
@@ -117,13 +122,26 @@ TEST(DesktopQuit, AQuitOnAVirtualDisplayEndsCleanly) {
     if (hadLeakOptions != nullptr) setenv("LSAN_OPTIONS", savedLeakOptions.c_str(), 1);
     std::this_thread::sleep_for(k_RunBeforeQuit);
     kill(game, SIGTERM);
-    const int status = WaitFor(game, k_QuitLimit);
+    run.status = WaitFor(game, k_QuitLimit);
     kill(xvfb, SIGTERM);
     WaitFor(xvfb, std::chrono::seconds(10));
 
     std::vector<uint8_t> err;
     z5test::ReadFileBytes(errPath, err);
-    const std::string text(err.begin(), err.end());
-    EXPECT_EQ(status, 0) << text;
-    EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+}  // namespace
+
+// A virtual X server that another test run on the machine takes down under us shows as an unreachable display;
+// that one case is run again once, on a fresh server.
+TEST(DesktopQuit, AQuitOnAVirtualDisplayEndsCleanly) {
+    const std::string server = FindOnPath("Xvfb");
+    if (server.empty()) GTEST_SKIP() << "no virtual X server on this machine";
+    QuitRun run = RunOnceOnAVirtualDisplay(server);
+    if (run.err.find("No X display") != std::string::npos) run = RunOnceOnAVirtualDisplay(server);
+    ASSERT_TRUE(run.serverStarted) << "the virtual X server did not start";
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
 }
