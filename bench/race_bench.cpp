@@ -16,6 +16,11 @@
 //                      loaded from the game folder's package (best of a few loads)
 //   objects_ms         a frame of the six grid cars and 50 props of a city, each object evaluated and drawn through
 //                      its own player from the game folder's object library, on the same context (best frame)
+//   effects_us         a frame's step and drawing of the effects with every pool busy: 30 emitter groups on all
+//                      40 emitters, 32 tyre-mark trails of 60 points and 300 pieces of spark debris, on the same
+//                      context, until the drawing is finished (best frame)
+//   step_us            one live logic step of 6 race cars (the first the local car) and 7 police cars on the city
+//                      with the most road sections, in the driving harness's live order (median of many steps)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "Lib3D/effects/ParticleSystem.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
@@ -35,12 +41,15 @@
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "core/Singleton.h"
+#include "ids/Cities.h"
 #include "ids/ObjectIds.h"
 #include "ids/SpriteIds.h"
 #include "ids/Vehicles.h"
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
+#include "support/DrivingHarness.h"
 #include "workloads/Batch2DWorkload.h"
+#include "workloads/EffectsWorkload.h"
 #include "workloads/FixedOpsMix.h"
 #include "workloads/MixBench.h"
 #include "workloads/ObjectsWorkload.h"
@@ -96,7 +105,7 @@ constexpr int32_t k_FixedRounds = 2'000'000;
 constexpr int k_Batch2DFrames = 200;
 constexpr int k_StaticWorldFrames = 100;
 constexpr int k_TextFrames = 200;
-constexpr int k_PackLoads = 5;
+constexpr int k_EffectsFrames = 100;
 constexpr int k_ObjectFrames = 100;
 constexpr int k_GridCars = 6;
 constexpr int k_Props = 50;
@@ -104,6 +113,11 @@ constexpr int k_Props = 50;
 constexpr int k_GridModels[k_GridCars] = {2, 7, 8, 10, 13, 19};
 constexpr uint16_t k_CityPropFirst = 3000;  // the animated props of the cities
 constexpr uint16_t k_CityPropLast = 3199;
+constexpr int k_PackLoads = 5;
+constexpr int k_StepRaceCars = 6;
+constexpr int k_StepPoliceCars = 7;
+constexpr int k_StepWarmUp = 50;  // the cars leave the grid and spread out first
+constexpr int k_StepSamples = 1000;
 
 double MeasureFixedOpsNs() {
     const Clock::time_point start = Clock::now();
@@ -119,6 +133,7 @@ struct RenderFigures {
     double textUs = -1.0;
     double packLoadMs = -1.0;
     double objectsMs = -1.0;
+    double effectsUs = -1.0;
 };
 
 // The best of a number of frames of one workload, each from BeginRendering until the drawing is finished.
@@ -243,6 +258,24 @@ void MeasureStaticWorld(Lib3D& renderer, RenderFigures& figures) {
     objects.FreeAllData();
 }
 
+// The effects of the game folder's package, its particle systems built by the object library as the start-up
+// hooks it; package 0 is registered already.
+void MeasureEffects(Lib3D& renderer, RenderFigures& figures) {
+    ObjectsLibrary objects;
+    g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
+    g_pObjLib = &objects;
+    if (objects.Package_Register(0) == 0) {
+        EffectsWorkload fx(renderer);
+        std::fprintf(stderr, "effects: %d groups, %d emitters, %d particles, %d trail points, %d pieces\n", fx.Groups(),
+                     fx.Emitters(), fx.Particles(), fx.TrailPoints(), fx.Pieces());
+        figures.effectsUs = BestFrameUs(renderer, k_EffectsFrames, [&] { fx.Frame(); });
+    } else {
+        std::fprintf(stderr, "race_bench: the object library of the package did not register\n");
+    }
+    g_pObjLib = nullptr;
+    g_objectsHooks.makeParticleSystem = nullptr;
+}
+
 // The renderer on the headless context of this process, as the shell makes it.
 RenderFigures MeasureRendering() {
     static char program[] = "race_bench";
@@ -262,6 +295,7 @@ RenderFigures MeasureRendering() {
             MeasureText(game, renderer, figures);
             MeasureStaticWorld(renderer, figures);
             MeasureObjects(renderer, figures);
+            MeasureEffects(renderer, figures);
             CSingleton<SpriteManager>::GetInstance()->FreeAllData();  // the atlases go while the context is there
             CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
             delete g_pTexLib;
@@ -272,6 +306,42 @@ RenderFigures MeasureRendering() {
     }
     platform::Shutdown();
     return figures;
+}
+
+// One logic step of a race's cars without the scene, through the driving harness; the median of k_StepSamples.
+double MeasureStepUs() {
+    DrivingHarness harness;
+    if (!harness.Ready()) {
+        std::fprintf(stderr, "race_bench: no sample game for the driving step\n");
+        return -1.0;
+    }
+    int busiest = -1;
+    int mostSections = 0;
+    for (int city = 0; city < k_CityCount; ++city) {
+        if (harness.LoadCity(city) != ROADMAP_OK || harness.Road().m_totalCount <= mostSections) continue;
+        mostSections = harness.Road().m_totalCount;
+        busiest = city;
+    }
+    if (busiest < 0 || harness.LoadCity(busiest) != ROADMAP_OK) return -1.0;
+    for (int slot = 0; slot < k_StepRaceCars; ++slot)
+        harness.AddGridCar((slot * 7) % k_PlayerCarCount, slot, slot == 0);
+    for (int i = 0; i < k_StepPoliceCars; ++i) {
+        CCar* cop = harness.AddGridCar(k_CarRecordPolice0 + i % k_PoliceCarCount, k_StepRaceCars + i);
+        if (cop == nullptr) return -1.0;
+        cop->m_isPolice = 1;
+        cop->m_copType = static_cast<CCar::CopType>(POLICE_STANDARD + i % k_PoliceCarCount);
+    }
+    for (int i = 0; i < k_StepWarmUp; ++i) harness.Step();
+    std::vector<double> samples;
+    for (int i = 0; i < k_StepSamples; ++i) {
+        const Clock::time_point start = Clock::now();
+        harness.Step();
+        samples.push_back(ElapsedUs(start));
+    }
+    std::nth_element(samples.begin(), samples.begin() + k_StepSamples / 2, samples.end());
+    std::fprintf(stderr, "driving step: city %d, %d sections, %zu cars, checksum %08x\n", busiest, mostSections,
+                 harness.Cars().size(), harness.Checksum());
+    return samples[k_StepSamples / 2];
 }
 
 }  // namespace
@@ -296,11 +366,13 @@ int main() {
     std::printf("peak_rss_mib %.1f\n", peakMib);
     std::printf("mix_us_per_buffer %.2f\n", MeasureMixMicrosPerBuffer(k_MixBuffers));
     std::printf("fixed_ops_ns %.2f\n", MeasureFixedOpsNs());
+    std::printf("step_us %.1f\n", MeasureStepUs());
     const RenderFigures render = MeasureRendering();
     std::printf("batch2d_us %.1f\n", render.batch2dUs);
     std::printf("static_world_ms %.2f\n", render.staticWorldMs);
     std::printf("text_us %.1f\n", render.textUs);
     std::printf("pack_load_ms %.2f\n", render.packLoadMs);
     std::printf("objects_ms %.2f\n", render.objectsMs);
+    std::printf("effects_us %.1f\n", render.effectsUs);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "Lib3D/effects/CTrail.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
@@ -25,6 +26,7 @@
 #include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "vehicle/EngineSound.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -118,7 +120,10 @@ void SeedRandomGenerators() {
     setRandInGame(now);
 }
 
-int CreateLibraries(Game&) {
+// The tyre-mark trail manager lives from start-up to the end, as an array of one.
+constexpr int k_TrailManagerCount = 1;
+
+int CreateLibraries(Game& game) {
     // TODO: the renderer fallback (only when main made none; k_ErrRenderer)
     if (g_pTexLib == nullptr) {
         g_pTexLib = new (std::nothrow) TexturesLibrary();
@@ -132,7 +137,13 @@ int CreateLibraries(Game&) {
             return k_ErrObjectLibrary;
         }
     }
-    // TODO: the one-entry trail manager array into g_pTrailManager (k_ErrTrailManager) once the trails exist
+    if (!game.m_trailManagers) {
+        game.m_trailManagers.reset(new (std::nothrow) CTrailManager[k_TrailManagerCount]);
+        if (!game.m_trailManagers) {
+            return k_ErrTrailManager;
+        }
+    }
+    g_pTrailManager = game.m_trailManagers.get();
     return 0;
 }
 
@@ -321,7 +332,7 @@ void GameResume() {
 void Game::FreeAppData() {
     m_pSoundManager.reset();
     CleanLoadedCar();
-    // TODO: CarSounds::Clean() (engine sound glue)
+    CarSounds::Clean();
     m_bigBuffer.Clean();
     ClearStateStack(true);
     m_stack.errorState.reset();
@@ -330,7 +341,8 @@ void Game::FreeAppData() {
     m_gameCfg.eventsWonTree.clear();
     delete g_pObjLib;
     g_pObjLib = nullptr;
-    // TODO: delete the trail manager array g_pTrailManager once the trails exist
+    g_pTrailManager = nullptr;
+    m_trailManagers.reset();
     delete g_pTexLib;
     g_pTexLib = nullptr;
     delete g_pLib3D;

@@ -343,6 +343,16 @@ int PlayEffect(int id, bool loop, int priority) {
     return played;
 }
 
+// A voice's whole level 0-1 (or a percentage) as a mixer volume: negative levels are silence, since the mixer
+// reads a negative volume as a question and would leave the voice as loud as it was.
+int VoiceMixerVolume(float v) {
+    const float volume = static_cast<float>(k_MixerMaxVolume) * Fraction(v);
+    if (!(volume > 0.0f)) {
+        return 0;
+    }
+    return volume >= static_cast<float>(k_MixerMaxVolume) ? k_MixerMaxVolume : static_cast<int>(volume);
+}
+
 // Applies a volume to every channel that pick accepts, storing it when asked to.
 template <typename Pick>
 void ApplyChannelVolume(int volume, bool store, Pick&& pick) {
@@ -450,11 +460,11 @@ void SoundManager::SampleStop(int id) {
 
 void SoundManager::stop(int id, int, int, int) { SampleStop(id); }
 
-int SoundManager::playEx(int id, const float*, bool, float, int, int, float pitch, void (*)(), bool engine) {
-    return playEx2(id, pitch, engine);
+int SoundManager::playEx(int id, const float*, bool, float volume, int, int, float pitch, void (*)(), bool engine) {
+    return playEx2(id, pitch, engine, volume);
 }
 
-int SoundManager::playEx2(int id, float pitch, bool engine) {
+int SoundManager::playEx2(int id, float pitch, bool engine, float volume) {
     const int sample = SampleOfVoice(id);
     EffectSlot* slot = IsEffectSound(sample) ? EffectSlotOf(sample) : nullptr;
     if (slot == nullptr || !State().deviceOpen) {
@@ -476,15 +486,14 @@ int SoundManager::playEx2(int id, float pitch, bool engine) {
             return -1;
         }
     }
-    const SoundVolumes& volumes = State().volumes;
-    const int volume = engine ? MixerVolume(volumes.engine) : MixerVolume(volumes.engine * k_OtherVoiceShare);
+    const int mixerVolume = VoiceMixerVolume(volume);
     int played = -1;
     {
         // The voice's first buffer already goes through the shifter: reset, play and hook it in one lock.
         AudioLock lock;
         shifter_init(&slot->shifter, slot->chunk);
         shifter_set_ratio(&slot->shifter, pitch, k_ShifterRate);
-        Mix_Volume(channel, volume);
+        Mix_Volume(channel, mixerVolume);
         Mix_UnregisterAllEffects(channel);
         played = Mix_PlayChannelTimed(channel, slot->chunk, k_PlayForever, k_NoTimeLimit);
         if (played >= 0 && !Mix_RegisterEffect(played, setPitchCallback, nullptr, &slot->shifter)) {
@@ -496,8 +505,22 @@ int SoundManager::playEx2(int id, float pitch, bool engine) {
     }
     const int priority = engine ? k_EnginePriority : k_EffectPriority;
     State().channels[static_cast<size_t>(played)] =
-        SoundChannel{id, volume, static_cast<uint8_t>(engine ? 1 : 0), pitch, priority};
+        SoundChannel{id, mixerVolume, static_cast<uint8_t>(engine ? 1 : 0), pitch, priority};
     return played;
+}
+
+void SoundManager::setEngineVoiceVolume(int id, int voice, float v) {
+    if (voice < 0 || voice >= k_SoundChannels) {
+        return;
+    }
+    SoundChannel& channel = State().channels[static_cast<size_t>(voice)];
+    if (channel.id != id || !channel.engine) {
+        return;
+    }
+    channel.volume = VoiceMixerVolume(v);
+    if (State().deviceOpen) {
+        Mix_Volume(voice, channel.volume);
+    }
 }
 
 void SoundManager::setPitch(int id, int, float pitch, int) {

@@ -66,10 +66,14 @@ public:
     static void SampleStop(int id);
     static void stop(int id, int, int, int);
     // An engine voice: the sample (id − 1000 for a second voice) loops forever through its pitch shifter at
-    // pitch × 22050 Hz. Position, loop, volume, the ints and the function are not used. The channel, or −1.
+    // pitch × 22050 Hz, at mixer volume 128 × volume: the caller's volume is the voice's whole level, the master
+    // and engine volumes included. Position, loop, the ints and the function are not used. The channel, or −1.
     static int playEx(int id, const float* position, bool loop, float volume, int, int, float pitch, void (*)(),
                       bool engine);
-    static int playEx2(int id, float pitch, bool engine);
+    static int playEx2(int id, float pitch, bool engine, float volume);
+    // The engine voice on channel voice, while it still holds id, plays at mixer volume 128 × v (stored); v is
+    // its whole level as for playEx. Nothing for another channel's sound.
+    static void setEngineVoiceVolume(int id, int voice, float v);
     // Every channel holding id whose pitch differs gets the new pitch, under the audio lock.
     static void setPitch(int id, int, float pitch, int);
     // Mixer volume 128 × master × v on every channel holding id, not stored.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@
 
 class Game;
 class LZMAFile;
+class ByteSpanReader;
 class RoadStruct;
 struct RoadSection;
 class CConvexHull;
@@ -128,6 +130,64 @@ constexpr int32_t k_TuningMenuCarIndex = -123;
 constexpr int32_t k_Never = 2147483647;  // an impact or mass no contact reaches
 constexpr float k_Gravity = 9.81f;       // m/s²
 constexpr float k_LaunchGravityStart = 2.5f;
+constexpr int32_t k_ImpassableRoadPitch = 284;  // angle units
+
+// The flag word of a takedown question (the contacts build it for each car they ask).
+constexpr int32_t k_TakedownFlagFrontFree = 0x1;  // the asked car's front is not in contact
+constexpr int32_t k_TakedownFlagWall = 0x2;       // the asked car touches a wall, border or static object
+constexpr int32_t k_TakedownFlagOtherFrontFree = 0x10;
+constexpr int32_t k_TakedownFlagOtherWall = 0x20;
+constexpr int32_t k_TakedownFlagHeadOn = 0x100;
+constexpr int32_t k_TakedownFlagFrontTouch = 0x200;  // not head-on, at least one front in contact
+
+// The values of the penalty record (the error penalty adds them; the last is the per-step decay).
+enum ePENALTY_KIND : int32_t {
+    PENALTY_WALL = 0,  // wall or border scrape
+    PENALTY_OFF_ROAD = 1,
+    PENALTY_SEPARATOR = 2,  // a contact of collision flag 0x400
+    PENALTY_CAR_CONTACT = 3,
+    PENALTY_FIFTH = 4,  // the crash damage of the ground following
+    PENALTY_DECAY = 5,
+};
+
+// AI states the driving model tests (the AI director sets them).
+constexpr int32_t k_AiStateWaitForStart = -1;
+constexpr int32_t k_AiStateCatchUp = 1;
+constexpr int32_t k_AiStateEscort = 4;
+constexpr int32_t k_AiStateRaceBeginning = 5;
+
+// --- Car data (CarData.cpp) -------------------------------------------------------------------------------------
+
+// Results of InitCar: 0, or the step that found the car data bad.
+enum eCAR_DATA_RESULT : int32_t {
+    CAR_DATA_OK = 0,
+    CAR_DATA_NO_LIBRARY = -1,   // no package or no library 3 in it
+    CAR_DATA_TRUNCATED = -2,    // the index or the record ends past the library
+    CAR_DATA_BAD_INDEX = -3,    // the record index is not below the record count
+    CAR_DATA_BAD_OFFSET = -4,   // the record offset lies outside the library
+    CAR_DATA_BAD_GEARS = -5,    // gear count outside 2..8 (row 0 is the base)
+    CAR_DATA_BAD_COLOURS = -6,  // colour row count outside 0..16
+    CAR_DATA_BAD_MESH = -7,     // no vertex, or more than a car hull holds
+};
+constexpr int32_t k_CarMaxMeshVertices = 4096;
+
+// How a car starts: written by the scene for race cars, police and road blocks, by the menus for their car.
+struct CCarSettings {
+    int32_t firstWord = 0;  // not read
+    int32_t recordIndex = 0;
+    int32_t packageId = 0;
+    int32_t startSection = 0;
+    const Vector4s* startPosition = nullptr;  // borrowed
+    const Vector4s* startRotation = nullptr;  // pitch, yaw, roll
+    int32_t unused1 = 0;
+    int32_t startPlace = 0;  // grid place, the AI's start rank
+    int32_t unused2 = 0;
+    uint8_t inRace = 1;  // 0: the car starts out of the race
+    int32_t driverName = 0;
+    uint8_t human = 1;  // 0: the AI setup below is used
+    int32_t aiSkill = 0;
+    int32_t aiPersonality = 0;
+};
 
 // --- Race clock ---------------------------------------------------------------------------------------------------
 // A time counted in logic steps, converted at the game's current logical rate.
@@ -382,9 +442,9 @@ public:
     virtual void ComputeGroundRotMtx(int& pitch, int& yaw, int& roll);
 
     // --- Car.cpp: mesh, box and sections ---------------------------------------------------------------------
-    // Reads the vertex count and vertices of a car record: 0, or −1 for an empty or too large mesh or a file
+    // Reads the vertex count and vertices of a car record: 0, or −1 for an empty or too large mesh or a record
     // that ends inside it (no mesh is kept then).
-    int LoadMesh(LZMAFile* file);
+    int LoadMesh(ByteSpanReader& in);
     void DeleteMesh();
     void ComputeCollisionBody();
     int GetLengthFront() const;
@@ -402,18 +462,31 @@ public:
     void InitFrontalCollision(int threshold, int unused);
     void SetVelocity(float v);
 
-    // --- Car_Ground.cpp: ground following, jumps, the after-collision step ------------------------------------
-    void UpdateSectionAndGroundY(const RoadStruct* road, bool initial);
+    // --- Car_Ground.cpp: ground following, wheels, road factor, velocity and impacts ---------------------------
+    // Section tracking, border collision, jump detection, ground or flight height and road factor of one step;
+    // crossShortcuts goes to the section tracking unchanged.
+    void UpdateSectionAndGroundY(const RoadStruct* road, bool crossShortcuts);
+    void UpdateGroundY(const RoadStruct* road);
     void ComputeWheelPositionAndLanes(const RoadStruct* road);
     int GetGroundUnderWheel(const RoadStruct* road, int wheel, int x, int z);
+    int ComputeForwardGroundY(const RoadStruct* road, int n);  // the ground n × 116 units ahead
+    void ComputeRoadFactor();
+    // The first k of the nine cross-section lines that the car lies on or left of; 9 right of them all; −1
+    // without a road.
     int GetSegmentIdx(const RoadStruct* road);
-    void InitJump(const RoadStruct* road, float angle);
+    void UpdateRotation() {}
     void SetInitialVelocity(const Vector4s& v);
     void UpdateVelocity();
+    void UpdatePushVelocity();
     void ClearCollision();
-    void NoteWallImpact(const Vector4s& impact);
-    void NoteCarImpact(const Vector4s& impact);
-    void ForcePosition(Vector4s position, Vector4s direction);
+    void NoteWallImpact(const Vector4s& impulse, const Vector4s& normal);
+    void NoteCarImpact(const Vector4s& impulse, const Vector4s& normal);
+    // --- Car_Jump.cpp: take-off and flight -------------------------------------------------------------------
+    void InitJump(const RoadStruct* road, float angle);  // angle 0.0: the ground pitch
+    void UpdateJumpY(const RoadStruct* road);
+    void DetectJumpStart(const RoadStruct* road, int yCur, int yPrev, int yPrevB, int yNext);
+    // Pitch strictly between k_ImpassableRoadPitch and 2048 − k_ImpassableRoadPitch: too steep to drive.
+    static bool IsSectionImpassable(const RoadStruct& road, int section);
 
     // --- Car_Crash.cpp: crash and push clips -------------------------------------------------------------------
     void CrashBegin(CCarBase* other);
@@ -421,6 +494,7 @@ public:
     Vector4s UpdatePush();
     void CarCrashAdjustPosition(int frame, int yaw, Vector4s& p);
     void CarPushAdjustPosition(int frame, int yaw, Vector4s& p);
+    void ForcePosition(Vector4s position, Vector4s rotation);  // the rotation is not used
 
     // --- Car_Pose.cpp: display pose ----------------------------------------------------------------------------
     void UpdateSuspensions();
@@ -535,6 +609,8 @@ public:
     // Contacts, crashes and pose.
     PoseState m_pose;
     int32_t m_borderDepth = 0;  // depth value of the last lane-separator contact, 0..16
+    int32_t m_borderSide = 0;   // side of the last border contact: 1 left, −1 right, 0 none
+    int32_t m_impactSpeed = 0;  // |relative motion| of the last car-versus-car hit
 };
 
 // --- Grouped state of a driven car ----------------------------------------------------------------------------
@@ -633,15 +709,19 @@ struct CarColours {
     std::array<std::array<float, k_CarColourFloats>, k_CarMaxColourRows> rows{};
 };
 
+constexpr int32_t k_ThrottleHoldSteps = 8;  // a throttle change sent to the engine sound holds this long
+
 struct EngineSoundWords {
-    float rpmBase = 0.0f;                // first gear's start rpm
-    float rpmRange = 0.0f;               // top gear's end rpm minus the base
-    std::array<int32_t, 3> presetRpm{};  // idle, maximum, range
-    std::array<int32_t, 2> words{};
-    uint8_t byteWord = 0;
-    int32_t wordA = 0;
-    int32_t wordB = 8;
-    int32_t wordC = 0;
+    float rpmBase = 0.0f;   // first gear's start rpm
+    float rpmRange = 0.0f;  // top gear's end rpm minus the base
+    int32_t idleRpm = 0;    // of the preset
+    int32_t maxRpm = 0;
+    int32_t rangeRpm = 0;
+    int32_t lastRpm = 0;  // sent to the model at the last step
+    uint8_t ignition = 0;
+    int32_t lastThrottle = 0;
+    int32_t holdLength = k_ThrottleHoldSteps;
+    int32_t holdCounter = 0;
 };
 
 // The fields the scene, HUD and menus keep in the car beside the driving model.
@@ -695,6 +775,7 @@ public:
     int GetTopSpeedIncludingNitros();
     bool IsPlayerCar() const;
     bool IsLocalCar() const { return (m_stateFlags & CAR_STATE_LOCAL) != 0; }
+    bool IsBike() const;
     bool ShouldUpdateAndRender() const;
     bool IsCarNitroGod() const;
     int GetGearChangeTime() const;
@@ -708,8 +789,12 @@ public:
     void StopEngineSounds() { m_engineSoundState = 2; }
 
     // --- CarData.cpp: the loader ------------------------------------------------------------------------------
-    // 0, or a negative code (a line on standard error names it) when the record cannot be read.
+    // 0, or an eCAR_DATA_RESULT (a line on standard error names it) when the record cannot be read; the car is
+    // then left as it was.
     int InitCar(const CCarSettings& settings, int model, bool applyTuning, bool dataOnly);
+    // The same from the bytes of a car data library.
+    int InitCarFromLibrary(const uint8_t* data, size_t size, const CCarSettings& settings, int model, bool applyTuning,
+                           bool dataOnly);
     bool GetCumulatedTuningEffect(int model, TUNING_KIT& out);
 
     // --- Car_Speed.cpp: gearbox, braking, nitro ----------------------------------------------------------------
@@ -733,7 +818,13 @@ public:
     int GetNitroTimeTotal() const;
     void SetTimeCursorByDriveSpeed(int speed);
     int CheckForTunnelAround(const RoadStruct* road, int a, int b);
-
+    const GearRow& CurrentGear() const;  // the row of m_gear
+    // The steps of the gearbox and the nitro.
+    void AdvanceGearCursor(int mask, int fps);
+    void KeepCursorInGear();
+    void UpdateEngineRpm();
+    void FireNitro();
+    void EndDriftForNitro();
     // --- Car_Steering.cpp: steering, drift, the driving step ----------------------------------------------------
     void UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateTurning(int mask);
@@ -744,10 +835,44 @@ public:
     void UpdateFrontalCollisionVelocity(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateReplayCarParameters(int mask, const RoadStruct* road, CMultiArray<CCar*>& cars);
     int GetMaxTurning() const;
-
+    // The steps of the steering (Car_Steering.cpp).
+    bool SteersAnalog() const;
+    void KeepOffFullLockWhenSlow();
+    int32_t DigitalSteeringGain(int mask) const;
+    void AnticipateWall();
+    void UpdateSteeringFilters();
+    bool DriftSteps(int mask);
+    void StartDrift(int32_t direction);
+    void RecordDriftLane();
+    void CountDriftSteering();
+    void EndDriftSoftly();
+    void UpdateDriftSideMotion();
+    // Car_Update.cpp: the pieces of the driving step.
+    void UpdateDisplayedRpm(int& mask);
+    void CountStepClocks();
+    bool UpdateCrashStep(int& mask, const RoadStruct* road);
+    bool UpdateBustedHold(CMultiArray<CCar*>& cars);
+    void UpdateDriftTyreLoop();
+    void UpdateSlipstream();
+    Vector4s VelocityWithGrip();
+    void UpdateTurnRate(int mask);
+    void UpdateAccelPitchAndSlide(int mask);
+    int32_t YawChange();
+    void Move(const Vector4s& stepVelocity);
+    void ShiftSideways();
     // --- Car_Ground.cpp: the after-collision step -----------------------------------------------------------
     void UpdateAfterCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateRotationByCollisions();
+    Vector4s GetRoadVectorUnderCar() const;  // centre of the current section minus that of the previous one
+    // A shortcut junction (a crossing link) within 7 sections either way; indices outside the road count as none.
+    bool IsShortcutEdgeAround() const;
+    bool IgnoreCrossing() const;
+    // The steps of UpdateAfterCollisions (Car_GroundStep.cpp).
+    void UpdateCrashDecisions(const RoadStruct* road);
+    void CrashFromWallContact(bool hard, CCar* culprit);
+    void CountCrash();
+    void SteerOffTheWall(const RoadStruct* road);
+    void ShiftGearCursor();
 
     // --- Car_Crash.cpp: crashes and respawn ------------------------------------------------------------------
     void ActivateCrash(const RoadStruct* road);
@@ -756,6 +881,7 @@ public:
     void SafeRespawn(int lateral, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void GetCrashQuat(Quat4s& q);
     void GetPushQuat(Quat4s& q);
+    bool IsRespawnBlocked(CMultiArray<CCar*>& cars);
 
     // --- Car_Pose.cpp: display pose -----------------------------------------------------------------------------
     void ComputeDisplayCarAngle(int& pitch, int& yaw, int& roll, Vector4s& offset, int& value, bool interpolated);
@@ -763,11 +889,14 @@ public:
     // --- Car_Contacts.cpp: car and traffic contacts ----------------------------------------------------------
     void CollideWithCar(CCar* other, bool ahead);
     void CollideWithTrafic(StaticArray<CTrafficCar>& traffic, const RoadStruct* road, bool allowWrecks);
+    int ImpactNeededToTakeDownTraffic(const CTrafficCar& traffic, int flags);
+    void PlayImpactSound();  // one of the three impact samples, unless the last one still plays
 
     // --- Car_Race.cpp: race events and bookkeeping -------------------------------------------------------------
     void NotifyEvent(ePOINT_EVENT e, int n);
     void NotifyDriftEnd();
     void UpdateLap(const RoadStruct* road);
+    void CompleteLap();  // the lap times, best lap and lap count when the car crosses the line
     int GetAbsoluteRacePosition();
     int GetDistanceAheadOfCar(const CCar* other) const;
     void UpdateSkillPoints();
@@ -785,6 +914,25 @@ public:
     void UpdateCarSounds();
     void UpdateCarPositionSounds();
     int GetCarHighRPMSoundId() const;
+    // The engine presets, one an engine family.
+    void Init4CylNaSounds();
+    void Init4CylTurboSounds();
+    void InitSuperbikeSounds();
+    void InitV6naSounds();
+    void InitV6TurboSounds();
+    void InitV8Z06Sounds();
+    void InitV12LamborghiniSounds();
+    void AddTurboSounds() {}             // the presets configure the turbo themselves
+    void ApplyEnginePreset(int family);  // eENGINE_FAMILY; writes the preset rpm and configures the model
+    bool IsNitroSoundPlaying() const;
+    // The callback table every engine sound model plays through, on the game's sound manager.
+    static void RegisterCarSoundsCallbacks();
+    static void UnRegisterCarSoundsCallbacks();
+    static int isSoundPlayingCallback(int id, int voice);
+    static int playSoundCallback(int id, bool loop, float volume, float pitch, bool priority);
+    static void stopSoundCallback(int id, int voice);
+    static void setPitchCallback(int id, int voice, float pitch);
+    static void setVolumeCallback(int id, int voice, float volume);
 
     // --- Data ----------------------------------------------------------------------------------------------------
     int32_t m_aiNeutralDraw = 0;  // drawn on entering the neutral AI state; not read

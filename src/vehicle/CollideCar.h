@@ -64,7 +64,9 @@ public:
     // --- Section tests and tracking (road map side) ---------------------------------------------------------
     // Declared here with the rest of the class; defined with the road map and the navigation.
     static int CheckPoint2DPosition(Vector2s p, Vector2s a, Vector2s b);
-    static int CheckPoint2DPositionEx(Vector2s p, Vector2s a, Vector2s b);
+    // Side of p against the line a-b in (x, z): 2 on it, 1 and 0 the two sides; Ex shifts each difference right
+    // by shift first (32 or more acts as 31).
+    static int CheckPoint2DPositionEx(Vector2s p, Vector2s a, Vector2s b, int shift);
     static int UpdateSection(CCarBase* car, const RoadStruct* road, const Vector4s& p, int& section, bool commit);
     static void RecomputeSection(CCarBase* body, const RoadStruct* road, const Vector4s& pos, int& section,
                                  bool commit);

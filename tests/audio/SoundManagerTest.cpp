@@ -1,17 +1,17 @@
 // The sound manager on the silent driver: loading from library 4, channels and priorities, volumes, and what
 // the mixer really hands to the device for effects, music and engine voices.
-#include "SoundFixture.h"
-
 #include <string>
 
+#include "SoundFixture.h"
 #include "app/Shell.h"
 #include "io/FileHeader.h"
 
 namespace soundtest {
 namespace {
 
-constexpr int k_EffectVolume = 89;  // 128 × 1 × 0.7 at full master and effects
-constexpr int k_EngineVolume = 76;  // 128 × 1 × 0.6 at full master and engine
+constexpr int k_EffectVolume = 89;     // 128 × 1 × 0.7 at full master and effects
+constexpr int k_EngineVolume = 76;     // 128 × 1 × 0.6 at full master and engine
+constexpr float k_EngineLevel = 0.6f;  // the whole level of a voice that makes 76
 
 // --- Loading ------------------------------------------------------------------------------------------------
 
@@ -21,7 +21,7 @@ TEST_F(SoundTest, EverySoundIdLoadsAndReleaseFreesThemAll) {
         EXPECT_TRUE(SoundManager::IsLoaded(id)) << id;
     }
     EXPECT_EQ(SoundManager::LoadSound(25), 1);  // already loaded
-    SoundManager::LoadSound(194);                // a slot with no sound
+    SoundManager::LoadSound(194);               // a slot with no sound
     EXPECT_FALSE(SoundManager::IsLoaded(194));
     SoundManager::releaseBuffers(true);
     for (int id = 0; id <= 193; ++id) {
@@ -129,28 +129,29 @@ TEST_F(SoundTest, PrioritiesDecideWhoGetsAChannel) {
     EXPECT_EQ(SoundManager::Channel(0).priority, 1);
     EXPECT_EQ(SoundManager::SamplePlaying(25), 1);
 
-    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, false), -1);
-    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, true), 0);
+    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, k_EngineLevel, 0, 0, 1.0f, nullptr, false), -1);
+    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, k_EngineLevel, 0, 0, 1.0f, nullptr, true), 0);
     EXPECT_EQ(SoundManager::SamplePlaying(27), -1);  // replaced
-    EXPECT_EQ(SoundManager::playEx(1026, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, true), 1);  // a second voice
+    EXPECT_EQ(SoundManager::playEx(1026, nullptr, true, k_EngineLevel, 0, 0, 1.0f, nullptr, true),
+              1);  // a second voice
     EXPECT_EQ(SoundManager::Channel(1).id, 1026);
     EXPECT_EQ(SoundManager::Channel(1).engine, 1);
     EXPECT_EQ(SoundManager::Channel(1).priority, 1);
     EXPECT_EQ(SoundManager::Channel(1).volume, k_EngineVolume);
     for (int i = 2; i < k_SoundChannels; ++i) {
-        EXPECT_EQ(SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, true), i);
+        EXPECT_EQ(SoundManager::playEx(26, nullptr, true, k_EngineLevel, 0, 0, 1.0f, nullptr, true), i);
     }
-    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, true), -1);  // all engines
+    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, k_EngineLevel, 0, 0, 1.0f, nullptr, true), -1);  // all engines
     EXPECT_EQ(SoundManager::SampleStart(27, false, 1), -1);
     EXPECT_EQ(SoundManager::SampleStart(27, false, 0), 0);  // more important than an engine
 
     SoundManager::stopAllSfx(0);
     EXPECT_EQ(Mix_Playing(-1), 0);
-    // A voice played through playEx but not as an engine: free channel, 0.8 of the engine volume, priority 4.
-    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, false), 0);
+    // A voice played through playEx but not as an engine: free channel, the level it is given, priority 4.
+    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, 0.48f, 0, 0, 1.0f, nullptr, false), 0);
     EXPECT_EQ(SoundManager::Channel(0).engine, 0);
     EXPECT_EQ(SoundManager::Channel(0).priority, 4);
-    EXPECT_EQ(SoundManager::Channel(0).volume, 61);  // 128 × 0.6 × 0.8 = 61.44
+    EXPECT_EQ(SoundManager::Channel(0).volume, 61);  // 128 × 0.48 = 61.44
 }
 
 TEST_F(SoundTest, MutedEffectsAndIdsOutsideTheLibraryPlayNothing) {
@@ -175,7 +176,7 @@ TEST_F(SoundTest, MutedEffectsAndIdsOutsideTheLibraryPlayNothing) {
 // Master, then effects and engine: each setter re-applies its channels; the music factor follows the master.
 TEST_F(SoundTest, MixerVolumesFollowMasterEffectsAndEngine) {
     const int effect = SoundManager::SampleStart(25, true, 0, 0, 4);
-    const int engine = SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, true);
+    const int engine = SoundManager::playEx(26, nullptr, true, k_EngineLevel, 0, 0, 1.0f, nullptr, true);
     ASSERT_EQ(effect, 0);
     ASSERT_EQ(engine, 1);
     const struct {
@@ -250,7 +251,7 @@ TEST_F(SoundTest, MusicPlaysAtMasterTimesMusicAndIsNeverReplaced) {
 TEST_F(SoundTest, EngineVoicesArePitchShiftedOnTheMixedOutput) {
     int channel = -1;
     std::vector<Frame> frames =
-        MixAfter([&] { channel = SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 2.0f, nullptr, true); });
+        MixAfter([&] { channel = SoundManager::playEx(26, nullptr, true, k_EngineLevel, 0, 0, 2.0f, nullptr, true); });
     ASSERT_EQ(channel, 0);
     EXPECT_EQ(SoundManager::Channel(0).volume, k_EngineVolume);
     EXPECT_EQ(SoundManager::Channel(0).pitch, 2.0f);
@@ -286,7 +287,7 @@ TEST_F(SoundTest, AClosedDeviceRefusesEverything) {
     EXPECT_FALSE(SoundManager::IsDeviceOpen());
     EXPECT_FALSE(SoundManager::IsLoaded(25));  // the manager freed its sounds
     EXPECT_EQ(SoundManager::SampleStart(25, false, 0, 0, 4), -1);
-    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, 1.0f, 0, 0, 1.0f, nullptr, true), -1);
+    EXPECT_EQ(SoundManager::playEx(26, nullptr, true, k_EngineLevel, 0, 0, 1.0f, nullptr, true), -1);
     EXPECT_EQ(SoundManager::SamplePlaying(25), -1);
     int frequency = 0;
     Uint16 format = 0;

@@ -8,14 +8,14 @@
 
 #include "Lib3D/math/FixedVector.h"
 
-constexpr int32_t k_MatrixElements = 12;
+constexpr int32_t k_Matrix44Elements = 12;
 constexpr int32_t k_MatrixTranslation = 9;  // e9, e10, e11
 
 class CMatrix44 {
 public:
     // e0-e8 the rotation column by column (R[row][col] = e[3·col + row]), e9-e11 the translation. A new matrix
     // is all zero; the Def and Load operations fill every element.
-    std::array<int32_t, k_MatrixElements> e{};
+    std::array<int32_t, k_Matrix44Elements> e{};
 
     // --- Definitions: each overwrites all twelve elements ---------------------------------------------------
     CMatrix44& LoadIdentity();
@@ -40,8 +40,8 @@ public:
     CMatrix44& Translate(const Vector4s& v);
 
     // --- In place and queries --------------------------------------------------------------------------------
-    CMatrix44& Transpose();     // the 3×3 part; the translation stays
-    CMatrix44& ProjectToXZ();   // e1 = e4 = e7 = 0: no rotated point keeps a y component
+    CMatrix44& Transpose();    // the 3×3 part; the translation stays
+    CMatrix44& ProjectToXZ();  // e1 = e4 = e7 = 0: no rotated point keeps a y component
     // out = (Rᵀ·in) >> 12 for x, y, z: the inverse rotation of an orthonormal matrix; out.w is left alone.
     void InvRotateVector(const Vector4s* in, Vector4s* out) const;
     bool operator==(const CMatrix44& m) const { return e == m.e; }

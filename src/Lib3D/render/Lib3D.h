@@ -222,6 +222,7 @@ struct Batch2D {
 struct PerfCounters {
     int32_t triangles = 0;
     int32_t vertices = 0;
+    int32_t indices = 0;  // the particle pass counts what it draws by indices
 };
 
 class Lib3D {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Elements = std::array<int32_t, k_MatrixElements>;
+using Elements = std::array<int32_t, k_Matrix44Elements>;
 
 CMatrix44 Make(const Elements& e) {
     CMatrix44 m;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "content/Particles.h"
 #include "content/TrackPieces.h"
 #include "content/objects/AnimatedProps.h"
 #include "content/objects/GameModels.h"
@@ -24,6 +25,7 @@ bool Vehicles(std::vector<ObjectRecord>& out) {
 }
 
 bool Particles(std::vector<ObjectRecord>& out) {
+    SetParticleBodies(&ParticleBody);
     ParticleObjects(out);
     return true;
 }

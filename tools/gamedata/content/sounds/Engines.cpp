@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "content/sounds/Dsp.h"
 #include "content/sounds/EngineModel.h"
+#include "ids/EngineBanks.h"
 #include "ids/SoundIds.h"
 
 using namespace sfx;
@@ -14,18 +16,18 @@ namespace {
 enum class EngineSampleKind {
     OnThrottle,
     OffThrottle,
-    OnAndOff,   // one sample that both banks name
-    Rumble,     // the overrun rumble, heard while the rpm falls fast
-    StartUp,    // one-shot
-    Whistle,    // the turbo's whistle loop
-    Opponent,   // an opponent's engine, heard at pitch 1.0
+    OnAndOff,  // one sample that both banks name
+    Rumble,    // the overrun rumble, heard while the rpm falls fast
+    StartUp,   // one-shot
+    Whistle,   // the turbo's whistle loop
+    Opponent,  // an opponent's engine, heard at pitch 1.0
 };
 
 struct EngineSample {
     int id = 0;
     int family = 0;  // 0 four, 1 four turbo, 2 bike, 3 V6, 4 V6 turbo, 5 V8, 6 V12
     EngineSampleKind kind = EngineSampleKind::OnThrottle;
-    int rpm = 0;     // the rpm recorded; for the whistle the turbo rpm of pitch 1.0
+    int rpm = 0;  // the rpm recorded; for the whistle the turbo rpm of pitch 1.0
 };
 
 constexpr double k_LoopSeconds = 0.5;
@@ -172,12 +174,16 @@ EngineDesign TwelveCylinder() {
     return s;
 }
 
-// Idle and top rpm of each family's sound preset.
+// Idle and top rpm of each family's sound preset, from the bank table the game shares.
 const Family& FamilyOf(int family) {
     static const Family k_Families[FAMILY_COUNT] = {
-        {1000, 8725, FourCylinder()}, {1000, 7500, FourCylinderTurbo()}, {1250, 13000, Superbike()},
-        {900, 7210, SixCylinder()},   {800, 7300, SixCylinderTurbo()},   {780, 7100, CrossPlaneV8()},
-        {1000, 8000, TwelveCylinder()},
+        {EngineBanksOf(FOUR).idleRpm, EngineBanksOf(FOUR).maxRpm, FourCylinder()},
+        {EngineBanksOf(FOUR_TURBO).idleRpm, EngineBanksOf(FOUR_TURBO).maxRpm, FourCylinderTurbo()},
+        {EngineBanksOf(BIKE).idleRpm, EngineBanksOf(BIKE).maxRpm, Superbike()},
+        {EngineBanksOf(V6).idleRpm, EngineBanksOf(V6).maxRpm, SixCylinder()},
+        {EngineBanksOf(V6_TURBO).idleRpm, EngineBanksOf(V6_TURBO).maxRpm, SixCylinderTurbo()},
+        {EngineBanksOf(V8).idleRpm, EngineBanksOf(V8).maxRpm, CrossPlaneV8()},
+        {EngineBanksOf(V12).idleRpm, EngineBanksOf(V12).maxRpm, TwelveCylinder()},
     };
     return k_Families[std::clamp(family, 0, FAMILY_COUNT - 1)];
 }
@@ -189,9 +195,10 @@ EngineDesign DesignOf(int family, uint32_t seed) {
     return s;
 }
 
-// Each bank as the sound presets name it: sample id and reference rpm, throttle-on and throttle-off; a sample
-// named by both banks is recorded at part throttle. Then the rumble (the rpm it is recorded at: its reference
-// when its pitch follows the rpm, else a mid-range one) and the start-up.
+// Each bank as the sound presets play it (ids/EngineBanks.h): sample id and reference rpm, throttle-on and
+// throttle-off, each recording once (a second voice or a repeated id plays the same recording); a sample named
+// by both banks is recorded at part throttle. Then the rumble (the rpm it is recorded at: its reference when its
+// pitch follows the rpm, else a mid-range one) and the start-up.
 struct BankEntry {
     int id = 0;
     int rpm = 0;
@@ -204,29 +211,42 @@ struct BankContent {
     int startUp = -1;
 };
 
+// The recording rpm of the rumbles heard at pitch 1.0.
+struct SteadyRumble {
+    int family = 0;
+    int rpm = 0;
+};
+constexpr SteadyRumble k_SteadyRumbleRpm[] = {{FOUR_TURBO, 5000}, {BIKE, 7000}, {V8, 4500}, {V12, 5000}};
+
+std::vector<BankEntry> Recordings(std::span<const EngineSampleRow> rows) {
+    std::vector<BankEntry> entries;
+    for (const EngineSampleRow& row : rows) {
+        const bool again =
+            std::any_of(entries.begin(), entries.end(), [&](const BankEntry& e) { return e.id == row.id; });
+        if (row.id == EngineSampleOf(row.id) && !again) entries.push_back({row.id, row.referenceRpm});
+    }
+    return entries;
+}
+
+BankContent BankOf(int family) {
+    const EngineBankTable& table = EngineBanksOf(family);
+    BankContent bank{family,
+                     Recordings(table.on),
+                     Recordings(table.off),
+                     {table.rumbleId, table.rumbleReferenceRpm},
+                     table.startUpId};
+    for (const SteadyRumble& steady : k_SteadyRumbleRpm)
+        if (steady.family == family && bank.rumble.rpm == 0) bank.rumble.rpm = steady.rpm;
+    return bank;
+}
+
 const std::vector<BankContent>& Banks() {
-    static const std::vector<BankContent> k_Banks = {
-        {FOUR, {{27, 2000}, {30, 3000}, {28, 4500}, {29, 6500}, {26, 8018}},
-         {{20, 1000}, {25, 3000}, {23, 4500}, {29, 6500}, {22, 8000}}, {-1, 0}, SOUND_ENGINE_FOUR_START},
-        {FOUR_TURBO, {{39, 1500}, {44, 2332}, {41, 3000}, {42, 4000}, {43, 6000}, {38, 7020}},
-         {{32, 1000}, {37, 1300}, {34, 3000}, {35, 5000}, {33, 7000}}, {36, 5000}},
-        {BIKE, {{54, 3000}, {57, 4000}, {55, 5500}, {56, 8500}, {53, 11500}},
-         {{45, 1250}, {48, 3000}, {52, 4000}, {49, 5500}, {50, 8500}, {47, 11500}}, {51, 7000}},
-        {V6, {{66, 1070}, {69, 2000}, {67, 3000}, {68, 4500}, {65, 6000}},
-         {{58, 900}, {64, 2400}, {61, 3000}, {62, 4500}, {60, 6000}}, {63, 6670}, SOUND_ENGINE_V6_START},
-        {V12, {{80, 2000}, {83, 3000}, {81, 4500}, {82, 6500}, {79, 8000}},
-         {{71, 1000}, {74, 2335}, {78, 3000}, {75, 4500}, {76, 6500}, {73, 8000}}, {77, 5000},
-         SOUND_ENGINE_V12_START},
-        {V6_TURBO, {{93, 2000}, {96, 3000}, {94, 3944}, {95, 5000}, {92, 6500}},
-         {{85, 800}, {91, 1455}, {88, 3000}, {89, 5000}, {87, 6500}}, {90, 4669}},
-        {V8, {{107, 1500}, {111, 2314}, {108, 3360}, {109, 5168}, {110, 5868}, {106, 6208}},
-         {{98, 780}, {100, 3000}, {105, 3876}, {101, 4644}, {102, 5376}, {104, 6024}}, {103, 4500},
-         SOUND_ENGINE_V8_LAST},
-    };
+    static const std::vector<BankContent> k_Banks = {BankOf(FOUR), BankOf(FOUR_TURBO), BankOf(BIKE), BankOf(V6),
+                                                     BankOf(V12),  BankOf(V6_TURBO),   BankOf(V8)};
     return k_Banks;
 }
 
-constexpr int k_WhistlePitchRpm = 2190;  // the V6 turbo's whistle plays at pitch 1.0 at this turbo rpm
+const int k_WhistlePitchRpm = WhistlePitchRpm(V6_TURBO);  // the whistle plays at pitch 1.0 at this turbo rpm
 
 // The opponents' engines, heard at pitch 1.0 while they cruise: three timbres for the race's car slots.
 struct OpponentContent {
@@ -247,8 +267,10 @@ std::vector<EngineSample> BuildSamples() {
         for (const BankEntry& e : bank.off) {
             auto same =
                 std::find_if(samples.begin(), samples.end(), [&](const EngineSample& s) { return s.id == e.id; });
-            if (same != samples.end()) same->kind = EngineSampleKind::OnAndOff;
-            else samples.push_back({e.id, bank.family, EngineSampleKind::OffThrottle, e.rpm});
+            if (same != samples.end())
+                same->kind = EngineSampleKind::OnAndOff;
+            else
+                samples.push_back({e.id, bank.family, EngineSampleKind::OffThrottle, e.rpm});
         }
         if (bank.rumble.id >= 0)
             samples.push_back({bank.rumble.id, bank.family, EngineSampleKind::Rumble, bank.rumble.rpm});
@@ -334,8 +356,8 @@ Signal Cranking(const Family& family, Random& random) {
 Signal CatchAndSettle(const EngineSample& s) {
     const double idle = FamilyOf(s.family).idleRpm;
     const std::vector<EnginePoint> curve = {
-        {0.0, 450.0, 1.0}, {0.32, 2.4 * idle, 1.0}, {0.4, 2.3 * idle, 0.0}, {0.95, 1.15 * idle, 0.1},
-        {1.4, idle, 0.15}, {k_RunSeconds, idle, 0.15},
+        {0.0, 450.0, 1.0},        {0.32, 2.4 * idle, 1.0}, {0.4, 2.3 * idle, 0.0},
+        {0.95, 1.15 * idle, 0.1}, {1.4, idle, 0.15},       {k_RunSeconds, idle, 0.15},
     };
     Signal run = EngineRun(DesignOf(s.family, 0x57a27100u + static_cast<uint32_t>(s.id)), curve, k_RunSeconds);
     for (size_t i = 0; i < run.size(); ++i) {
@@ -361,8 +383,9 @@ music::Pcm Whistle() {
     const double hz = LoopHz(1650.0, frames);
     const double waver = LoopHz(6.0, frames);
     Random random(0x97u);
-    Signal tone = Sweep(frames, [&](double t) { return hz * (1.0 + 0.004 * SineWave(waver * t)); },
-                        [](double ph) { return SineWave(ph) + 0.12 * SineWave(2.0 * ph); });
+    Signal tone = Sweep(
+        frames, [&](double t) { return hz * (1.0 + 0.004 * SineWave(waver * t)); },
+        [](double ph) { return SineWave(ph) + 0.12 * SineWave(2.0 * ph); });
     Svf air;
     const Signal breath = FilteredLoop(WhiteNoise(frames, random), [&](double x) { return air.Step(x, hz, 6.0).band; });
     AddInto(tone, breath, 0, 0.8 * Rms(tone) / std::max(1e-9, Rms(breath)));
@@ -380,11 +403,21 @@ bool EngineSound(int id, music::Pcm& out) {
     switch (s->kind) {
         case EngineSampleKind::OnThrottle:
         case EngineSampleKind::OffThrottle:
-        case EngineSampleKind::OnAndOff: out = BankLoop(*s); break;
-        case EngineSampleKind::Rumble: out = Rumble(*s); break;
-        case EngineSampleKind::StartUp: out = StartUp(*s); break;
-        case EngineSampleKind::Whistle: out = Whistle(); break;
-        case EngineSampleKind::Opponent: out = Opponent(*s); break;
+        case EngineSampleKind::OnAndOff:
+            out = BankLoop(*s);
+            break;
+        case EngineSampleKind::Rumble:
+            out = Rumble(*s);
+            break;
+        case EngineSampleKind::StartUp:
+            out = StartUp(*s);
+            break;
+        case EngineSampleKind::Whistle:
+            out = Whistle();
+            break;
+        case EngineSampleKind::Opponent:
+            out = Opponent(*s);
+            break;
     }
     return true;
 }

@@ -1,0 +1,69 @@
+#include "vehicle/CarServices.h"
+
+#include "app/Game.h"
+#include "app/GameServices.h"
+#include "audio/SoundManager.h"
+#include "config/CfgFile.h"
+#include "core/Singleton.h"
+#include "profile/CGameSettings.h"
+
+namespace carsvc {
+
+namespace {
+constexpr float k_Percent = 100.0f;
+bool HasSound() { return g_pMainGameClass != nullptr && g_pMainGameClass->m_pSoundManager != nullptr; }
+}  // namespace
+
+int Fps() {
+    const Game* game = g_pMainGameClass;
+    return game != nullptr && game->m_clock.logicalRate > 0 ? game->m_clock.logicalRate : k_LogicalRate;
+}
+
+CGameSettings& Profile() { return *CSingleton<CGameSettings>::GetInstance(); }
+
+int CfgInt(int key) { return static_cast<int>(CFG::Get(key)); }
+float Cfg(int key) { return CFG::Get(key); }
+
+uint32_t NowMs() { return static_cast<uint32_t>(GetCurrentTimeMiliseconds()); }
+
+int32_t FrameStartMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.frameStart : 0; }
+
+int EffectVolume() { return Profile().m_nSfxVolume; }
+
+int PenaltyValue(int kind) {
+    constexpr int k_FirstPenaltyEntry = 13;
+    const Game* game = g_pMainGameClass;
+    if (game == nullptr || game->m_ai.firstRecord == nullptr || kind < 0 || kind > 5) return 0;
+    return (*game->m_ai.firstRecord)[static_cast<size_t>(k_FirstPenaltyEntry) + static_cast<size_t>(kind)];
+}
+
+void PlaySample(int id, int priority, int volumePercent, bool loop) {
+    if (!HasSound()) return;
+    SoundManager::SampleStart(id, loop, 0, 0, priority);
+    const float volume = static_cast<float>(EffectVolume()) / k_Percent * static_cast<float>(volumePercent) / k_Percent;
+    SoundManager::SampleSetVolume(id, 0, volume, 0);
+}
+
+void StopSample(int id) {
+    if (HasSound()) SoundManager::SampleStop(id);
+}
+
+bool IsSamplePlaying(int id) { return HasSound() && SoundManager::SamplePlaying(id) == 1; }
+
+void IncAchievement(int id) {
+    if (g_pMainGameClass != nullptr) g_pMainGameClass->IncAchievementCrtStatus(id);
+}
+
+bool IsReplay() { return g_pMainGameClass != nullptr && g_pMainGameClass->IsReplay(); }
+
+int SlowMotionDivisor() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_slowMotion.divisor : 0; }
+
+float SlowMotionFramePerc() { return g_pMainGameClass != nullptr ? g_pMainGameClass->GetSlowMotionFramePerc() : 0.0f; }
+
+void SetSceneBestTime(int ms) {
+    if (g_pMainGameClass != nullptr) g_pMainGameClass->SetCrtScene_BestTime(ms);
+}
+
+int CurrentSceneId() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_params.sceneId : 0; }
+
+}  // namespace carsvc

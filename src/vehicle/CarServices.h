@@ -1,0 +1,37 @@
+// The services the driving model asks of the game around it: the logical rate, the profile, the configuration
+// values, the sound effects of a car. Each works without a Game (the tests, the tools): the rate is then 25, the
+// sounds are silent.
+#pragma once
+
+#include <cstdint>
+
+class CGameSettings;
+
+namespace carsvc {
+
+int Fps();                 // the game's current logical rate, 25 normally
+CGameSettings& Profile();  // the player's profile
+int CfgInt(int key);       // int(CFG::Get(key))
+float Cfg(int key);
+uint32_t NowMs();        // the millisecond clock of the timers
+int32_t FrameStartMs();  // the game's frame start time
+int EffectVolume();
+int PenaltyValue(int kind);  // ePENALTY_KIND: entry 13 + kind of the first AI record; 0 without one      // the
+                             // profile's effect volume, 0-100
+
+// Sound effects by id: started on a free channel with a priority at a volume in percent of the effect volume.
+void PlaySample(int id, int priority, int volumePercent, bool loop = false);
+void StopSample(int id);
+bool IsSamplePlaying(int id);
+
+// The achievement counter id of the current game goes up by one; nothing without a Game.
+void IncAchievement(int id);
+
+// The game's race playback and slow motion: false, 0 and 0 without a Game.
+bool IsReplay();
+int SlowMotionDivisor();
+float SlowMotionFramePerc();    // how far the slow motion is between two logic steps, 0..1
+void SetSceneBestTime(int ms);  // the best lap of the current scene
+int CurrentSceneId();           // the scene the race runs in; 0 without a Game
+
+}  // namespace carsvc

@@ -1,0 +1,123 @@
+// Race bookkeeping in the car: the one gate every race event passes, lap counting with lap and best times, the
+// absolute race position the scene ranks cars by, and adding a rotation.
+#include <algorithm>
+
+#include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
+#include "vehicle/RaceContext.h"
+#include "vehicle/RoadMap.h"
+
+namespace {
+
+constexpr int32_t k_LapQuarters = 4;
+constexpr int32_t k_LastQuarter = 3;
+constexpr int32_t k_BestLapPoints = 1000;
+constexpr int32_t k_YawMask = 2047;
+constexpr int32_t k_FirstPlace = 1;
+constexpr int32_t k_SampleDriftTyres = 126;
+// Lane segments of the drift lane record that count as reaching an edge.
+constexpr int32_t k_LowEdgeFirst = 1, k_LowEdgeLast = 5;
+constexpr int32_t k_HighEdgeFirst = 11, k_HighEdgeLast = 17;
+// Drift durations (ms) of the short, long and very long drift ends.
+constexpr uint32_t k_DriftShortMs = 639999;
+constexpr uint32_t k_DriftLongMs = 895999;
+constexpr uint32_t k_DriftVeryLongMs = 1791999;
+
+}  // namespace
+
+// Only the local player's car scores (a carom counts for any car), and never once the race is over. An event
+// that passes is counted in the car's first event table.
+void CCar::NotifyEvent(ePOINT_EVENT e, int n) {
+    if (g_carRace.raceOver != 0) return;
+    if (e != POINT_EVENT_CAROM) {
+        if (!IsLocalCar()) return;
+        if (e == POINT_EVENT_DRIFT_FRAME && (m_stateFlags & CAR_STATE_WRONG_WAY) != 0) return;
+    }
+    if (e >= 0 && e < k_PointEventCount) m_eventCounters[0][static_cast<size_t>(e)] += n;
+    // TODO: PointSystem::ManageEvent(e, this, n) comes with the race scene's point system.
+}
+
+void CCar::NotifyDriftEnd() {
+    // TODO: the HUD's drift message (Game's skill-message state 2, frame counter 0) comes with the race scene.
+    NotifyEvent(POINT_EVENT_DRIFT_END, 1);
+    if ((m_stateFlags & CAR_STATE_AIRBORNE) == 0 && carsvc::IsSamplePlaying(k_SampleDriftTyres)) {
+        carsvc::StopSample(k_SampleDriftTyres);
+    }
+    const CCar* player = g_carRace.playerCar;
+    if (player != nullptr && player->IsLocalCar()) {
+        const DriftLaneRecord& lanes = player->m_drift.lanes;
+        const bool low = lanes.minimum >= k_LowEdgeFirst && lanes.minimum <= k_LowEdgeLast;
+        const bool high = lanes.maximum >= k_HighEdgeFirst && lanes.maximum <= k_HighEdgeLast;
+        if (low && high) {
+            NotifyEvent(POINT_EVENT_DRIFT_BOTH_EDGES, 1);
+        } else if (low || high) {
+            // TODO: the point system's score multiplier is forced to 2 for this event with the race scene.
+            NotifyEvent(POINT_EVENT_DRIFT_ONE_EDGE, 1);
+        }
+    }
+    const uint32_t duration = carsvc::NowMs() - m_drift.startTime;
+    if (duration <= k_DriftShortMs) {
+        NotifyEvent(POINT_EVENT_DRIFT_END_SHORT, 1);
+    } else if (duration <= k_DriftLongMs) {
+        NotifyEvent(POINT_EVENT_DRIFT_END_LONG, 1);
+    } else if (duration <= k_DriftVeryLongMs) {
+        NotifyEvent(POINT_EVENT_DRIFT_END_VERY_LONG, 1);
+    }
+}
+
+void CCar::UpdateLap(const RoadStruct* road) {
+    if (road == nullptr || road->m_mainCount <= 0) return;
+    const int32_t perLap = road->m_mainCount;
+    const int32_t main = road->ConvertIndexToMainTrack(GetPrevSectionIndexCar(1));
+    const int32_t q = std::clamp(main * k_LapQuarters / perLap, 0, k_LastQuarter);
+    const int32_t old = m_lapQuarter;
+    m_lapQuarter = q;
+    if (m_lapQuarterState == -1) {
+        if (old == k_LastQuarter && q == 0) m_lapQuarterState = 0;  // over the line forwards
+        return;
+    }
+    if (q == k_LastQuarter) {
+        m_lapQuarterState = m_lapQuarterState == 0 ? -1 : k_LastQuarter;  // back over the line disarms
+        return;
+    }
+    if (q == 0 && m_lapQuarterState == k_LastQuarter) CompleteLap();
+    m_lapQuarterState = q;
+}
+
+void CCar::CompleteLap() {
+    const bool local = IsLocalCar() && m_finished == 0;
+    // TODO: in a ghost race the scene's two ghost playback words are reset here for the local car.
+    m_clocks.lastLap = m_clocks.currentLap;
+    const int lapMs = m_clocks.lastLap.GetTimeInMilliSeconds();
+    const int bestMs = m_clocks.bestLap.GetTimeInMilliSeconds();
+    if (local && (lapMs < bestMs || bestMs == 0)) {
+        m_clocks.bestLap = m_clocks.lastLap;
+        carsvc::SetSceneBestTime(lapMs);
+        m_skillPoints[k_SkillLapPoints] += k_BestLapPoints;
+        // TODO: in a ghost race the scene keeps this lap's recording as the ghost.
+    }
+    m_clocks.currentLap = CCarTiming{};
+    ++m_laps;
+    m_aiStepCounters = {};
+    if (m_place == k_FirstPlace && m_clocks.lastLap.GetTimeInMilliSeconds() > 0) {
+        if (IsLocalCar() && g_carRace.noOpponents == 0) NotifyEvent(POINT_EVENT_LAP, 1);
+        ++m_lapsLed;
+    }
+    // TODO: Scene::RespawnPowerups comes with the race scene.
+}
+
+int CCar::GetAbsoluteRacePosition() {
+    if (m_CrashFrame != -1 || m_crashEndFrames != 0 || m_road == nullptr) return m_racePosition;
+    const int32_t perLap = m_road->m_mainCount;
+    const int32_t main = m_road->ConvertIndexToMainTrack(GetPrevSectionIndexCar(1));
+    int32_t position = (m_laps * perLap + main) * k_FixedOne + m_placement.inSectionPos;
+    if (m_lapQuarterState < 0) position -= perLap * k_FixedOne;
+    m_racePosition = position;
+    return position;
+}
+
+void CCar::AddRotation(const Vector4s& v) {
+    m_rotation += v;
+    m_rotation.y &= k_YawMask;
+    UpdateDirectionVector();
+}

@@ -1,0 +1,232 @@
+// Steering, turn rate, slide, yaw change, drift, frontal collision and grip, on the record of CarRecordBytes (turn
+// rates 3072, 1536, 768 for a human; 120 km/h is 85 speed units). The steering curve of these tests is the
+// identity, so that the yaw change shows the gains alone.
+#include <gtest/gtest.h>
+
+#include "config/CfgFile.h"
+#include "core/Singleton.h"
+#include "profile/CGameSettings.h"
+#include "support/ScopedGame.h"
+#include "vehicle/RaceContext.h"
+#include "vehicle/car/CarRecordBytes.h"
+
+namespace {
+
+class CarSteeringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CFG::ResetDefaults();
+        g_carRace = RaceContext{};
+        *CSingleton<CGameSettings>::GetInstance() = CGameSettings{};
+        AiTables& ai = m_game->m_ai;
+        ai.carConstants = {70, 70, 90, 60, 55};
+        for (int i = 0; i < k_CurveSize; ++i) {
+            ai.steeringCurve[i] = static_cast<int16_t>(i);
+            ai.squareCurve[i] = static_cast<int16_t>((i * i) >> 12);
+        }
+        const std::vector<uint8_t> bytes = CarRecordBytes{}.Bytes();
+        ASSERT_EQ(m_car.InitCarFromLibrary(bytes.data(), bytes.size(), TestCarSettings(), 0, false, false), 0);
+    }
+    void TearDown() override { g_carRace = RaceContext{}; }
+
+    void MakeLocal() {
+        m_car.m_stateFlags |= CAR_STATE_LOCAL;
+        g_carRace.playerCar = &m_car;
+    }
+
+    ScopedGame m_game;
+    CCar m_car{0};
+};
+
+TEST_F(CarSteeringTest, DirectionVectorsFollowTheYaw) {
+    // sin and cos are TSIN / 4: TSIN[512] = 16384 gives 4096, TSIN[1536] = −16383 gives −4095.
+    const struct {
+        int yaw;
+        Vector4s forward, right;
+    } cases[] = {
+        {0, {0, 0, -4096}, {4096, 0, 0}},
+        {512, {4096, 0, 0}, {0, 0, 4096}},
+        {1024, {0, 0, 4095}, {-4095, 0, 0}},
+        {1536, {-4095, 0, 0}, {0, 0, -4095}},
+    };
+    for (const auto& c : cases) {
+        m_car.m_rotation = Vector4s(0, c.yaw, 0);
+        m_car.UpdateDirectionVector();
+        EXPECT_EQ(m_car.m_forward, c.forward) << c.yaw;
+        EXPECT_EQ(m_car.m_right, c.right) << c.yaw;
+    }
+}
+
+TEST_F(CarSteeringTest, ButtonSteeringGains) {
+    // With rate 400 the first press steers by int((0 + 400 × k / 16) / 2) = 12.5 k.
+    const struct {
+        const char* what;
+        int mask;
+        int slide;
+        int steering;
+    } cases[] = {
+        {"left", CAR_INPUT_LEFT, 0, 500},
+        {"right", CAR_INPUT_RIGHT, 0, -500},
+        {"left while sliding", CAR_INPUT_LEFT, 40, 1000},
+        {"left while braking", CAR_INPUT_LEFT | CAR_INPUT_BRAKE, 0, 2000},
+    };
+    for (const auto& c : cases) {
+        m_car.m_steering = 0;
+        m_car.m_steerStep = 0;
+        m_car.m_steerRate = 400;
+        m_car.m_slide.amount = c.slide;
+        m_car.UpdateTurning(c.mask);
+        EXPECT_EQ(m_car.m_steering, c.steering) << c.what;
+    }
+    // Held, the steering stops short of full lock below 120 km/h; released, it returns by 1400 a step.
+    m_car.m_steerRate = 2048;
+    m_car.m_slide.amount = 0;
+    for (int i = 0; i < 3; ++i) m_car.UpdateTurning(CAR_INPUT_LEFT);
+    EXPECT_EQ(m_car.m_steering, 4095);
+    m_car.UpdateTurning(0);
+    EXPECT_EQ(m_car.m_steering, 2695);
+    m_car.m_steering = 900;
+    m_car.UpdateTurning(0);
+    EXPECT_EQ(m_car.m_steering, 0);
+    EXPECT_EQ(m_car.m_steerStep, 0);
+}
+
+TEST_F(CarSteeringTest, AnalogSteeringOfTheLocalCar) {
+    MakeLocal();
+    m_car.m_collisionFlags |= COLLISION_WALL;  // no wall look-ahead without a road
+    const struct { int input, steering; } cases[] = {{1000, 1000}, {5000, 4095}, {-4096, -4095}};
+    for (const auto& c : cases) {
+        m_car.m_steerInput = c.input;
+        m_car.UpdateTurning(0);
+        EXPECT_EQ(m_car.m_steering, c.steering) << c.input;
+    }
+    m_car.m_speedMagnitude = 100;  // above 120 km/h full lock is allowed
+    m_car.m_steerInput = 5000;
+    m_car.UpdateTurning(0);
+    EXPECT_EQ(m_car.m_steering, 4096);
+}
+
+TEST_F(CarSteeringTest, TurnRateBySpeedAndGear) {
+    const struct {
+        const char* what;
+        int gear, speed, cursor, mask, firstGearEnd;
+        bool reversing;
+        int rate;
+    } cases[] = {
+        {"reversing", 1, 40, 0, CAR_INPUT_ACCELERATE, 85, true, -722},  // −3072 × 40 / 170
+        {"standing", 1, 0, 0, CAR_INPUT_ACCELERATE, 85, false, 0},
+        {"first gear below 120", 1, 40, 0, CAR_INPUT_ACCELERATE, 85, false, 1445},   // 3072 × 40 / 85
+        {"first gear past 120", 1, 120, 0, CAR_INPUT_ACCELERATE, 170, false, 2440},  // 3072 − 1536 × 35 / 85
+        {"first gear ending at 120", 1, 120, 0, CAR_INPUT_ACCELERATE, 85, false, 1536},
+        {"second gear half way", 2, 130, 4096, CAR_INPUT_ACCELERATE, 85, false, 1152},
+        {"second gear coasting", 2, 130, 4096, 0, 85, false, 1440},  // × 10 / 8
+    };
+    for (const auto& c : cases) {
+        m_car.m_gear = c.gear;
+        m_car.m_speedMagnitude = c.speed;
+        m_car.m_gearCursor = c.cursor;
+        m_car.m_gears[1].endSpeed = c.firstGearEnd;
+        m_car.m_stateFlags = c.reversing ? static_cast<uint32_t>(CAR_STATE_REVERSING) : 0u;
+        m_car.UpdateTurnRate(c.mask);
+        EXPECT_EQ(m_car.m_turnRate, c.rate) << c.what;
+    }
+}
+
+TEST_F(CarSteeringTest, SlideWidensTheTurn) {
+    MakeLocal();
+    CSingleton<CGameSettings>::GetInstance()->m_bGrip = 0;  // the sliding limit is the record's 100
+    m_car.m_speedMagnitude = 100;
+    m_car.m_turnRate = 1000;
+    m_car.m_slide.amount = 49;
+    m_car.m_steering = 2000;
+    m_car.UpdateAccelPitchAndSlide(CAR_INPUT_LEFT);
+    // The slide builds by its step to 50; offset = (100 × square(50 × 4096 / 100)) >> 12 = 25.
+    EXPECT_EQ(m_car.m_slide.amount, 50);
+    EXPECT_EQ(m_car.m_slide.offset, 25);
+    EXPECT_EQ(m_car.m_turnRate, 1097);  // ((25 + 256) × 1000 × 16) >> 12
+
+    // Without a sliding limit the slide stays 0 and so does its offset.
+    m_car.m_maxSliding = 0;
+    m_car.m_turnRate = 1000;
+    m_car.m_slide.amount = 10;
+    m_car.UpdateAccelPitchAndSlide(CAR_INPUT_LEFT);
+    EXPECT_EQ(m_car.m_slide.amount, 0);
+    EXPECT_EQ(m_car.m_slide.offset, 0);
+    EXPECT_EQ(m_car.m_turnRate, 1000);
+}
+
+TEST_F(CarSteeringTest, YawChangeBySpeed) {
+    m_car.m_steering = 4096;
+    // Gains 38 at a standstill, 25 at 150 km/h (106 units), 23 from 350 km/h (248 units), × 65 / 100.
+    const struct { int speed, yaw; } cases[] = {{0, 0}, {53, 20}, {106, 16}, {248, 14}, {400, 14}};
+    for (const auto& c : cases) {
+        m_car.m_fSpeed = static_cast<float>(c.speed);
+        m_car.m_speedMagnitude = c.speed;
+        EXPECT_EQ(m_car.YawChange(), c.yaw) << c.speed;
+    }
+    // The local car at full lock for 20 steps turns 114 % as fast.
+    MakeLocal();
+    m_car.m_steerHoldFrames = 20;
+    m_car.m_fSpeed = 53.0f;
+    m_car.m_speedMagnitude = 53;
+    EXPECT_EQ(m_car.YawChange(), 22);
+    // A finished car turns by its turn rate: 100 × 1000 × 4096 / 409600.
+    m_car.m_steerHoldFrames = 0;
+    m_car.m_finished = 1;
+    m_car.m_turnRate = 1000;
+    EXPECT_EQ(m_car.YawChange(), 1000);
+}
+
+TEST_F(CarSteeringTest, BrakeTurnStartsADriftThatTheHeldBrakeEnds) {
+    MakeLocal();
+    m_car.m_fSpeed = 71.0f;  // 100 km/h
+    m_car.m_speedMagnitude = 71;
+    m_car.m_steering = -2000;
+    m_car.m_drift.balance = -10;  // long after the last drift
+    for (int step = 1; step <= 7; ++step) {
+        m_car.m_brakeHeldFrames = step;
+        int mask = CAR_INPUT_BRAKE;
+        m_car.UpdateDrift(mask);
+        if (step == 1) {
+            EXPECT_TRUE(m_car.IsDrifting());
+            EXPECT_EQ(m_car.m_drift.direction, 1);
+            EXPECT_EQ(m_car.m_drift.entrySpeed, 71);
+        }
+        EXPECT_EQ(m_car.IsDrifting(), step < 7) << step;
+    }
+    EXPECT_EQ(m_car.m_drift.balance, 0);
+    EXPECT_EQ(m_car.GetMaxTurning(), 4096);
+}
+
+TEST_F(CarSteeringTest, FrontalCollisionSlowsOverSteps) {
+    m_car.m_velocity = Vector4s(0, 0, -128);
+    m_car.InitFrontalCollision(60, 0);
+    EXPECT_EQ(m_car.m_frontal.total, 128);
+    EXPECT_EQ(m_car.m_frontal.quarter, 32);
+    m_car.InitFrontalCollision(10, 0);  // one at a time
+    EXPECT_EQ(m_car.m_frontal.threshold, 60);
+    CMultiArray<CCar*> none;
+    m_car.m_desiredVelocity = Vector4s(0, 0, -128);
+    m_car.UpdateFrontalCollisionVelocity(nullptr, none);
+    EXPECT_EQ(m_car.m_desiredVelocity, Vector4s(0, 0, -96));  // 128 − 32, the desired velocity scaled to it
+    EXPECT_EQ(m_car.m_frontal.quarter, 28);
+    EXPECT_TRUE(m_car.m_frontal.IsRunning());
+    m_car.UpdateFrontalCollisionVelocity(nullptr, none);  // 96 − 28 = 68
+    EXPECT_TRUE(m_car.m_frontal.IsRunning());
+    m_car.UpdateFrontalCollisionVelocity(nullptr, none);  // 68 − 25 = 43, below the threshold
+    EXPECT_FALSE(m_car.m_frontal.IsRunning());
+}
+
+TEST_F(CarSteeringTest, GripLimitsTheVelocityChange) {
+    m_car.m_desiredVelocity = Vector4s(0, 0, -100);
+    EXPECT_EQ(m_car.VelocityWithGrip(), Vector4s(0, 0, -100));  // full grip allows 838860 / 4096 a step
+    // After a hit the grip is 4096: + 40960 / 25 = 5734, limit 5734 × 500 / 625 = 4587 of L = 409600.
+    m_car.m_grip = 4096;
+    EXPECT_EQ(m_car.VelocityWithGrip(), Vector4s(0, 0, -1));
+    EXPECT_EQ(m_car.m_grip, 5734);
+    // In the air there is no grip at all.
+    m_car.m_position.y = 50;
+    EXPECT_EQ(m_car.VelocityWithGrip(), Vector4s(0, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Headless drives over the generated cities: every player car laps every city as the local car, clearing the
+// crests and the jumps the harness launches at the rock step; a six-car grid race repeats bit for bit against
+// its stored per-step checksums; a car that hits the rock step on the ground crashes and comes back on a safe
+// section. The stored sequences are rewritten with Z5_WRITE_DRIVE_CHECKSUMS=1 after a deliberate change of the
+// driving model.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ids/Cities.h"
+#include "support/DrivingHarness.h"
+#include "vehicle/CollideCar.h"
+
+namespace {
+
+constexpr int k_PlayerCars = 30;
+constexpr int k_MaxLapSteps = 8000;
+constexpr int k_JumpBeforeStep = 2;         // sections before the rock step where the harness launches a jump
+constexpr float k_RockJumpAngle = -200.0f;  // nose up, angle units
+constexpr int k_GridCars = 6;
+constexpr std::array<int, k_GridCars> k_GridRecords = {11, 0, 21, 3, 28, 7};
+constexpr int k_GridSteps = 1500;
+
+std::filesystem::path DataFile(const char* name) { return std::filesystem::path(__FILE__).parent_path() / name; }
+
+bool Rewriting() { return std::getenv("Z5_WRITE_DRIVE_CHECKSUMS") != nullptr; }
+
+uint32_t Chain(uint32_t h, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        h ^= (v >> (8 * i)) & 0xffu;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+int RockStep(const RoadStruct& road) {
+    for (int i = 0; i < road.m_mainCount; ++i)
+        if (CCarBase::IsSectionImpassable(road, i)) return i;
+    return -1;
+}
+
+// The path follower, with a jump launched where a jump object would stand before the rock step.
+DrivingHarness::Script JumpTheRockStep(int rock) {
+    return [rock](DrivingHarness& h, CCar& car, int) {
+        if (rock >= 0 && car.m_section == rock - k_JumpBeforeStep && (car.m_stateFlags & CAR_STATE_AIRBORNE) == 0)
+            h.LaunchJump(car, k_RockJumpAngle);
+        return h.FollowPath(car);
+    };
+}
+
+struct LapResult {
+    int steps = 0;
+    int crashes = 0;
+    int jumps = 0;
+    uint32_t digest = 2166136261u;
+};
+
+LapResult DriveOneLap(DrivingHarness& h, int city, int record) {
+    LapResult r;
+    if (h.LoadCity(city) != ROADMAP_OK) return r;
+    CCar* car = h.AddGridCar(record, 0, true);
+    if (car == nullptr) return r;
+    h.SetScript(JumpTheRockStep(RockStep(h.Road())));
+    bool crashing = false;
+    bool flying = false;
+    while (h.LapsDone(0) < 1 && r.steps < k_MaxLapSteps) {
+        h.Step();
+        ++r.steps;
+        r.digest = Chain(r.digest, h.Checksum());
+        const bool c = car->m_CrashFrame != -1;
+        const bool f = (car->m_stateFlags & CAR_STATE_AIRBORNE) != 0;
+        r.crashes += c && !crashing;
+        r.jumps += f && !flying;
+        crashing = c;
+        flying = f;
+    }
+    return r;
+}
+
+std::map<std::string, std::string> ReadLines(const std::filesystem::path& file) {
+    std::map<std::string, std::string> lines;
+    std::ifstream in(file);
+    std::string key;
+    std::string value;
+    while (in >> key >> value) lines[key] = value;
+    return lines;
+}
+
+std::string Hex(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", v);
+    return text;
+}
+
+}  // namespace
+
+TEST(Drive, EveryPlayerCarLapsEveryCity) {
+    DrivingHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the sample game has not been generated";
+    const std::filesystem::path file = DataFile("lap_digests.txt");
+    const std::map<std::string, std::string> stored = ReadLines(file);
+    std::ostringstream written;
+    std::array<std::array<int, 2>, 4> classSteps{};  // per car class: total steps, laps
+    for (int city = 0; city < k_CityCount; ++city) {
+        for (int record = 0; record < k_PlayerCars; ++record) {
+            const LapResult r = DriveOneLap(h, city, record);
+            const std::string key = "city" + std::to_string(city) + "/car" + std::to_string(record);
+            EXPECT_LT(r.steps, k_MaxLapSteps) << key << ": no lap";
+            EXPECT_EQ(r.crashes, 0) << key;
+            EXPECT_GE(r.jumps, 1) << key << ": the crest threw nobody";
+            const std::string value = std::to_string(r.steps) + ":" + Hex(r.digest);
+            written << key << " " << value << "\n";
+            if (!Rewriting()) {
+                const auto it = stored.find(key);
+                EXPECT_TRUE(it != stored.end() && it->second == value)
+                    << key << " drove " << value << ", stored " << (it != stored.end() ? it->second : "nothing");
+            }
+            const int cls = h.Cars().empty() ? 0 : h.Cars()[0]->m_vehicleClass;
+            classSteps[static_cast<size_t>(cls)][0] += r.steps;
+            classSteps[static_cast<size_t>(cls)][1] += 1;
+        }
+    }
+    if (Rewriting()) std::ofstream(file) << written.str();
+    for (size_t c = 0; c < classSteps.size(); ++c)
+        if (classSteps[c][1] > 0)
+            std::printf("class %zu: mean lap %.1f s over %d laps\n", c,
+                        static_cast<double>(classSteps[c][0]) / classSteps[c][1] / 25.0, classSteps[c][1]);
+}
+
+TEST(Drive, GridRaceRepeatsItsStoredChecksums) {
+    DrivingHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the sample game has not been generated";
+    const auto race = [&h]() {
+        std::vector<uint32_t> sums;
+        if (h.LoadCity(CITY_HARBORLINE) != ROADMAP_OK) return sums;
+        for (int slot = 0; slot < k_GridCars; ++slot)
+            if (h.AddGridCar(k_GridRecords[static_cast<size_t>(slot)], slot, slot == 0) == nullptr) return sums;
+        for (int s = 0; s < k_GridSteps; ++s) {
+            h.Step();
+            sums.push_back(h.Checksum());
+        }
+        return sums;
+    };
+    const std::vector<uint32_t> first = race();
+    const std::vector<uint32_t> second = race();
+    ASSERT_EQ(first.size(), static_cast<size_t>(k_GridSteps));
+    ASSERT_EQ(first, second) << "two runs from the same start parted";
+
+    const std::filesystem::path file = DataFile("harborline_grid.txt");
+    if (Rewriting()) {
+        std::ofstream out(file);
+        for (size_t s = 0; s < first.size(); ++s) out << s << " " << Hex(first[s]) << "\n";
+        return;
+    }
+    const std::map<std::string, std::string> stored = ReadLines(file);
+    ASSERT_EQ(stored.size(), first.size()) << "no stored sequence: run once with Z5_WRITE_DRIVE_CHECKSUMS=1";
+    for (size_t s = 0; s < first.size(); ++s) {
+        const auto it = stored.find(std::to_string(s));
+        ASSERT_TRUE(it != stored.end() && it->second == Hex(first[s]))
+            << "the race parts from its record at step " << s;
+    }
+    // Everyone is still racing: nobody is left behind the grid.
+    for (size_t i = 0; i < h.Cars().size(); ++i) EXPECT_GT(h.SectionsDriven(i), 100) << "car " << i;
+}
+
+TEST(Drive, RockStepOnTheGroundCrashesAndRespawnsOnASafeSection) {
+    DrivingHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the sample game has not been generated";
+    ASSERT_EQ(h.LoadCity(CITY_CANYON_RUN), ROADMAP_OK);
+    const int rock = RockStep(h.Road());
+    ASSERT_GT(rock, 0);
+    CCar* car = h.AddCar(21, rock - 12, 0, true);
+    ASSERT_NE(car, nullptr);
+    int steps = 0;
+    while (car->m_CrashFrame == -1 && steps < 1000) {
+        h.Step();
+        ++steps;
+    }
+    ASSERT_NE(car->m_CrashFrame, -1) << "the car drove up the rock step";
+    EXPECT_NEAR(h.Road().ConvertIndexToMainTrack(car->m_section), rock, 2);
+    while ((car->m_CrashFrame != -1 || car->m_crashEndFrames != 0) && steps < 2000) {
+        h.Step();
+        ++steps;
+    }
+    ASSERT_LT(steps, 2000) << "the crash never ended";
+    EXPECT_FALSE(CCarBase::IsSectionImpassable(h.Road(), car->m_section));
+    Vector4s p = car->m_position;
+    EXPECT_TRUE(h.Map().IsPointInRoadSection(p, h.Road().GetPrevSectionIndex(car->m_section, 1), 0))
+        << "respawned off the road";
+    const int before = h.SectionsDriven(0);
+    for (int s = 0; s < 40; ++s) h.Step();  // drives on toward the step again
+    EXPECT_GT(h.SectionsDriven(0), before) << "the car does not drive on";
+}
