@@ -1,7 +1,8 @@
 // Headless drives over the generated cities: every player car laps every city as the local car, clearing the
 // crests and the jumps the harness launches at the rock step; a six-car grid race repeats bit for bit against
 // its stored per-step checksums; a car that hits the rock step on the ground crashes and comes back on a safe
-// section. The stored sequences are rewritten with Z5_WRITE_DRIVE_CHECKSUMS=1 after a deliberate change of the
+// section; every shortcut leads back onto the main loop through its exit gate, except the two whose gap wrecks a
+// slow car. The stored sequences are rewritten with Z5_WRITE_DRIVE_CHECKSUMS=1 after a deliberate change of the
 // driving model.
 #include <gtest/gtest.h>
 
@@ -198,4 +199,40 @@ TEST(Drive, RockStepOnTheGroundCrashesAndRespawnsOnASafeSection) {
     const int before = h.SectionsDriven(0);
     for (int s = 0; s < 40; ++s) h.Step();  // drives on toward the step again
     EXPECT_GT(h.SectionsDriven(0), before) << "the car does not drive on";
+}
+
+TEST(Drive, ShortcutsLeadBackOntoTheMainLoopAndGapsWreck) {
+    DrivingHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the sample game has not been generated";
+    for (int city = 0; city < k_CityCount; ++city) {
+        ASSERT_EQ(h.LoadCity(city), ROADMAP_OK);
+        const int shortcuts = h.Road().m_shortcutCount;
+        for (int k = 0; k < shortcuts; ++k) {
+            SCOPED_TRACE("city " + std::to_string(city) + ", shortcut " + std::to_string(k));
+            ASSERT_EQ(h.LoadCity(city), ROADMAP_OK);
+            const RoadStruct& road = h.Road();
+            const int first = road.m_shortcutFirst[static_cast<size_t>(k)];
+            const int last = first + road.m_shortcutCounts[static_cast<size_t>(k)] - 1;
+            bool gap = false;
+            for (int i = first; i <= last; ++i) gap = gap || road.GetSectionRef(i).kind == k_SectionKindDeathZone;
+            CCar* car = h.AddCar(21, first + 3, 0, true);  // well past the entry gate
+            ASSERT_NE(car, nullptr);
+            ASSERT_FALSE(road.IsMainTrack(car->m_section));
+            bool crashed = false;
+            int steps = 0;
+            while (!road.IsMainTrack(car->m_section) && steps < 2000) {
+                h.Step();
+                ++steps;
+                crashed = crashed || car->m_CrashFrame != -1;
+            }
+            ASSERT_LT(steps, 2000) << "the car never came out";
+            EXPECT_EQ(crashed, gap) << (gap ? "a slow car drove over the gap" : "the shortcut wrecked the car");
+            if (!gap) {
+                // Out through the exit gate onto the junction (or the section after it).
+                const int join = road.GetSectionRef(last).crossing;
+                EXPECT_GE(car->m_section, join);
+                EXPECT_LE(car->m_section, join + 1);
+            }
+        }
+    }
 }
