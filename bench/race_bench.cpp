@@ -7,12 +7,18 @@
 //   fixed_ops_ns       one operation of a mix of the fixed-point math
 //   batch2d_us         a full screen of 2D quads and text-sized modules through the 2D batcher, on the headless
 //                      OpenGL ES context, until the drawing is finished (best frame)
-//   static_world_ms    a frame of 8,000 textured, depth-tested triangles through the static world batch on the same
-//                      context (best frame)
+//   static_world_ms    a frame of a track's static world: every track piece of the game folder's package (the
+//                      harbour block) batched and drawn through the scene's five buckets from a camera on the
+//                      road, with its textures and shaders, on the same context (best frame)
 //   text_us            a page of some 600 characters wrapped to the picture's width and drawn in font 13 of the
 //                      interface package, on the same context, until the drawing is finished (best frame)
 //   pack_load_ms       the interface package's sprites 0-95 with their atlas textures and its four string packs,
 //                      loaded from the game folder's package (best of a few loads)
+//   objects_ms         a frame of the six grid cars and 50 props of a city, each object evaluated and drawn through
+//                      its own player from the game folder's object library, on the same context (best frame)
+//   effects_us         a frame's step and drawing of the effects with every pool busy: 30 emitter groups on all
+//                      40 emitters, 32 tyre-mark trails of 60 points and 300 pieces of spark debris, on the same
+//                      context, until the drawing is finished (best frame)
 //   step_us            one live logic step of 6 race cars (the first the local car) and 7 police cars on the city
 //                      with the most road sections, in the driving harness's live order (median of many steps)
 #include <GLES/gl.h>
@@ -26,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "Lib3D/effects/ParticleSystem.h"
+#include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
@@ -34,14 +42,18 @@
 #include "app/Shell.h"
 #include "core/Singleton.h"
 #include "ids/Cities.h"
+#include "ids/ObjectIds.h"
 #include "ids/SpriteIds.h"
 #include "ids/Vehicles.h"
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
 #include "support/DrivingHarness.h"
 #include "workloads/Batch2DWorkload.h"
+#include "workloads/EffectsWorkload.h"
 #include "workloads/FixedOpsMix.h"
 #include "workloads/MixBench.h"
+#include "workloads/ObjectsWorkload.h"
+#include "workloads/StaticWorldScene.h"
 #include "workloads/StaticWorldWorkload.h"
 #include "workloads/TextWorkload.h"
 
@@ -93,6 +105,14 @@ constexpr int32_t k_FixedRounds = 2'000'000;
 constexpr int k_Batch2DFrames = 200;
 constexpr int k_StaticWorldFrames = 100;
 constexpr int k_TextFrames = 200;
+constexpr int k_EffectsFrames = 100;
+constexpr int k_ObjectFrames = 100;
+constexpr int k_GridCars = 6;
+constexpr int k_Props = 50;
+// A grid of one class mixes families: hatch, coupé, saloon, muscle, coupé, wedge.
+constexpr int k_GridModels[k_GridCars] = {2, 7, 8, 10, 13, 19};
+constexpr uint16_t k_CityPropFirst = 3000;  // the animated props of the cities
+constexpr uint16_t k_CityPropLast = 3199;
 constexpr int k_PackLoads = 5;
 constexpr int k_StepRaceCars = 6;
 constexpr int k_StepPoliceCars = 7;
@@ -112,6 +132,8 @@ struct RenderFigures {
     double staticWorldMs = -1.0;
     double textUs = -1.0;
     double packLoadMs = -1.0;
+    double objectsMs = -1.0;
+    double effectsUs = -1.0;
 };
 
 // The best of a number of frames of one workload, each from BeginRendering until the drawing is finished.
@@ -162,6 +184,98 @@ void MeasureText(Game& game, Lib3D& renderer, RenderFigures& figures) {
     std::fprintf(stderr, "text page of %d lines\n", lines);
 }
 
+// The props a city places: the animated props of the library, or, while it has none, the pick-ups and the
+// spark meshes the race scatters.
+std::vector<uint16_t> CityProps(const ObjectPack& pack) {
+    std::vector<uint16_t> ids;
+    for (const CObjectInfo& e : pack.entries) {
+        if (e.id >= k_CityPropFirst && e.id <= k_CityPropLast) ids.push_back(e.id);
+    }
+    if (ids.empty()) {
+        for (uint16_t id = k_ObjPowerupFirst; id <= k_ObjPowerupLast; ++id) ids.push_back(id);
+    }
+    return ids;
+}
+
+// The grid cars behind the start line and the props along the road ahead, seen from behind the grid.
+void MeasureObjects(Lib3D& renderer, RenderFigures& figures) {
+    if (renderer.Init3DShaders() != 0) {
+        std::fprintf(stderr, "race_bench: no shader settings in %s\n", _thePath);
+        return;
+    }
+    g_pObjLib = new ObjectsLibrary();
+    g_pObjLib->Package_Register(0);
+    {
+        ObjectsWorkload scene(renderer);
+        const std::vector<int> shown = {34, 0, 2, 3, 4, 5, 10, 17, 20, 21};  // an undamaged car
+        for (int i = 0; i < k_GridCars; ++i) {
+            CMatrix place;
+            place.DefTranslate(static_cast<float>(i % 2) * 260.0f - 130.0f, static_cast<float>(i / 2) * 420.0f, 0.0f);
+            if (scene.AddUse(static_cast<uint16_t>(PlayerCarObjectId(k_GridModels[i])), 0, place, shown) < 0) {
+                std::fprintf(stderr, "race_bench: car %d did not load\n", k_GridModels[i]);
+            }
+        }
+        const std::vector<uint16_t> props = CityProps(*g_pObjLib->GetPack(0));
+        for (int i = 0; i < k_Props; ++i) {
+            CMatrix place;
+            const float side = i % 2 == 0 ? -1.0f : 1.0f;
+            place.DefTranslate(side * (700.0f + static_cast<float>(i % 5) * 90.0f),
+                               -300.0f - static_cast<float>(i) * 160.0f, 0.0f);
+            scene.AddUse(props[static_cast<size_t>(i) % props.size()], 0, place);
+        }
+        const TexturePack* pack = g_pTexLib->GetPack(0);
+        g_pTexLib->RefreshRange(0, pack != nullptr ? pack->m_nCount : 0, 0, false);
+        scene.LookAt(0.0f, 1500.0f, 420.0f, 0.0f, -1500.0f, 0.0f);
+        int triangles = 0;
+        figures.objectsMs = BestFrameUs(renderer, k_ObjectFrames, [&] { triangles = scene.Draw(); }) / 1000.0;
+        std::fprintf(stderr, "objects: %d uses, %d triangles a frame\n", scene.UseCount(), triangles);
+    }
+    delete g_pObjLib;
+    g_pObjLib = nullptr;
+}
+
+// The package's track pieces as a race batches them, seen from the start of the quay road; the package is
+// registered and the texture library made (MeasureText).
+void MeasureStaticWorld(Lib3D& renderer, RenderFigures& figures) {
+    if (renderer.Init3DShaders() != 0) {
+        std::fprintf(stderr, "race_bench: no shader file in %s\n", _thePath);
+        return;
+    }
+    ObjectsLibrary objects;
+    if (objects.Package_Register(0) != 0) {
+        std::fprintf(stderr, "race_bench: no object library in the package\n");
+        return;
+    }
+    {
+        StaticWorldScene world;
+        const int pieces = world.Build(objects, 0, k_ObjTrackPieceFirst, k_ObjTrackPieceLast);
+        world.LookFrom(Vector3d(-3400, -2500, 130), Vector3d(1000, -2200, 100));
+        int triangles = 0;
+        figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { triangles = world.Draw(); }) / 1000.0;
+        std::fprintf(stderr, "static world of %d pieces, %d vertices, %d triangles a frame\n", pieces, world.Vertices(),
+                     triangles);
+    }
+    objects.FreeAllData();
+}
+
+// The effects of the game folder's package, its particle systems built by the object library as the start-up
+// hooks it; package 0 is registered already.
+void MeasureEffects(Lib3D& renderer, RenderFigures& figures) {
+    ObjectsLibrary objects;
+    g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
+    g_pObjLib = &objects;
+    if (objects.Package_Register(0) == 0) {
+        EffectsWorkload fx(renderer);
+        std::fprintf(stderr, "effects: %d groups, %d emitters, %d particles, %d trail points, %d pieces\n", fx.Groups(),
+                     fx.Emitters(), fx.Particles(), fx.TrailPoints(), fx.Pieces());
+        figures.effectsUs = BestFrameUs(renderer, k_EffectsFrames, [&] { fx.Frame(); });
+    } else {
+        std::fprintf(stderr, "race_bench: the object library of the package did not register\n");
+    }
+    g_pObjLib = nullptr;
+    g_objectsHooks.makeParticleSystem = nullptr;
+}
+
 // The renderer on the headless context of this process, as the shell makes it.
 RenderFigures MeasureRendering() {
     static char program[] = "race_bench";
@@ -178,9 +292,10 @@ RenderFigures MeasureRendering() {
         if (renderer.Init3D() == 0) {
             g_pLib3D = &renderer;
             figures.batch2dUs = BestFrameUs(renderer, k_Batch2DFrames, [&] { DrawBatch2DWorkload(renderer); });
-            StaticWorldWorkload world(renderer);
-            figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { world.Draw(); }) / 1000.0;
             MeasureText(game, renderer, figures);
+            MeasureStaticWorld(renderer, figures);
+            MeasureObjects(renderer, figures);
+            MeasureEffects(renderer, figures);
             CSingleton<SpriteManager>::GetInstance()->FreeAllData();  // the atlases go while the context is there
             CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
             delete g_pTexLib;
@@ -257,5 +372,7 @@ int main() {
     std::printf("static_world_ms %.2f\n", render.staticWorldMs);
     std::printf("text_us %.1f\n", render.textUs);
     std::printf("pack_load_ms %.2f\n", render.packLoadMs);
+    std::printf("objects_ms %.2f\n", render.objectsMs);
+    std::printf("effects_us %.1f\n", render.effectsUs);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "Lib3D/effects/CTrail.h"
+#include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/Sprite.h"
@@ -118,7 +120,10 @@ void SeedRandomGenerators() {
     setRandInGame(now);
 }
 
-int CreateLibraries(Game&) {
+// The tyre-mark trail manager lives from start-up to the end, as an array of one.
+constexpr int k_TrailManagerCount = 1;
+
+int CreateLibraries(Game& game) {
     // TODO: the renderer fallback (only when main made none; k_ErrRenderer)
     if (g_pTexLib == nullptr) {
         g_pTexLib = new (std::nothrow) TexturesLibrary();
@@ -126,8 +131,19 @@ int CreateLibraries(Game&) {
             return k_ErrTextureLibrary;
         }
     }
-    // TODO: ObjectsLibrary into g_pObjLib (k_ErrObjectLibrary) and the one-entry trail manager array into
-    // g_pTrailManager (k_ErrTrailManager), once those subsystems exist
+    if (g_pObjLib == nullptr) {
+        g_pObjLib = new (std::nothrow) ObjectsLibrary();
+        if (g_pObjLib == nullptr) {
+            return k_ErrObjectLibrary;
+        }
+    }
+    if (!game.m_trailManagers) {
+        game.m_trailManagers.reset(new (std::nothrow) CTrailManager[k_TrailManagerCount]);
+        if (!game.m_trailManagers) {
+            return k_ErrTrailManager;
+        }
+    }
+    g_pTrailManager = game.m_trailManagers.get();
     return 0;
 }
 
@@ -323,7 +339,10 @@ void Game::FreeAppData() {
     // TODO: delete m_pScene once the race scene exists
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
-    // TODO: delete the object library g_pObjLib and the trail manager array g_pTrailManager once they exist
+    delete g_pObjLib;
+    g_pObjLib = nullptr;
+    g_pTrailManager = nullptr;
+    m_trailManagers.reset();
     delete g_pTexLib;
     g_pTexLib = nullptr;
     delete g_pLib3D;

@@ -3,13 +3,12 @@
 // every other unit reaches shared state through g_pMainGameClass. This header stays light: the scene, the cars,
 // the menus and the managers are only declared here.
 //
-// Sections follow the source files: Game.cpp (life and start-up), Game_Hooks.cpp (what the engine rooms ask of
-// the game), Game_Frame.cpp (the frame loop), Game_States.cpp (the state
-// stack), Game_Config.cpp (tables), Game_Format.cpp (texts of numbers and times), Game_Tables.cpp (car and scene
-// tables), Game_Replay.cpp (recorder calls), Game_Music.cpp (music choice), Game_Services.cpp (small services),
-// StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp
-// (profile and records), Game_Achievements.cpp (achievements), Game_Progression.cpp (progression, unlocks and
-// purchases), Game_Sound.cpp (volumes and music).
+// Sections follow the source files: Game.cpp (life and start-up), Game_Hooks.cpp (what the engine rooms ask of the
+// game), Game_Frame.cpp (the frame loop), Game_StateStack.cpp (the state stack), Game_Config.cpp (tables),
+// Game_Format.cpp (texts of numbers and times), Game_Tables.cpp (car and scene tables), Game_Replay.cpp (recorder
+// calls), Game_Music.cpp (music choice), Game_Services.cpp (small services), StartUp_States.cpp (leaving and restarting
+// races, the garage car), Game_Save.cpp (profile and records), Game_Achievements.cpp (achievements),
+// Game_Progression.cpp (progression, unlocks and purchases), Game_Sound.cpp (volumes and music).
 #pragma once
 
 #include <array>
@@ -38,6 +37,7 @@ class StaticSceneObject;
 class CMatrix;
 class Sprite;
 class IFileReadI;
+class CTrailManager;
 
 // Device types named by the device string given to the constructor.
 enum eDEVICE_TYPE : int32_t {
@@ -97,7 +97,7 @@ struct DelayedActionQueue {
     int32_t count = 0;
 };
 
-// Up to ten states; the error state is never deleted by the stack (Game_States.cpp).
+// Up to ten states; the error state is never deleted by the stack (Game_StateStack.cpp).
 struct StateStack {
     std::array<gxGameState*, k_StateStackSize> states{};  // bottom first; the error state among them is borrowed
     std::array<std::unique_ptr<gxGameState>, k_StateStackSize> owned{};  // the same slots' owners (null for it)
@@ -141,8 +141,8 @@ struct GameConfigTables {
     int32_t pointEventCount = 0;
     std::array<int32_t, k_CrimeLevels> crimeThresholds{};
     int32_t crimeThresholdCount = 0;
-    std::array<int32_t, k_GameCfgValues> values{};
-    int32_t valueCount = 0;
+    std::array<int32_t, k_PlaceRewards> placeRewards{};
+    int32_t placeRewardCount = 0;
     std::array<GirlInfo, k_Girls> girls{};
     int32_t girlCount = 0;
     std::array<TUNING_KIT, k_MaxTuningKits> kits{};
@@ -261,7 +261,7 @@ public:
     void EndSlowMotion();
     void ApplyOrientationRot(CMatrix& m, bool withScreenOffset);
 
-    // --- Game_States.cpp: the state stack ------------------------------------------------------------------
+    // --- Game_StateStack.cpp: the state stack ---------------------------------------------------------------
     // The stack takes the state; a null state clears the stack and shows the error state.
     void PushState(std::unique_ptr<gxGameState> state);
     void PopState(bool resume);
@@ -547,6 +547,7 @@ public:
     // TODO: std::unique_ptr once the point system and the race scene exist; nothing makes either yet.
     PointSystem* m_pPointSystem = nullptr;
     Scene* m_pScene = nullptr;
+    std::unique_ptr<CTrailManager[]> m_trailManagers;  // an array of one, published as g_pTrailManager
 };
 
 extern Game* g_pMainGameClass;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CTrailManager;
+
 #include "Lib3D/text/TextHooks.h"  // k_WideLanguage
 #include "core/LittleEndian.h"     // ReverseEndianF32
 
@@ -17,7 +19,7 @@ int64_t GetCurrentTimeMicroseconds();  // that × 1000 (no caller)
 // --- Utilities -------------------------------------------------------------------------------------------------
 float Clamp(float v, float lo, float hi);  // lo when v < lo, hi when v > hi, else v
 void* MYMEMSET(void* dst, int value, size_t n);
-void* libTrails(int i);  // entry i (16 bytes each) of the tyre-mark trail manager
+CTrailManager* libTrails(int i);  // entry i of the tyre-mark trail manager array (only 0 exists)
 
 constexpr int k_PlatformId = 11;
 int GetPlatform();         // 11

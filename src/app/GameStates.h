@@ -1,13 +1,14 @@
 // Game states: the base every screen derives from (the intro movie, the loaders, the race, each menu and each
 // pop-up), its touch rectangles, the menu base with its item list and selection, and the empty error state. The
-// stack that owns the states is on Game (Game_States.cpp); the touch input (input/TouchScreen.cpp) calls the top
-// state's touch handlers.
+// stack that owns the states is on Game (Game_StateStack.cpp); the touch input (input/TouchScreen.cpp) calls the
+// top state's touch handlers.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <new>
 
+#include "core/TIArray.h"
 #include "ids/StateKinds.h"
 #include "platform/Platform.h"
 
@@ -35,104 +36,27 @@ struct RectEntry {
     float y0 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
-    float restX = 0.0f;    // the x0 that scrolling eases toward; x0 itself at rest
-    int32_t lastX = 0;     // last touch position seen inside
+    float restX = 0.0f;  // the x0 that scrolling eases toward; x0 itself at rest
+    int32_t lastX = 0;   // last touch position seen inside
     int32_t lastY = 0;
-    int32_t dragDX = 0;    // movement accumulated since the last speed update
+    int32_t dragDX = 0;  // movement accumulated since the last speed update
     int32_t dragDY = 0;
-    int32_t id = -1;       // the caller's id; −1 marks a state's empty entry
-    int32_t time = 0;      // ms of the last touch event inside
-    float speedX = 0.0f;   // pixels per second
+    int32_t id = -1;      // the caller's id; −1 marks a state's empty entry
+    int32_t time = 0;     // ms of the last touch event inside
+    float speedX = 0.0f;  // pixels per second
     float speedY = 0.0f;
-    uint8_t touched = 0;   // a current touch lies inside
-    uint8_t left = 0;      // the touch that was inside is gone (moved out, or lifted on the border)
-    int32_t offsetX = 0;   // where inside the rectangle the last press landed
+    uint8_t touched = 0;  // a current touch lies inside
+    uint8_t left = 0;     // the touch that was inside is gone (moved out, or lifted on the border)
+    int32_t offsetX = 0;  // where inside the rectangle the last press landed
     int32_t offsetY = 0;
-    uint8_t flag = 0;      // cleared by Init and on release
-};
-
-// A growable list of pointers with a fixed room once allocated. It owns the pointer array only, never what the
-// pointers point at.
-template <typename T, typename ARG = T>
-class TIArray {
-public:
-    TIArray() = default;
-    TIArray(const TIArray&) = delete;
-    TIArray& operator=(const TIArray&) = delete;
-
-    // n > 0: allocates exactly n slots when there is no array yet (true), or, with an array, allocates nothing and
-    // is true only when the room is already n or more. n = 0 frees the array and empties the list.
-    bool Resize(int n) {
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            m_data.reset();
-            m_capacity = 0;
-            m_count = 0;
-            return true;
-        }
-        if (m_data) {
-            return m_capacity >= n;
-        }
-        m_data.reset(new (std::nothrow) T[static_cast<size_t>(n)]);
-        if (!m_data) {
-            return false;
-        }
-        for (int i = 0; i < n; ++i) {
-            m_data[i] = T{};
-        }
-        m_capacity = n;
-        return true;
-    }
-
-    // Appends; a list with no array yet gets count + count / 2 + 1 slots. False when the room is used up.
-    bool Add(ARG item) {
-        if (!m_data && !Resize(m_count + m_count / 2 + 1)) {
-            return false;
-        }
-        if (m_count >= m_capacity) {
-            return false;
-        }
-        m_data[m_count++] = item;
-        return true;
-    }
-
-    // Closes the gap, keeping the order.
-    void RemoveAt(int i) {
-        if (i < 0 || i >= m_count) {
-            return;
-        }
-        for (int j = i; j + 1 < m_count; ++j) {
-            m_data[j] = m_data[j + 1];
-        }
-        m_data[--m_count] = T{};
-    }
-
-    void Clear() {
-        for (int i = 0; i < m_count; ++i) {
-            m_data[i] = T{};
-        }
-        m_count = 0;
-    }
-
-    T& operator[](int i) { return m_data[i]; }
-    const T& operator[](int i) const { return m_data[i]; }
-    int Count() const { return m_count; }
-    int Capacity() const { return m_capacity; }
-    bool IsAllocated() const { return static_cast<bool>(m_data); }
-
-private:
-    std::unique_ptr<T[]> m_data;
-    int32_t m_capacity = 0;
-    int32_t m_count = 0;
+    uint8_t flag = 0;  // cleared by Init and on release
 };
 
 // --- The base state -------------------------------------------------------------------------------------------
 
 class gxGameState {
 public:
-    gxGameState();  // the owner is g_pMainGameClass
+    gxGameState();           // the owner is g_pMainGameClass
     virtual ~gxGameState();  // deletes every rectangle, then the list
     gxGameState(const gxGameState&) = delete;
     gxGameState& operator=(const gxGameState&) = delete;
@@ -142,7 +66,7 @@ public:
     virtual void Release();
     virtual void Update() = 0;
     virtual void Render();
-    virtual void Resume();            // uncovered by a pop with resume
+    virtual void Resume();  // uncovered by a pop with resume
     // The race hooks of the frame loop; only the race state overrides them.
     virtual void ForceTerminate();
     virtual void UpdateSlowMotion();
@@ -175,11 +99,11 @@ public:
     bool RemoveRectangle(int id);
     void RemoveAllRectangles();
     bool AdjustRectangle(int id, int x, int y, int w, int h);  // also rest x = x
-    bool AdjustRectangle(int id, const int bounds[4]);          // x0, y0, x1, y1
-    bool ScrollRectangle(int id, int dx);                       // rest x = x0 + dx
-    bool isScrollingRectangle(int id);                          // rest x ≠ x0
-    bool UpdateScrollRectangle(int id);                         // one easing step of x0 toward rest x
-    bool HideRectangle(int id);    // moves x0 two screen widths right: no point can hit it
+    bool AdjustRectangle(int id, const int bounds[4]);         // x0, y0, x1, y1
+    bool ScrollRectangle(int id, int dx);                      // rest x = x0 + dx
+    bool isScrollingRectangle(int id);                         // rest x ≠ x0
+    bool UpdateScrollRectangle(int id);                        // one easing step of x0 toward rest x
+    bool HideRectangle(int id);                                // moves x0 two screen widths right: no point can hit it
     bool UnhideRectangle(int id);
     bool isHiddenRectangle(int id);
     RectEntry* FindRect(int id);
@@ -232,11 +156,11 @@ public:
     void OnMouseEnter(int id, bool pressed) override;
     void OnMouseLeave(int id) override;
     void OnMouseAction(int id) override;
-    virtual void OnMenuUp();     // selection back one, wrapping, skipping disabled items (one turn at most)
-    virtual void OnMenuDown();   // selection forward one, the same
+    virtual void OnMenuUp();    // selection back one, wrapping, skipping disabled items (one turn at most)
+    virtual void OnMenuDown();  // selection forward one, the same
     virtual void OnMenuLeft();
     virtual void OnMenuRight();
-    virtual void OnBack();       // pops this state (deleting it) with resume
+    virtual void OnBack();  // pops this state (deleting it) with resume
 
     // Item count n: reserves n rectangles (−1 when that fails, an existing smaller list included) and allocates
     // n items (−2 when that fails); 0 on success and for n = 0, which leaves no items.

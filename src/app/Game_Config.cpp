@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "Lib3D/effects/CTrail.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
 #include "app/Game.h"
@@ -16,7 +17,9 @@
 #include "core/Debug.h"
 #include "core/LittleEndian.h"
 #include "core/Singleton.h"
+#include "ids/EffectIds.h"
 #include "ids/PackageLibs.h"
+#include "ids/ShaderIds.h"
 #include "io/FileReader.h"
 #include "io/GamePackageMgr.h"
 #include "vehicle/Car.h"
@@ -24,7 +27,7 @@
 namespace {
 
 // InitGame results.
-[[maybe_unused]] constexpr int k_InitTrailsFailed = -7;
+constexpr int k_InitTrailsFailed = -7;
 constexpr int k_InitShadersFailed = -33;
 constexpr int k_InitAiConfigFailed = -40;
 constexpr int k_InitGameConfigFailed = -41;
@@ -43,9 +46,16 @@ constexpr std::array<int16_t, 9> k_AiLevelTable = {85, 0, 90, 80, 0, 50, 78, 0, 
 // The first two are read by the display pose; the last three are the turning constants, tenths of a degree.
 constexpr std::array<int32_t, 5> k_CarConstants = {70, 70, 90, 60, 55};
 
-// The tyre-mark trails InitGame sets up: count, points a trail, then the trail manager's further values.
-[[maybe_unused]] constexpr int k_TrailCount = 32;
-[[maybe_unused]] constexpr int k_TrailPoints = 60;
+// The tyre-mark trails InitGame sets up: count, points a trail, shader, texture, the life of a point in logic
+// steps, the ribbon's width, no second texture, and the distance a wheel travels before a new point is laid.
+constexpr int k_TrailCount = 32;
+constexpr int k_TrailPoints = 60;
+constexpr int k_TrailShader = SHADER_TYRE_MARKS;
+constexpr int k_TrailTexture = TEX_TYRE_MARK;
+constexpr int k_TrailPointLife = 450;
+constexpr float k_TrailWidth = 20.0f;
+constexpr int k_TrailNoSecondTexture = -1;
+constexpr int k_TrailMinDistance = 15;
 
 // Curves in 12-bit fixed point over 0..4096.
 constexpr int k_CurveOne = 4096;
@@ -242,8 +252,8 @@ void ReadEventSlots(TableReader& in, SceneInfo& scene) {
         if (perSlot > 0) {
             slot.raceType = values[0] + 1;  // stored as race type − 1
         }
-        slot.value1 = values[1];
-        slot.value2 = values[2];
+        slot.spare2 = values[1];
+        slot.spare3 = values[2];
     }
 }
 
@@ -261,15 +271,15 @@ SceneInfo ReadSceneRecord(TableReader& in, int package) {
     scene.minimapSpriteId = v[5];
     scene.bestTime = k_NoBestTime;  // v[6]: no time yet, until the package save says otherwise
     scene.bestScore = v[7];
-    scene.values8to11 = {v[8], v[9], v[10], v[11]};
+    scene.spare8to11 = {v[8], v[9], v[10], v[11]};
     scene.musicId = k_SceneMusicAtLoad;  // v[12]
-    scene.value14 = v[14];               // v[13] becomes the scene id
+    scene.spare14 = v[14];               // v[13] becomes the scene id
     scene.driftTarget = v[15];
     scene.timeLimit = v[16];
     scene.cashTarget = v[17];
     scene.takedownTarget = v[18];
     scene.bustsLimit = v[19];
-    in.Bytes(scene.bytes.data(), static_cast<unsigned>(scene.bytes.size()));
+    in.Bytes(scene.spareBytes.data(), static_cast<unsigned>(scene.spareBytes.size()));
     ReadEventSlots(in, scene);
     return scene;
 }
@@ -283,8 +293,10 @@ CarInfo_Player ReadPlayerCar(TableReader& in, int package) {
     car.packageId = package;
     car.modelId = v[1];
     car.animObjectId = v[2] + 1;
-    for (size_t k = 0; k < car.values.size(); ++k) {
-        car.values[k] = v[3 + k];
+    car.nameStringId = v[3];
+    car.carClass = v[4];
+    for (size_t k = 0; k < car.spare5to14.size(); ++k) {
+        car.spare5to14[k] = v[5 + k];
     }
     car.engineFamily = v[15];
     car.price = v[16];
@@ -298,8 +310,8 @@ int ReadGenericCars(TableReader& in, int package, std::vector<CarInfo_Generic>& 
     for (int i = 0; i < count && !in.Failed(); ++i) {
         CarInfo_Generic car;
         car.packageId = package;
-        car.value1 = in.I32();
-        car.value2 = in.I32();
+        car.recordIndex = in.I32();
+        car.animObjectId = in.I32();
         static_assert(k_GenericCarFileValues == 2);
         if (!in.Failed()) {
             out.push_back(car);
@@ -344,8 +356,8 @@ void ReadPointEvents(TableReader& in, GameConfigTables& t) {
     t.pointEventCount = ReadCapped(in, in.U8(), k_PointEventRows, 8, [&](int i) {
         t.pointEvents[i].money = in.I16();
         t.pointEvents[i].nitro = in.I16();
-        t.pointEvents[i].value2 = in.I16();
-        t.pointEvents[i].value3 = in.I16();
+        t.pointEvents[i].spare2 = in.I16();
+        t.pointEvents[i].spare3 = in.I16();
     });
 }
 
@@ -353,8 +365,8 @@ void ReadCrimeThresholds(TableReader& in, GameConfigTables& t) {
     t.crimeThresholdCount = ReadCapped(in, in.U8(), k_CrimeLevels, 2, [&](int i) { t.crimeThresholds[i] = in.U16(); });
 }
 
-void ReadValues(TableReader& in, GameConfigTables& t) {
-    t.valueCount = ReadCapped(in, in.U8(), k_GameCfgValues, 4, [&](int i) { t.values[i] = in.I32(); });
+void ReadPlaceRewards(TableReader& in, GameConfigTables& t) {
+    t.placeRewardCount = ReadCapped(in, in.U8(), k_PlaceRewards, 4, [&](int i) { t.placeRewards[i] = in.I32(); });
 }
 
 void ReadGirls(TableReader& in, GameConfigTables& t) {
@@ -378,7 +390,7 @@ void ReadKits(TableReader& in, GameConfigTables& t) {
         kit.price = in.I32();
         in.I32();  // the file's unlock level: every kit starts locked, the unlock trees open it
         kit.unlockLevel = k_TuningKitLockedLevel;
-        kit.value10 = in.I32();
+        kit.spare10 = in.I32();
     }));
 }
 
@@ -416,7 +428,7 @@ void ReadMoneyOverrides(TableReader& in, GameConfigTables& t) {
     t.moneyOverrideCount = ReadCapped(in, in.I32(), k_MaxMoneyOverrides, 12, [&](int i) {
         t.moneyOverrides[i].raceMode = in.I32();
         t.moneyOverrides[i].event = in.I32();
-        t.moneyOverrides[i].value = in.I32();
+        t.moneyOverrides[i].money = in.I32();
     });
 }
 
@@ -472,8 +484,11 @@ void FillCurves(AiTables& ai) {
 
 int Game::InitGame() {
     CProperty::RegisterAll();  // a no-op unless an earlier game released them
-    // TODO: set up the tyre-mark trails once the trail manager exists: k_TrailCount trails of k_TrailPoints
-    //       points with 23, 30921, 450, 20.0, −1, 15; failure returns k_InitTrailsFailed.
+    if (g_pTrailManager != nullptr &&
+        !g_pTrailManager->Init(k_TrailCount, k_TrailPoints, k_TrailShader, k_TrailTexture, k_TrailPointLife,
+                               k_TrailWidth, k_TrailNoSecondTexture, k_TrailMinDistance)) {
+        return k_InitTrailsFailed;
+    }
     if (g_pLib3D != nullptr && g_pLib3D->m_pShaderMgr != nullptr && g_pLib3D->m_pShaderMgr->PrepareShaders() < 0) {
         debug_out("Failed to prepare shaders!!\n");
         return k_InitShadersFailed;
@@ -559,8 +574,8 @@ int Game::LoadConfig_MapOffsets(IFileReadI* file) {
     const int count = in.U16();
     for (int i = 0; i < count && !in.Failed(); ++i) {
         TMapOffsets offsets;
-        for (float& value : offsets.values) {
-            value = static_cast<float>(in.I32()) / k_MapOffsetScale;
+        for (float* value : {&offsets.extentX, &offsets.extentZ, &offsets.centreX, &offsets.centreZ}) {
+            *value = static_cast<float>(in.I32()) / k_MapOffsetScale;
         }
         if (!in.Failed()) {
             m_tables.mapOffsets.push_back(offsets);
@@ -608,7 +623,7 @@ int Game::LoadConfigFiles() {
     SeekGameConfigTables(in);
     ReadPointEvents(in, *tables);
     ReadCrimeThresholds(in, *tables);
-    ReadValues(in, *tables);
+    ReadPlaceRewards(in, *tables);
     ReadGirls(in, *tables);
     ReadKits(in, *tables);
     ReadCompletionThresholds(in, *tables);
@@ -629,7 +644,7 @@ void Game::SceneInfo_DBGTraceEvents() {
     for (const SceneInfo& scene : m_tables.scenes) {
         debug_out("Scene %d events:", scene.sceneId);
         for (const SceneEventSlot& slot : scene.eventSlots) {
-            debug_out(" [%d %d %d]", slot.raceType, slot.value1, slot.value2);
+            debug_out(" [%d %d %d]", slot.raceType, slot.spare2, slot.spare3);
         }
         debug_out("\n");
     }

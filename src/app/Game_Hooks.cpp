@@ -1,5 +1,8 @@
 // Game: what the engine rooms ask of the game, filled in when a game is made. Each hook reads the game that is
 // current through g_pMainGameClass, so a hook called while no game exists answers as the room's own default.
+#include "Lib3D/effects/EffectsHooks.h"
+#include "Lib3D/effects/ParticleSystem.h"
+#include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
@@ -47,11 +50,38 @@ bool MenusLoading() {
 
 // A registered package hands its id to every library that keeps per-package data, then its configuration
 // tables (library 0) are read into the game.
+// What the effects ask of the game: the pause menu on the stack stops the particles; spark debris runs on the
+// game clock.
+bool PauseMenuStacked() {
+    return g_pMainGameClass != nullptr && g_pMainGameClass->IsStateActive(STATE_KIND_INGAME_MENU);
+}
+int32_t GameClockMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.gameTime : 0; }
+
+void HookEffects() {
+    g_effectsHooks.pauseMenuActive = PauseMenuStacked;
+    g_effectsHooks.gameTimeMs = GameClockMs;
+    // TODO: g_effectsHooks.playerCarAirborne and makeSparkMesh, with the race scene's cars and scene objects
+}
+
 int RegisterPackage(int id) {
     CSingleton<SpriteManager>::GetInstance()->Package_Register(id);
     if (g_pTexLib != nullptr) g_pTexLib->Package_Register(id);
-    // TODO: g_pObjLib->Package_Register(id) once the object library exists.
+    if (g_pObjLib != nullptr) g_pObjLib->Package_Register(id);
     return g_pMainGameClass != nullptr ? g_pMainGameClass->Package_LoadConfig(id) : 0;
+}
+
+// The objects' animation clock and slow motion.
+int32_t ObjectsClock() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.gameTime : 0; }
+int32_t ObjectsSlowMotion() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_slowMotion.divisor : 0; }
+
+void HookObjects() {
+    g_objectsHooks.gameTimeMs = ObjectsClock;
+    g_objectsHooks.slowMotionDivisor = ObjectsSlowMotion;
+    g_objectsHooks.bufferGLSize = &Game::s_bufferGLSize;
+    g_objectsHooks.bufferGLVertsNb = &Game::s_bufferGLVertsNb;
+    g_objectsHooks.bufferGLIndexSize = &Game::s_bufferGLIndexSize;
+    g_objectsHooks.usedShaders = Game::s_used_shaders.data();
+    g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
 }
 
 int ProfileLanguage() { return CSingleton<CGameSettings>::GetInstance()->m_nLanguage; }
@@ -163,4 +193,6 @@ void Game::InstallEngineHooks() {
     text::SetStringsQuery(GameStrings);
     SetProfileHostQuery(GameAsProfileHost);
     SetTouchReceiverQuery(GameAsTouchReceiver);
+    HookObjects();
+    HookEffects();
 }

@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "core/Debug.h"
+#include "core/RegularFile.h"
 #include "core/Singleton.h"
 #include "ids/PackageLibs.h"
 #include "io/GamePackageMgr.h"
@@ -28,6 +29,9 @@ constexpr long k_ProfileFileSize = 14778;             // the magic and every pro
 constexpr const char* k_RecordFileFormat = "%s.sav";  // after the package's file name
 constexpr long k_RecordHeaderSize = 4;                // int32 count
 constexpr long k_RecordSize = 22;                     // variant index, best time, best score, 10 shortcut flags
+// What follows from a file that cannot be loaded, in its line on standard error.
+constexpr const char* k_NewProfile = "a new profile starts";
+constexpr const char* k_RecordsNotLoaded = "its best times are not loaded";
 
 CGameSettings& Profile() { return *CSingleton<CGameSettings>::GetInstance(); }
 
@@ -57,6 +61,18 @@ bool RecordPath(int package, char* path) {
     std::snprintf(fileName, sizeof(fileName), k_RecordFileFormat, slash != nullptr ? slash + 1 : name);
     GetSaveFilePath(path, fileName);
     return true;
+}
+
+// Opens a saved file for reading; null when it is missing or refused. A file that is there but cannot be read as
+// one (a FIFO that would block the start, a device, a folder, a file the player may not read) is rejected like a
+// damaged one, so that no save replaces it unread.
+FILE* OpenSaved(const char* path, const char* consequence) {
+    FILE* file = regularfile::OpenForReading(path, "rb");
+    if (file == nullptr && errno != ENOENT && errno != ENOTDIR) {
+        savefile::RejectFile(path, errno == EINVAL ? regularfile::RefusalReason(errno) : std::strerror(errno),
+                             consequence);
+    }
+    return file;
 }
 
 // Null when the open profile file can be loaded, positioned after its magic; else what is wrong with it.
@@ -112,14 +128,14 @@ int Game::LoadData(bool, bool languageOnly) {
     char path[k_MaxPath] = {};
     GetSaveFilePath(path, k_ProfileFile);
     savefile::RemoveStaleTemporary(path);
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = OpenSaved(path, k_NewProfile);
     if (file == nullptr) {
-        LoadPackages();  // no profile yet (a first start, or a lost file): the best times still count
+        LoadPackages();  // no profile yet (a first start, or a lost or refused file): the best times still count
         return -1;
     }
     if (const char* fault = ProfileFault(file)) {
         std::fclose(file);
-        savefile::RejectFile(path, fault, "a new profile starts");
+        savefile::RejectFile(path, fault, k_NewProfile);
         LoadPackages();
         return -1;
     }
@@ -176,7 +192,7 @@ int Game::LoadPackage(int package) {
     char path[k_MaxPath] = {};
     if (!RecordPath(package, path)) return -1;
     savefile::RemoveStaleTemporary(path);
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = OpenSaved(path, k_RecordsNotLoaded);
     if (file == nullptr) return -1;
     savefile::Reader in(file);
     int32_t count = -1;
@@ -184,7 +200,7 @@ int Game::LoadPackage(int package) {
     const long size = savefile::FileSize(file);
     if (!in.Ok() || count < 0 || size < k_RecordHeaderSize + k_RecordSize * static_cast<long>(count)) {
         std::fclose(file);
-        savefile::RejectFile(path, "too short", "its best times are not loaded");
+        savefile::RejectFile(path, "too short", k_RecordsNotLoaded);
         return -1;
     }
     std::vector<SceneRecord> records(static_cast<size_t>(count));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Lib3D/effects/CTrail.h"
 #include "Lib3D/text/String16.h"
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
@@ -28,10 +29,7 @@ float Clamp(float v, float lo, float hi) {
 
 void* MYMEMSET(void* dst, int value, size_t n) { return std::memset(dst, value, n); }
 
-void* libTrails(int) {
-    // TODO: &g_pTrailManager[i] (16-byte entries) once the tyre-mark trail manager exists; null until then
-    return nullptr;
-}
+CTrailManager* libTrails(int i) { return g_pTrailManager != nullptr ? &g_pTrailManager[i] : nullptr; }
 
 int GetPlatform() { return k_PlatformId; }
 int IsGameKitAvailable() { return 0; }

@@ -291,12 +291,12 @@ int StartAndRun() {
 
 int ShellMain(int argc, char** argv) {
     if (!platform::Init(argc, argv)) {
-        std::fprintf(stderr, "SDL error: %s\n", platform::LastError());
+        std::fprintf(stderr, "%s\n", platform::LastError());
         return 1;
     }
     InitPhoneServices();
     if (!platform::OpenSurface()) {
-        std::fprintf(stderr, "SDL error: %s\n", platform::LastError());
+        std::fprintf(stderr, "%s\n", platform::LastError());
         PDL_Quit();
         platform::Shutdown();
         return 1;

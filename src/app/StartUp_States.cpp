@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
@@ -167,7 +168,9 @@ void GS_LoadMainMenu::StepFreeRace() {
     }
     // TODO: delete the scene (m_pScene) and the garage car object when there are any (race scene)
     m_pGame->m_bigBuffer.Clean();
-    // TODO: ObjectsLibrary::Clean() once the object library exists
+    if (g_pObjLib != nullptr) {
+        g_pObjLib->Clean();
+    }
     if (g_pTexLib != nullptr) {
         g_pTexLib->CleanRange(g_pTexLib->GetTexIdx(k_TexPlainWhite, 0), g_pTexLib->GetTexIdx(k_TexSmallPlain, 0), 0);
     }
@@ -356,8 +359,11 @@ int Game::ReloadGame() {
 
 int Game::AutoloadNextTrack() {
     EndReplay();
-    // TODO: mute the player's engine, stop all sounds and music, delete the scene, CBigBuffer::Clean(),
-    // ObjectsLibrary::Clean() and free textures 1000 to 30000 of package 0
+    // TODO: mute the player's engine, stop all sounds and music, delete the scene, CBigBuffer::Clean() and
+    // free textures 1000 to 30000 of package 0 once the scene exists
+    if (g_pObjLib != nullptr) {
+        g_pObjLib->Clean();
+    }
     ClearStateStack(true);
     PushState(std::make_unique<GS_LoadGame>(0));
     return 0;

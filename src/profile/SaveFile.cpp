@@ -1,39 +1,23 @@
 // Little-endian fields, the write-then-rename save and the bad files kept aside.
 #include "profile/SaveFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <set>
+
+#include "core/LittleEndian.h"
 
 namespace savefile {
 
 namespace {
 
-constexpr int k_ByteBits = 8;
-constexpr uint32_t k_ByteMask = 0xFF;
 constexpr int k_MaxBadCopies = 100;  // after that many bad files the next one replaces the oldest
 constexpr const char* k_TempSuffix = ".tmp";
 constexpr const char* k_BadSuffix = ".bad";
-
-template <typename U>
-void StoreLittleEndian(U v, uint8_t* out) {
-    for (size_t i = 0; i < sizeof(U); ++i) {
-        out[i] = static_cast<uint8_t>((v >> (k_ByteBits * i)) & k_ByteMask);
-    }
-}
-
-template <typename U>
-U LoadLittleEndian(const uint8_t* in) {
-    U v = 0;
-    for (size_t i = 0; i < sizeof(U); ++i) {
-        v = static_cast<U>(v | (static_cast<U>(in[i]) << (k_ByteBits * i)));
-    }
-    return v;
-}
 
 bool Exists(const std::string& path) {
     struct stat info = {};
@@ -85,17 +69,21 @@ void Writer::Raw(const uint8_t* bytes, int n) {
 
 void Writer::I16(int16_t v) {
     uint8_t bytes[sizeof(v)] = {};
-    StoreLittleEndian(static_cast<uint16_t>(v), bytes);
+    le::StoreI16(bytes, v);
     Raw(bytes, sizeof(bytes));
 }
 
 void Writer::I32(int32_t v) {
     uint8_t bytes[sizeof(v)] = {};
-    StoreLittleEndian(static_cast<uint32_t>(v), bytes);
+    le::StoreI32(bytes, v);
     Raw(bytes, sizeof(bytes));
 }
 
-void Writer::F32(float v) { I32(std::bit_cast<int32_t>(v)); }
+void Writer::F32(float v) {
+    uint8_t bytes[sizeof(v)] = {};
+    le::StoreF32(bytes, v);
+    Raw(bytes, sizeof(bytes));
+}
 
 // --- Reader ---------------------------------------------------------------------------------------------------
 
@@ -121,23 +109,32 @@ void Reader::I8(int8_t& v) {
 
 void Reader::I16(int16_t& v) {
     uint8_t bytes[sizeof(v)] = {};
-    if (Raw(bytes, sizeof(bytes))) v = static_cast<int16_t>(LoadLittleEndian<uint16_t>(bytes));
+    if (Raw(bytes, sizeof(bytes))) v = le::LoadI16(bytes);
 }
 
 void Reader::I32(int32_t& v) {
     uint8_t bytes[sizeof(v)] = {};
-    if (Raw(bytes, sizeof(bytes))) v = static_cast<int32_t>(LoadLittleEndian<uint32_t>(bytes));
+    if (Raw(bytes, sizeof(bytes))) v = le::LoadI32(bytes);
 }
 
 void Reader::F32(float& v) {
     uint8_t bytes[sizeof(v)] = {};
-    if (Raw(bytes, sizeof(bytes))) v = std::bit_cast<float>(LoadLittleEndian<uint32_t>(bytes));
+    if (Raw(bytes, sizeof(bytes))) v = le::LoadF32(bytes);
 }
 
 // --- AtomicFile -----------------------------------------------------------------------------------------------
 
 AtomicFile::AtomicFile(const char* path) : m_path(path), m_tempPath(std::string(path) + k_TempSuffix) {
-    m_file = std::fopen(m_tempPath.c_str(), "wb");
+    // The temporary is always made afresh: whatever stands at its name (a killed save's file, a FIFO that would
+    // block the open, a link that would lead the bytes elsewhere) goes first, and O_EXCL makes the file our own.
+    if (unlink(m_tempPath.c_str()) != 0 && errno != ENOENT) return;
+    const int fd = open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    m_file = fdopen(fd, "wb");
+    if (m_file == nullptr) {
+        close(fd);
+        unlink(m_tempPath.c_str());
+    }
 }
 
 AtomicFile::~AtomicFile() { Abandon(); }
@@ -205,9 +202,10 @@ void ReportNotSaved(const char* path, int error) {
 }
 
 void RemoveStaleTemporary(const char* path) {
+    // Anything but a folder: a FIFO or a link at the temporary's name is no more a save than a cut file is.
     const std::string temp = std::string(path) + k_TempSuffix;
     struct stat info = {};
-    if (lstat(temp.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(temp.c_str());
+    if (lstat(temp.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) unlink(temp.c_str());
 }
 
 long FileSize(FILE* file) {

@@ -69,9 +69,9 @@ private:
     bool m_ok = true;
 };
 
-// A save in progress: the bytes go to "<path>.tmp"; Commit flushes and syncs them to the disk and renames the
-// file over <path>. Until then, and for ever when anything fails, the file at <path> stays as it was. A save
-// that is neither committed nor abandoned is abandoned when the object goes.
+// A save in progress: the bytes go to "<path>.tmp", made afresh over whatever stood there; Commit flushes and syncs
+// them to the disk and renames the file over <path>. Until then, and for ever when anything fails, the file at <path>
+// stays as it was. A save that is neither committed nor abandoned is abandoned when the object goes.
 class AtomicFile {
 public:
     explicit AtomicFile(const char* path);
@@ -105,8 +105,8 @@ bool MayReplace(const char* path);
 // The line for a save that failed: the path, why, and that the file on disk is still the last saved one.
 void ReportNotSaved(const char* path, int error);
 
-// Removes "<path>.tmp", the temporary file of a save that was killed before its rename. The file at <path> is
-// whole either way: the temporary is at most one unfinished save.
+// Removes "<path>.tmp" (anything but a folder), the temporary file of a save that was killed before its rename. The
+// file at <path> is whole either way: the temporary is at most one unfinished save.
 void RemoveStaleTemporary(const char* path);
 
 // The size of an open file in bytes, −1 when it cannot be told.

@@ -1,11 +1,10 @@
 // Finding and following positions on the road: the section that holds a point, the three section indices every
 // car keeps as it drives (switching into and out of shortcuts through their gates), section differences and the
 // main-track place of a shortcut section.
-#include <GLES/gl.h>
-
 #include <array>
 #include <cmath>
 
+#include "Lib3D/render/Lib3D.h"
 #include "vehicle/Car.h"
 #include "vehicle/CollideCar.h"
 #include "vehicle/RaceContext.h"
@@ -22,6 +21,7 @@ constexpr int k_EntrySearchSections = 5;  // main sections tried from the entry 
 constexpr float k_RecomputeStartDistance = 99999.0f;
 constexpr int k_GateShift = 3;
 constexpr int k_DebugStripVertices = 18;
+constexpr std::array<float, 4> k_DebugStripGrey = {0.5f, 0.5f, 0.5f, 1.0f};
 
 Vector2s Ground(const Vector4s& v) { return {v.x, v.z}; }
 
@@ -326,11 +326,8 @@ void CMap::GetLanePosition(Vector4s& out, int section, int lane) const {
 
 // A debugging aid: every section and the next one as a grey strip over the nine points, in render space.
 void CMap::DrawDebug() const {
-    std::array<GLfloat, k_DebugStripVertices * 3> strip{};
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+    if (g_pLib3D == nullptr) return;
+    std::array<float, k_DebugStripVertices * 3> strip{};
     for (int i = 0; i < m_road.m_totalCount; ++i) {
         const RoadSection& a = m_road.GetSectionRef(i);
         const RoadSection& b = *m_road.GetNextSection(i, 1);
@@ -339,13 +336,12 @@ void CMap::DrawDebug() const {
             for (int r = 0; r < 2; ++r) {
                 const Vector4s& p = rows[r]->points[static_cast<size_t>(k)];
                 const size_t v = (static_cast<size_t>(k) * 2 + static_cast<size_t>(r)) * 3;
-                strip[v] = static_cast<GLfloat>(-p.x);
-                strip[v + 1] = static_cast<GLfloat>(p.z);
-                strip[v + 2] = static_cast<GLfloat>(p.y);
+                strip[v] = static_cast<float>(-p.x);
+                strip[v + 1] = static_cast<float>(p.z);
+                strip[v + 2] = static_cast<float>(p.y);
             }
         }
-        glVertexPointer(3, GL_FLOAT, 0, strip.data());
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, k_DebugStripVertices);
+        g_pLib3D->DrawFlatStrip(strip.data(), k_DebugStripVertices, k_DebugStripGrey);
     }
 }
 

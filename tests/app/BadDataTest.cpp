@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "ids/Movies.h"
 #include "ids/PackageLibs.h"
 #include "support/HeadlessDriver.h"
+#include "support/PackageBytes.h"
 
 namespace {
 
@@ -47,17 +50,6 @@ bool ShowsMoreThanBlack(const z5test::Image* frame) {
     return false;
 }
 
-// Start and end of library k in the package's bytes: int16 N, N int32 offsets, the libraries back to back.
-std::pair<size_t, size_t> LibraryBytes(const std::string& package, int k) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(package.data());
-    const int n = le::LoadI16(bytes);
-    const size_t base = 2 + 4 * static_cast<size_t>(n);
-    const auto offset = [&](int i) { return static_cast<size_t>(le::LoadI32(bytes + 2 + 4 * i)); };
-    const size_t start = base + offset(k) - offset(0);
-    const size_t end = k + 1 < n ? base + offset(k + 1) - offset(0) : package.size();
-    return {start, end};
-}
-
 }  // namespace
 
 // No tap: the game must move on from a film that cannot play by itself, as after a film that ended.
@@ -88,7 +80,7 @@ TEST(BadData, ADamagedRequiredLibraryIsNamedAndStopsTheStart) {
     const std::string package = GameFile(k_MainPackageFile);
     for (const int library : {LIB_CONFIG, LIB_SOUNDS, LIB_SPRITES, LIB_TEXTURES, LIB_STRINGS}) {
         std::string damaged = package;
-        const auto [start, end] = LibraryBytes(package, library);
+        const auto [start, end] = z5test::LibraryBytes(package, library);
         std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(start), std::min(k_DamagedTableBytes, end - start),
                     '\0');
         const z5test::GameFolderCopy folder({{k_MainPackageFile, damaged}});
@@ -114,13 +106,18 @@ TEST(BadData, SettingsOutOfRangeFallBackToTheBuiltInValues) {
     }
 }
 
-// A FIFO nobody writes and an endless device: the settings and the film fall back, the package stops the start.
+// A FIFO nobody writes and an endless device: the settings and the film fall back, the package stops the start,
+// and a save file is kept aside as a bad one while a new profile starts.
 TEST(BadData, AFifoOrADeviceInPlaceOfAFileIsRefused) {
+    const std::string recordFile = std::string(k_MainPackageFile) + ".sav";
     const struct {
-        const char* file;
+        std::string file;
         bool fifo;
         int status;
     } cases[] = {
+        {k_ProfileFile, true, 0},
+        {recordFile, true, 0},
+        {recordFile, false, 0},
         {k_SettingsFile, true, 0},
         {k_SettingsFile, false, 0},
         {k_MovieFiles[MOVIE_INTRO], true, 0},
@@ -135,8 +132,42 @@ TEST(BadData, AFifoOrADeviceInPlaceOfAFileIsRefused) {
         const std::string path = folder.File(c.file);
         ASSERT_EQ(c.fifo ? mkfifo(path.c_str(), 0600) : symlink("/dev/zero", path.c_str()), 0) << c.file;
         const z5test::HeadlessResult result = RunOn(folder);
-        const std::string what = std::string(c.file) + (c.fifo ? " as a FIFO" : " as /dev/zero");
+        const std::string what = c.file + (c.fifo ? " as a FIFO" : " as /dev/zero");
         EXPECT_TRUE(result.ExitedWith(c.status)) << what << ": " << result.Describe();
         EXPECT_NE(result.err.find(c.file), std::string::npos) << what << ": " << result.Describe();
+        if (c.file == k_ProfileFile || c.file == recordFile) {
+            EXPECT_FALSE(result.timedOut) << what;
+            EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << what << ": " << result.Describe();
+            EXPECT_EQ(access(folder.File(c.file + ".bad").c_str(), F_OK), 0) << what << ": not kept aside";
+        }
+    }
+}
+
+// The desktop build on a machine without an X display: one plain line that points at the headless build, status 1,
+// and nothing drawn into the terminal by a text-mode fall-back.
+TEST(BadData, TheDesktopBuildWithoutADisplaySaysSo) {
+    const char* had = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = had != nullptr ? std::optional<std::string>(had) : std::nullopt;
+    for (const char* display : {static_cast<const char*>(nullptr), "", ":97"}) {
+        if (display != nullptr) {
+            setenv("DISPLAY", display, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        z5test::HeadlessRun run;
+        run.executable = Z5_DESKTOP_EXE;
+        run.timeoutSeconds = k_TimeLimitSeconds;
+        const z5test::HeadlessResult result = z5test::RunHeadless(run);
+        const std::string what = display != nullptr ? std::string("DISPLAY=") + display : "no DISPLAY";
+        EXPECT_TRUE(result.ExitedWith(1)) << what << ": " << result.Describe();
+        EXPECT_EQ(result.err.rfind("No X display: ", 0), 0u) << what << ": " << result.err;
+        EXPECT_NE(result.err.find("headless"), std::string::npos) << what << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << what << ": " << result.err;
+        EXPECT_EQ(result.out, "") << what;
+    }
+    if (saved) {
+        setenv("DISPLAY", saved->c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
     }
 }

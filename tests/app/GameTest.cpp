@@ -1,7 +1,7 @@
 // The Game object's own small rules: device strings, slow-motion queries, orientation turns and focus changes.
 #include "AppFixture.h"
-
 #include "Lib3D/math/Matrix.h"
+#include "ids/RaceTypes.h"
 #include "ids/StateKinds.h"
 
 namespace {
@@ -26,7 +26,7 @@ TEST(Game, ConstructionSetsTheStartValues) {
     EXPECT_EQ(game.m_nOrientation, 3);
     EXPECT_EQ(game.m_race.raceLast, -1);
     EXPECT_EQ(game.m_params.sceneId, 1);
-    EXPECT_EQ(game.m_params.raceType, 1);
+    EXPECT_EQ(game.m_params.raceType, RACE_TYPE_NORMAL);
     EXPECT_EQ(game.m_params.laps, 3);
     EXPECT_EQ(game.m_params.opponents, 5);
     EXPECT_EQ(game.m_stack.top, -1);
@@ -39,8 +39,8 @@ TEST(Game, SlowMotionQueries) {
         int countdown;
         float perc;
         bool skip;
-    } cases[] = {{0, 0, 0.0f, false}, {3, 0, 0.0f, false}, {0, 2, 0.0f, false},
-                 {3, 3, 1.0f / 3.0f, true}, {3, 1, 1.0f, true}, {4, 2, 0.75f, true}};
+    } cases[] = {{0, 0, 0.0f, false},       {3, 0, 0.0f, false}, {0, 2, 0.0f, false},
+                 {3, 3, 1.0f / 3.0f, true}, {3, 1, 1.0f, true},  {4, 2, 0.75f, true}};
     Game game("iPhone1,1");
     for (const auto& c : cases) {
         game.m_slowMotion.divisor = c.divisor;

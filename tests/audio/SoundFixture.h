@@ -13,8 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/Singleton.h"
 #include "audio/SoundManager.h"
+#include "core/Singleton.h"
+#include "ids/PackageLibs.h"
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 
@@ -73,7 +74,7 @@ inline std::vector<uint8_t> SoundLibrary(const std::vector<std::vector<uint8_t>>
 
 constexpr int k_LongLevelFrames = 44100;  // two seconds: a sound that outlasts every wait of a test
 constexpr int k_RampFrames = 200;
-constexpr int16_t k_LevelLeft = 12800;    // × any volume / 128 stays a whole number for the volumes used here
+constexpr int16_t k_LevelLeft = 12800;  // × any volume / 128 stays a whole number for the volumes used here
 constexpr int16_t k_LevelRight = -6400;
 constexpr int k_BufferFrames = 1024;
 
@@ -133,10 +134,10 @@ protected:
     // Library 5 follows library 4 in the file: a neighbour that a damaged entry could reach into.
     void WritePackage(const std::vector<uint8_t>& library4, const std::vector<uint8_t>& library5 = {'n', 'x', 't'}) {
         CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-        std::vector<std::vector<uint8_t>> libs(16);
-        libs[4] = library4;
-        libs[5] = library5;
-        folder.Write("package_demo.bar", Package(libs));
+        std::vector<std::vector<uint8_t>> libs(k_PackageLibCount);
+        libs[LIB_SOUNDS] = library4;
+        libs[LIB_DECALS] = library5;
+        folder.Write(k_MainPackageFile, Package(libs));
         ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Init(), 0);
     }
     void OpenManager() {

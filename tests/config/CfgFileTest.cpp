@@ -1,6 +1,7 @@
 // "Zentrix5.cfg": which lines set a value, the defaults, and a missing file.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "../io/TestFiles.h"
@@ -33,7 +34,7 @@ TEST_F(Settings, ReadsOnlyWellFormedLines) {
         {"\r\n", 1000},
         {"nitro_capacity 1500", 1000},  // keys are case-sensitive
         {"NITRO_CAPACITYX 1500", 1000},
-        {"NITRO_CAPACITY", 1000},       // a key needs its number
+        {"NITRO_CAPACITY", 1000},  // a key needs its number
         {"NITRO_CAPACITY abc", 1000},
     };
     for (const auto& c : cases) {
@@ -81,4 +82,27 @@ TEST_F(Settings, MissingFileKeepsTheDefaults) {
     EXPECT_EQ(CFG::Get(CFG_VIEW_RES_X), 480.0f);
     EXPECT_EQ(CFG::Get(CFG_CAMERA_INTERIOR_HEIGHT), -20.0f);
     EXPECT_EQ(CFG::Get(CFG_MENU_END_ANIM_TIME), 12.0f);
+}
+
+// A value as an int within bounds; one outside (also just past the int range, where a float rounds INT_MAX up)
+// gives the built-in value brought into the bounds, named once on standard error.
+TEST_F(Settings, IntegerValuesOutsideTheirBoundsFallBack) {
+    constexpr int k_Max = std::numeric_limits<int>::max();
+    constexpr int k_Min = std::numeric_limits<int>::min();
+    const struct {
+        const char* line;
+        int lo;
+        int hi;
+        int want;
+    } cases[] = {
+        {"VIEW_RES_X 100", 1, 4096, 100},         {"VIEW_RES_X 5000", 1, 4096, 480},
+        {"VIEW_RES_X 2147483648", 0, k_Max, 480}, {"VIEW_RES_X -2147483648", k_Min, 0, k_Min},
+        {"VIEW_RES_X -2147483904", k_Min, 0, 0},  {"VIEW_RES_X 300", 1, 200, 200},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CFG::ParseLine(c.line)) << c.line;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CFG::GetInt(CFG_VIEW_RES_X, c.lo, c.hi), c.want) << c.line;
+        testing::internal::GetCapturedStderr();
+    }
 }

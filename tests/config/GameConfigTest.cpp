@@ -6,9 +6,11 @@
 #include <string>
 
 #include "../io/TestFiles.h"
+#include "Lib3D/effects/CTrail.h"
 #include "app/Game.h"
 #include "config/CProperty.h"
 #include "core/Singleton.h"
+#include "ids/RaceTypes.h"
 #include "io/GamePackageMgr.h"
 #include "support/ScopedGame.h"
 
@@ -130,35 +132,35 @@ TEST_F(GameTables, ConfigLibraryRecords) {
     EXPECT_EQ(first.minimapSpriteId, 1005);
     EXPECT_EQ(first.bestTime, 0x3fffffff);
     EXPECT_EQ(first.bestScore, 1007);
-    EXPECT_EQ(first.values8to11[3], 1011);
+    EXPECT_EQ(first.spare8to11[3], 1011);
     EXPECT_EQ(first.musicId, 6);
     EXPECT_EQ(first.sceneId, 1);
     EXPECT_EQ(first.variantIndex, 1);
-    EXPECT_EQ(first.value14, 1014);
+    EXPECT_EQ(first.spare14, 1014);
     EXPECT_EQ(first.driftTarget, 1015);
     EXPECT_EQ(first.timeLimit, 1016);
     EXPECT_EQ(first.cashTarget, 1017);
     EXPECT_EQ(first.takedownTarget, 1018);
     EXPECT_EQ(first.bustsLimit, 1019);
-    EXPECT_EQ(first.bytes[11], 0x5b);
+    EXPECT_EQ(first.spareBytes[11], 0x5b);
     EXPECT_EQ(first.shortcutFlags[0], 0);
-    EXPECT_EQ(first.eventSlots[0].raceType, 1);  // stored as race type − 1
-    EXPECT_EQ(first.eventSlots[2].raceType, 11);
-    EXPECT_EQ(first.eventSlots[2].value1, 102);
-    EXPECT_EQ(first.eventSlots[3].value2, 203);
+    EXPECT_EQ(first.eventSlots[0].raceType, RACE_TYPE_NORMAL);  // stored as race type − 1
+    EXPECT_EQ(first.eventSlots[2].raceType, RACE_TYPE_TEST_DRIVE);
+    EXPECT_EQ(first.eventSlots[2].spare2, 102);
+    EXPECT_EQ(first.eventSlots[3].spare3, 203);
 
     // The second package's scenes: their own variant indices, scene ids going on from the first package.
     EXPECT_EQ(t.scenes[1].packageId, 1);
     EXPECT_EQ(t.scenes[1].variantIndex, 1);
     EXPECT_EQ(t.scenes[1].sceneId, 2);
-    EXPECT_EQ(t.scenes[1].eventSlots[3].raceType, 5);
-    EXPECT_EQ(t.scenes[1].eventSlots[3].value2, 203);  // the fourth value of each slot was passed over
+    EXPECT_EQ(t.scenes[1].eventSlots[3].raceType, RACE_TYPE_DUEL);
+    EXPECT_EQ(t.scenes[1].eventSlots[3].spare3, 203);  // the fourth value of each slot was passed over
     EXPECT_EQ(t.scenes[2].variantIndex, 2);
     EXPECT_EQ(t.scenes[2].sceneId, 3);
     EXPECT_EQ(t.scenes[2].pictureSpriteId, 3001);
-    EXPECT_EQ(t.scenes[2].eventSlots[3].raceType, 12);
-    EXPECT_EQ(t.scenes[2].eventSlots[3].value1, 103);
-    EXPECT_EQ(t.scenes[2].eventSlots[3].value2, 0);  // two values a slot: the third is 0
+    EXPECT_EQ(t.scenes[2].eventSlots[3].raceType, RACE_TYPE_ACADEMY);
+    EXPECT_EQ(t.scenes[2].eventSlots[3].spare2, 103);
+    EXPECT_EQ(t.scenes[2].eventSlots[3].spare3, 0);  // two values a slot: the third is 0
 
     // Package 0's counts only.
     EXPECT_EQ(t.package0SceneCount, 1);
@@ -167,25 +169,25 @@ TEST_F(GameTables, ConfigLibraryRecords) {
     EXPECT_EQ(t.package0CarCount, 1);
 
     ASSERT_EQ(t.mapOffsets.size(), 1u);
-    EXPECT_EQ(t.mapOffsets[0].values[0], 12.5f);
-    EXPECT_EQ(t.mapOffsets[0].values[1], -3.0f);
-    EXPECT_EQ(t.mapOffsets[0].values[3], 0.7f);
+    EXPECT_EQ(t.mapOffsets[0].extentX, 12.5f);
+    EXPECT_EQ(t.mapOffsets[0].extentZ, -3.0f);
+    EXPECT_EQ(t.mapOffsets[0].centreZ, 0.7f);
 
     ASSERT_EQ(t.cars.size(), 1u);
     EXPECT_EQ(t.cars[0].modelId, 5);
     EXPECT_EQ(t.cars[0].animObjectId, 6);
-    EXPECT_EQ(t.cars[0].values[0], 1290);
-    EXPECT_EQ(t.cars[0].values[1], 2);
+    EXPECT_EQ(t.cars[0].nameStringId, 1290);
+    EXPECT_EQ(t.cars[0].carClass, 2);
     EXPECT_EQ(t.cars[0].engineFamily, 3);
     EXPECT_EQ(t.cars[0].price, 25000);
     EXPECT_EQ(t.cars[0].sellValue, 12500);
     EXPECT_EQ(t.cars[0].carType, 1);
     ASSERT_EQ(t.policeCars.size(), 1u);
-    EXPECT_EQ(t.policeCars[0].value1, 30);
-    EXPECT_EQ(t.policeCars[0].value2, 80);
+    EXPECT_EQ(t.policeCars[0].recordIndex, 30);
+    EXPECT_EQ(t.policeCars[0].animObjectId, 80);
     ASSERT_EQ(t.trafficCars.size(), 1u);
     EXPECT_EQ(t.trafficCars[0].packageId, 1);
-    EXPECT_EQ(t.trafficCars[0].value2, 91);
+    EXPECT_EQ(t.trafficCars[0].animObjectId, 91);
 
     EXPECT_EQ(m_game->Package_LoadConfig(2), -1);  // not registered: ignored
     EXPECT_EQ(t.scenes.size(), 3u);
@@ -216,13 +218,13 @@ TEST_F(GameTables, GameConfigTablesAreCappedAndKitsStartLocked) {
     EXPECT_EQ(c.pointEventCount, 31);
     EXPECT_EQ(c.pointEvents[30].money, 300);
     EXPECT_EQ(c.pointEvents[30].nitro, 30);
-    EXPECT_EQ(c.pointEvents[30].value2, -30);
-    EXPECT_EQ(c.pointEvents[30].value3, 7);
+    EXPECT_EQ(c.pointEvents[30].spare2, -30);
+    EXPECT_EQ(c.pointEvents[30].spare3, 7);
     EXPECT_EQ(c.crimeThresholdCount, 5);
     EXPECT_EQ(c.crimeThresholds[4], 10000);
-    EXPECT_EQ(c.valueCount, 8);
-    EXPECT_EQ(c.values[1], -12);
-    EXPECT_EQ(c.values[7], 18);
+    EXPECT_EQ(c.placeRewardCount, 8);
+    EXPECT_EQ(c.placeRewards[1], -12);
+    EXPECT_EQ(c.placeRewards[7], 18);
     EXPECT_EQ(c.girlCount, 1);
     EXPECT_EQ(c.girls[0].unlockLevel, 2);
     EXPECT_EQ(c.girls[0].bonus[0], 10);
@@ -231,7 +233,7 @@ TEST_F(GameTables, GameConfigTablesAreCappedAndKitsStartLocked) {
     EXPECT_EQ(c.kits[0].effects[0], -4);
     EXPECT_EQ(c.kits[0].price, 2000);
     EXPECT_EQ(c.kits[0].unlockLevel, 100);
-    EXPECT_EQ(c.kits[0].value10, 1);
+    EXPECT_EQ(c.kits[0].spare10, 1);
     EXPECT_EQ(c.kits[1].category, 2);
     EXPECT_EQ(c.kits[1].type, 9);
     EXPECT_EQ(c.kits[1].effects[5], 30);
@@ -253,7 +255,7 @@ TEST_F(GameTables, GameConfigTablesAreCappedAndKitsStartLocked) {
     EXPECT_EQ(c.aiParams[46], -46);
     EXPECT_EQ(c.moneyOverrideCount, 2);
     EXPECT_EQ(c.moneyOverrides[1].raceMode, 10);
-    EXPECT_EQ(c.moneyOverrides[1].value, 300);
+    EXPECT_EQ(c.moneyOverrides[1].money, 300);
 }
 
 TEST_F(GameTables, BadGameConfigIsReportedAndChangesNothing) {
@@ -292,7 +294,21 @@ TEST_F(GameTables, InitGameFillsTheConstantTables) {
     m_folder.Write("ia.bar", AiFile());
     m_folder.Write("gamecfg.bar", GameConfigFile());
     m_game->m_garage.carSlot = 3;
+    CTrailManager trails;
+    g_pTrailManager = &trails;
     ASSERT_EQ(m_game->InitGame(), 0);
+    g_pTrailManager = nullptr;
+    // 32 tyre-mark trails of 60 points: shader 23, texture 30921, points living 450 steps, 20 wide, no second
+    // texture, a new point every 15 units.
+    ASSERT_EQ(trails.TrailCount(), 32);
+    const CTrail& trail = *trails.Trail(31);
+    EXPECT_EQ(trail.m_nPointCount, 60);
+    EXPECT_EQ(trail.m_nShader, 23);
+    EXPECT_EQ(trail.m_nTexture, 30921);
+    EXPECT_EQ(trail.m_nPointLife, 450);
+    EXPECT_EQ(trail.m_fWidth, 20.0f);
+    EXPECT_EQ(trail.m_nTexture2, -1);
+    EXPECT_EQ(trail.m_nMinDistanceSq, 15 * 15);
     const AiTables& ai = m_game->m_ai;
     ASSERT_EQ(ai.firstRecord, &ai.records[0]);
     EXPECT_EQ(ai.records[0][13], 13);  // the penalty values of the cars

@@ -1,7 +1,9 @@
-// The tables of the generated sample game: library 0 of "package_demo.bar", "gamecfg.bar" and "ia.bar" load,
-// and their counts are those the sample game is made with.
+// The tables of the generated sample game: library 0 of "package_demo.bar", "gamecfg.bar" and "ia.bar" load
+// into what the generator's content tables hold, through the loader's own rules: scene ids and variant indices
+// numbered from 1, the music id replaced, kits locked until the unlock trees open them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,7 +11,11 @@
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "config/CProperty.h"
+#include "content/AiDrivers.h"
+#include "content/GameConfig.h"
 #include "core/Singleton.h"
+#include "ids/SoundIds.h"
+#include "ids/StringIds.h"
 #include "io/GamePackageMgr.h"
 #include "support/ScopedGame.h"
 
@@ -34,81 +40,144 @@ struct SampleGame {
     ScopedGame game{"test"};
 };
 
+// The loaded game over the generated folder; null (the test then skips) when the sample game was not made.
+class SampleGameTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string dir = Z5_GAME_DIR;
+        for (const char* name : {"package_demo.bar", "gamecfg.bar", "ia.bar"}) {
+            if (dir.empty() || !std::filesystem::exists(dir + "/" + name)) {
+                GTEST_SKIP() << "the sample game has not been generated: " << name;
+            }
+        }
+        sample = std::make_unique<SampleGame>(dir);
+        game = sample->game.get();
+        ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Init(), 0);
+        ASSERT_EQ(game->InitGame(), 0);
+    }
+
+    std::unique_ptr<SampleGame> sample;
+    Game* game = nullptr;
+};
+
 }  // namespace
 
-TEST(SampleGameTables, LoadWithTheirCounts) {
-    const std::string dir = Z5_GAME_DIR;
-    for (const char* name : {"package_demo.bar", "gamecfg.bar", "ia.bar"}) {
-        if (dir.empty() || !std::filesystem::exists(dir + "/" + name)) {
-            GTEST_SKIP() << "the sample game has not been generated: " << name;
+TEST_F(SampleGameTables, ScenesAreTheGeneratorsCities) {
+    const Library0Data content = Library0();
+    const PackageTables& t = game->m_tables;
+    ASSERT_EQ(t.scenes.size(), content.scenes.size());
+    EXPECT_EQ(t.package0SceneCount, static_cast<int32_t>(content.scenes.size()));
+    int32_t eu = 0;
+    int32_t us = 0;
+    for (size_t i = 0; i < content.scenes.size(); ++i) {
+        const SceneFile& made = content.scenes[i];
+        const SceneInfo& loaded = t.scenes[i];
+        SCOPED_TRACE("scene " + std::to_string(i));
+        const auto place = static_cast<int32_t>(i + 1);
+        EXPECT_EQ(loaded.packageId, 0);
+        EXPECT_EQ(loaded.pictureSpriteId, made.pictureSpriteId);
+        EXPECT_EQ(loaded.pictureFrame, made.pictureFrame);
+        EXPECT_EQ(loaded.regionKey, made.regionKey);
+        EXPECT_EQ(loaded.nameStringId, made.nameStringId);
+        EXPECT_EQ(loaded.minimapSpriteId, made.minimapSpriteId);
+        EXPECT_EQ(loaded.spare8to11, made.spare8to11);
+        EXPECT_EQ(loaded.musicId, MUSIC_RACE_FIRST);
+        EXPECT_EQ(loaded.sceneId, place);
+        EXPECT_EQ(loaded.variantIndex, place);
+        EXPECT_EQ(loaded.spare14, made.spare14);
+        EXPECT_EQ(loaded.driftTarget, made.driftTarget);
+        EXPECT_EQ(loaded.timeLimit, made.timeLimit);
+        EXPECT_EQ(loaded.cashTarget, made.cashTarget);
+        EXPECT_EQ(loaded.takedownTarget, made.takedownTarget);
+        EXPECT_EQ(loaded.bustsLimit, made.bustsLimit);
+        EXPECT_EQ(loaded.spareBytes, made.spareBytes);
+        for (size_t slot = 0; slot < made.slots.size(); ++slot) {
+            EXPECT_EQ(loaded.eventSlots[slot].raceType, made.slots[slot].raceType) << "slot " << slot;
+            EXPECT_EQ(loaded.eventSlots[slot].spare2, made.slots[slot].spare2) << "slot " << slot;
+            EXPECT_EQ(loaded.eventSlots[slot].spare3, made.slots[slot].spare3) << "slot " << slot;
+        }
+        eu += made.regionKey == k_StrRegionEU ? 1 : 0;
+        us += made.regionKey == k_StrRegionUS ? 1 : 0;
+    }
+    EXPECT_EQ(t.regionCountEU, eu);
+    EXPECT_EQ(t.regionCountUS, us);
+
+    // The file keeps tenths of a render unit.
+    ASSERT_EQ(t.mapOffsets.size(), content.mapOffsets.size());
+    for (size_t i = 0; i < content.mapOffsets.size(); ++i) {
+        const std::array<double, 4>& made = content.mapOffsets[i].renderUnits;
+        const TMapOffsets& loaded = t.mapOffsets[i];
+        const float got[] = {loaded.extentX, loaded.extentZ, loaded.centreX, loaded.centreZ};
+        for (size_t k = 0; k < made.size(); ++k) {
+            EXPECT_FLOAT_EQ(got[k], static_cast<float>(std::round(made[k] * 10.0)) / 10.0f) << i << " " << k;
         }
     }
-    SampleGame sample(dir);
-    Game* game = sample.game.get();
+}
 
-    ASSERT_EQ(CSingleton<GamePackageMgr>::GetInstance()->Init(), 0);
-    ASSERT_EQ(game->InitGame(), 0);
-
+TEST_F(SampleGameTables, CarTablesAreTheGeneratorsCars) {
+    const Library0Data content = Library0();
     const PackageTables& t = game->m_tables;
-    EXPECT_EQ(t.scenes.size(), 12u);
-    EXPECT_EQ(t.package0SceneCount, 12);
-    EXPECT_EQ(t.mapOffsets.size(), 12u);
-    EXPECT_EQ(t.cars.size(), 30u);
-    EXPECT_EQ(t.package0CarCount, 30);
-    EXPECT_EQ(t.policeCars.size(), 3u);
-    EXPECT_EQ(t.trafficCars.size(), 8u);
-    EXPECT_EQ(t.regionCountEU, 6);
-    EXPECT_EQ(t.regionCountUS, 6);
-    if (t.scenes.size() == 12u) {
-        const SceneInfo& harborline = t.scenes[0];
-        EXPECT_EQ(harborline.sceneId, 1);
-        EXPECT_EQ(harborline.variantIndex, 1);
-        EXPECT_EQ(harborline.nameStringId, 1226);
-        EXPECT_EQ(harborline.regionKey, 1238);
-        EXPECT_EQ(harborline.minimapSpriteId, 84);
-        EXPECT_EQ(harborline.eventSlots[0].raceType, 1);
-        EXPECT_EQ(harborline.eventSlots[1].raceType, 9);
-        EXPECT_EQ(harborline.eventSlots[2].raceType, 11);
-        EXPECT_EQ(harborline.eventSlots[3].raceType, 2);
-        EXPECT_EQ(t.scenes[11].nameStringId, 1237);
+    ASSERT_EQ(t.cars.size(), content.playerCars.size());
+    EXPECT_EQ(t.package0CarCount, static_cast<int32_t>(content.playerCars.size()));
+    for (size_t i = 0; i < content.playerCars.size(); ++i) {
+        const PlayerCarFile& made = content.playerCars[i];
+        const CarInfo_Player& loaded = t.cars[i];
+        SCOPED_TRACE("car " + std::to_string(i));
+        EXPECT_EQ(loaded.packageId, 0);
+        EXPECT_EQ(loaded.modelId, made.modelId);
+        EXPECT_EQ(loaded.animObjectId, made.objectId);
+        EXPECT_EQ(loaded.nameStringId, made.nameStringId);
+        EXPECT_EQ(loaded.carClass, made.carClass);
+        EXPECT_EQ(loaded.spare5to14, made.spare5to14);
+        EXPECT_EQ(loaded.engineFamily, made.engineFamily);
+        EXPECT_EQ(loaded.price, made.price);
+        EXPECT_EQ(loaded.sellValue, made.sellValue);
+        EXPECT_EQ(loaded.carType, made.carType);
     }
-    if (t.cars.size() == 30u) {
-        EXPECT_EQ(t.cars[0].animObjectId, 1);
-        EXPECT_EQ(t.cars[15].modelId, 15);
-        EXPECT_EQ(t.cars[15].animObjectId, 16);
-        EXPECT_EQ(t.cars[15].price, 95000);
-        EXPECT_EQ(t.cars[15].sellValue, 47500);
-        EXPECT_EQ(t.cars[15].engineFamily, 3);
+    const struct {
+        const char* what;
+        const std::vector<GenericCarFile>& made;
+        const std::vector<CarInfo_Generic>& loaded;
+    } generic[] = {{"police", content.policeCars, t.policeCars}, {"traffic", content.trafficCars, t.trafficCars}};
+    for (const auto& list : generic) {
+        ASSERT_EQ(list.loaded.size(), list.made.size()) << list.what;
+        for (size_t i = 0; i < list.made.size(); ++i) {
+            EXPECT_EQ(list.loaded[i].packageId, 0) << list.what << " " << i;
+            EXPECT_EQ(list.loaded[i].recordIndex, list.made[i].recordIndex) << list.what << " " << i;
+            EXPECT_EQ(list.loaded[i].animObjectId, list.made[i].objectId) << list.what << " " << i;
+        }
     }
+}
 
+TEST_F(SampleGameTables, ProgressionScoringAndDriversAreTheGenerators) {
+    const GameCfgData content = GameConfig();
     const GameConfigTables& c = game->m_gameCfg;
-    EXPECT_EQ(c.pointEventCount, 31);
-    EXPECT_EQ(c.crimeThresholdCount, 5);
-    EXPECT_EQ(c.crimeThresholds, (std::array<int32_t, 5>{500, 1500, 3000, 6000, 10000}));
-    EXPECT_EQ(c.valueCount, 8);
-    EXPECT_EQ(c.girlCount, 5);
-    EXPECT_EQ(c.girls[2].unlockLevel, 12);
-    EXPECT_EQ(c.kitCount, 30);
-    EXPECT_EQ(c.kits[29].unlockLevel, 100);
-    EXPECT_EQ(c.completionThresholds[0], 0);
-    EXPECT_EQ(c.completionThresholds[1], 2150);
-    EXPECT_EQ(c.completionThresholds[48], 441600);
-    ASSERT_FALSE(c.completionTree.empty());
-    EXPECT_EQ(c.completionTree[0].threshold, 0);
-    EXPECT_FALSE(c.eventsWonTree.empty());
-    EXPECT_EQ(c.aiParams[35], 10);
-    EXPECT_EQ(c.aiParams[36], 6400);
-    EXPECT_EQ(c.aiParams[37], 3200);
-    EXPECT_EQ(c.aiParams[38], 2560);
-    EXPECT_EQ(c.aiParams[40], 8);
-    EXPECT_EQ(c.moneyOverrideCount, 6);
+    ASSERT_EQ(c.pointEventCount, static_cast<int32_t>(content.eventValues.size()));
+    for (size_t i = 0; i < content.eventValues.size(); ++i) EXPECT_EQ(c.pointEvents[i], content.eventValues[i]) << i;
+    ASSERT_EQ(c.crimeThresholdCount, static_cast<int32_t>(content.crimeThresholds.size()));
+    for (size_t i = 0; i < content.crimeThresholds.size(); ++i) {
+        EXPECT_EQ(c.crimeThresholds[i], content.crimeThresholds[i]) << i;
+    }
+    ASSERT_EQ(c.placeRewardCount, static_cast<int32_t>(content.placeRewards.size()));
+    for (size_t i = 0; i < content.placeRewards.size(); ++i) EXPECT_EQ(c.placeRewards[i], content.placeRewards[i]);
+    ASSERT_EQ(c.girlCount, static_cast<int32_t>(content.girls.size()));
+    for (size_t i = 0; i < content.girls.size(); ++i) EXPECT_EQ(c.girls[i], content.girls[i]) << "girl " << i;
+    ASSERT_EQ(c.kitCount, content.kits.size());
+    for (size_t i = 0; i < content.kits.size(); ++i) {
+        TUNING_KIT locked = content.kits[i];
+        locked.unlockLevel = 100;  // every kit starts locked, whatever the file says
+        EXPECT_EQ(c.kits[i], locked) << "kit " << i;
+    }
+    for (size_t i = 0; i < content.completionThresholds.size(); ++i) {
+        EXPECT_EQ(c.completionThresholds[i], content.completionThresholds[i]) << "level " << i;
+    }
+    EXPECT_EQ(c.completionTree, content.completionTree);
+    EXPECT_EQ(c.eventsWonTree, content.eventsWonTree);
+    EXPECT_EQ(c.aiParams, content.aiParams);
+    ASSERT_EQ(c.moneyOverrideCount, static_cast<int32_t>(content.moneyOverrides.size()));
+    for (size_t i = 0; i < content.moneyOverrides.size(); ++i)
+        EXPECT_EQ(c.moneyOverrides[i], content.moneyOverrides[i]);
 
-    // The penalties of the cars: wall scrape, off-road, contact 0x400, car contact, crash damage, decay.
-    const AiRecord& penalties = *game->m_ai.firstRecord;
-    EXPECT_EQ(penalties[13], 40);
-    EXPECT_EQ(penalties[14], 20);
-    EXPECT_EQ(penalties[15], 10);
-    EXPECT_EQ(penalties[16], 60);
-    EXPECT_EQ(penalties[17], 1024);
-    EXPECT_EQ(penalties[18], 2);
+    EXPECT_EQ(game->m_ai.records, AiDriverRecords());
+    EXPECT_EQ(game->m_ai.firstRecord, &game->m_ai.records[0]);
 }

@@ -30,7 +30,8 @@ bool Winnable(int raceType) {
 std::multimap<std::tuple<int, int, int>, int> Items(const std::vector<UnlockRecord>& tree) {
     std::multimap<std::tuple<int, int, int>, int> items;
     for (const UnlockRecord& r : tree)
-        for (int i = 0; i < r.itemCount; ++i) items.insert({{r.items[i].type, r.items[i].a, r.items[i].b}, r.threshold});
+        for (int i = 0; i < r.itemCount; ++i)
+            items.insert({{r.items[i].type, r.items[i].a, r.items[i].b}, r.threshold});
     return items;
 }
 
@@ -74,7 +75,7 @@ TEST(Content, CarsVaryInEveryClassAndFamily) {
     }
     for (int n : perClass) EXPECT_GE(n, 5);
     for (int n : perFamily) EXPECT_GE(n, 3);
-    EXPECT_GT(prices, 1000000);  // the spending award can be reached
+    EXPECT_GT(prices, 1000000);                                // the spending award can be reached
     for (int police = 0; police < k_PoliceCarCount; ++police)  // the police sound like entries 0-2
         EXPECT_LE(PlayerCars()[police].engineFamily, ENGINE_FOUR_TURBO);
     EXPECT_EQ(PoliceCars()[2].objectId, PoliceCars()[0].objectId + 2);
@@ -120,7 +121,7 @@ TEST(Content, EveryTableFitsItsCap) {
     const GameCfgData d = GameConfig();
     EXPECT_EQ(d.eventValues.size(), size_t(k_PointEventRows));
     EXPECT_EQ(d.crimeThresholds.size(), size_t(k_CrimeLevels));
-    EXPECT_EQ(d.values.size(), size_t(k_GameCfgValues));
+    EXPECT_EQ(d.placeRewards.size(), size_t(k_PlaceRewards));
     EXPECT_EQ(d.girls.size(), size_t(k_Girls));
     EXPECT_EQ(d.kits.size(), size_t(k_MaxTuningKits));
     EXPECT_EQ(d.completionThresholds.size(), size_t(k_CompletionLevels));

@@ -38,8 +38,8 @@ TEST(BarWriter, NarrowWideAndNestedTables) {
     outer.Add(inner);
     outer.Add(Serialised(BarTable(BarKind::Wide)));  // an empty nested table is just its count
     const Bytes all = Serialised(outer);
-    const Bytes expected = {0x03, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0,            // N, offsets 0, 0, 9
-                            0x01, 0x00, 0, 0, 0, 0, 0x07, 0x00, 0xDD, 0x00, 0x00};  // entries 1 and 2
+    const Bytes expected = {0x03, 0x00, 0, 0, 0, 0, 0,    0,    0,    0,    9,   0, 0, 0,  // N, offsets 0, 0, 9
+                            0x01, 0x00, 0, 0, 0, 0, 0x07, 0x00, 0xDD, 0x00, 0x00};         // entries 1 and 2
     EXPECT_EQ(all, expected);
 }
 
@@ -71,8 +71,10 @@ TEST(Library0Writer, LaysOutSceneCarAndOffsetRecords) {
     s.pictureFrame = 140;
     s.regionKey = 1238;
     s.bustsLimit = 3;
-    s.bytes[0] = 0x5A;
-    s.slots = {{{RACE_TYPE_NORMAL, 0, 0}, {RACE_TYPE_TIME_TRIAL, 0, 0}, {RACE_TYPE_TEST_DRIVE, 0, 0},
+    s.spareBytes[0] = 0x5A;
+    s.slots = {{{RACE_TYPE_NORMAL, 0, 0},
+                {RACE_TYPE_TIME_TRIAL, 0, 0},
+                {RACE_TYPE_TEST_DRIVE, 0, 0},
                 {RACE_TYPE_ACADEMY, 0, 0}}};
     d.scenes.push_back(s);
     d.mapOffsets.push_back(MapOffsetsFile{{12.34, -1.0, 0.0, 64.0}});
@@ -97,7 +99,7 @@ TEST(Library0Writer, LaysOutSceneCarAndOffsetRecords) {
 
     const size_t offsets = e + 2 + 48;  // uint16 count, then render units × 10
     EXPECT_EQ(Bytes(b.begin() + offsets, b.begin() + offsets + 6), (Bytes{1, 0, 123, 0, 0, 0}));
-    EXPECT_EQ(b[offsets + 6], 0xF6);  // −10
+    EXPECT_EQ(b[offsets + 6], 0xF6);   // −10
     EXPECT_EQ(b[offsets + 14], 0x80);  // 640 = 0x280
     EXPECT_EQ(b[offsets + 15], 0x02);
 

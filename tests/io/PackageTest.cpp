@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TestFiles.h"
+#include "ids/PackageLibs.h"
 #include "io/FileHeader.h"
 #include "io/FileReader.h"
 #include "io/GamePackage.h"
@@ -15,13 +16,13 @@ namespace {
 
 // Three entries whose offsets start at 100: entry k starts at 2 + 4 × 3 + (offset[k] − 100).
 const std::vector<uint8_t> k_ThreeEntries = {
-    0x03, 0x00,                                      // count
-    0x64, 0x00, 0x00, 0x00,                          // 100
-    0x68, 0x00, 0x00, 0x00,                          // 104
-    0x6E, 0x00, 0x00, 0x00,                          // 110
-    'A',  'A',  'A',  'A',                           // entry 0 at 14
-    'B',  'B',  'B',  'B',  'B', 'B',                // entry 1 at 18
-    'C',  'C',                                       // entry 2 at 24
+    0x03, 0x00,                        // count
+    0x64, 0x00, 0x00, 0x00,            // 100
+    0x68, 0x00, 0x00, 0x00,            // 104
+    0x6E, 0x00, 0x00, 0x00,            // 110
+    'A',  'A',  'A',  'A',             // entry 0 at 14
+    'B',  'B',  'B',  'B',  'B', 'B',  // entry 1 at 18
+    'C',  'C',                         // entry 2 at 24
 };
 
 // Library 9: a wide table of two textures {int32 offset, int16 id}; entry 1 starts 2 + 6 × 2 + 3 = 17 bytes in.
@@ -35,11 +36,11 @@ const std::vector<uint8_t> k_Strings = {0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02
 // Sixteen libraries: 1 "abcdef", 2 "uvwxyz", 9 the textures, 15 the strings. The main table takes 2 + 64 = 66
 // bytes, so library 1 starts at 66, 2 at 72, 9 at 78 and 15 at 97.
 std::vector<uint8_t> SamplePackage() {
-    std::vector<std::vector<uint8_t>> libs(16);
-    libs[1] = {'a', 'b', 'c', 'd', 'e', 'f'};
-    libs[2] = {'u', 'v', 'w', 'x', 'y', 'z'};
-    libs[9] = k_Textures;
-    libs[15] = k_Strings;
+    std::vector<std::vector<uint8_t>> libs(k_PackageLibCount);
+    libs[LIB_SCENES] = {'a', 'b', 'c', 'd', 'e', 'f'};
+    libs[LIB_OBJECTS] = {'u', 'v', 'w', 'x', 'y', 'z'};
+    libs[LIB_TEXTURES] = k_Textures;
+    libs[LIB_STRINGS] = k_Strings;
     return Package(libs);
 }
 
@@ -82,10 +83,10 @@ TEST(Package, NestedTablesAndLibraries) {
     folder.Write("p.bar", SamplePackage());
     CGamePackage package;
     ASSERT_EQ(package.Bind("p.bar"), 0);
-    EXPECT_EQ(package.GetLibOffset(9), 78);
-    EXPECT_EQ(package.GetLibOffset(15), 97);
+    EXPECT_EQ(package.GetLibOffset(LIB_TEXTURES), 78);
+    EXPECT_EQ(package.GetLibOffset(LIB_STRINGS), 97);
 
-    LZMAFile* lib1 = package.GetLZMAFile(1);
+    LZMAFile* lib1 = package.GetLZMAFile(LIB_SCENES);
     ASSERT_NE(lib1, nullptr);
     EXPECT_EQ(lib1->ftell(), 66);
     EXPECT_EQ(lib1->readChar(), 'a');
@@ -139,19 +140,19 @@ TEST(Package, ActiveLibraryKeepsItsReadPosition) {
     folder.Write("p.bar", SamplePackage());
     CGamePackage package;
     ASSERT_EQ(package.Bind("p.bar"), 0);
-    LZMAFile* lib1 = package.GetLZMAFile(1);
+    LZMAFile* lib1 = package.GetLZMAFile(LIB_SCENES);
     ASSERT_NE(lib1, nullptr);
     EXPECT_EQ(lib1->readShort(), 'a' | ('b' << 8));
-    LZMAFile* lib2 = package.GetLZMAFile(2);
+    LZMAFile* lib2 = package.GetLZMAFile(LIB_OBJECTS);
     ASSERT_NE(lib2, nullptr);
     EXPECT_EQ(lib2->readChar(), 'u');
-    package.SetActiveLib(1);
+    package.SetActiveLib(LIB_SCENES);
     EXPECT_EQ(lib1->ftell(), 68);
     EXPECT_EQ(lib1->readChar(), 'c');
-    package.SetActiveLib(2);
+    package.SetActiveLib(LIB_OBJECTS);
     EXPECT_EQ(lib2->readChar(), 'v');
-    package.CloseLZMA(1);
-    package.CloseLZMA(2);
+    package.CloseLZMA(LIB_SCENES);
+    package.CloseLZMA(LIB_OBJECTS);
 }
 
 TEST(Package, BadTablesAreRefusedAtBind) {

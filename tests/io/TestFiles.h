@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Shell.h"
+#include "ids/PackageLibs.h"
 
 // A fresh folder that is the application folder while the object lives.
 class TestAppFolder {
@@ -104,7 +105,7 @@ inline std::vector<uint8_t> OffsetTable(const std::vector<std::vector<uint8_t>>&
 
 // A data package of sixteen libraries; libraries not given are empty.
 inline std::vector<uint8_t> Package(std::vector<std::vector<uint8_t>> libraries) {
-    libraries.resize(16);
+    libraries.resize(k_PackageLibCount);
     return OffsetTable(libraries);
 }
 

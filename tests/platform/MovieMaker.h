@@ -17,11 +17,12 @@ struct MovieRecipe {
     int width = 64;
     int height = 32;
     int framesPerSecond = 25;
-    std::vector<MovieColour> frames;   // one solid colour a frame
-    int soundMs = 0;                   // a tone of this length, none when 0
+    std::vector<MovieColour> frames;  // one solid colour a frame
+    int soundMs = 0;                  // a tone of this length, none when 0
 };
 
-// Writes an MP4 file with MPEG-4 video (and AAC sound); false with a reason when the encoders are missing.
+// Writes an MP4 file as the game's movies are made (H.264 or MPEG-4 video, AAC sound when there is a tone);
+// false with a reason when it cannot.
 bool MakeMovie(const std::string& path, const MovieRecipe& recipe, std::string& error);
 
 }  // namespace z5test

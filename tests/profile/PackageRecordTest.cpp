@@ -1,6 +1,7 @@
 // The per-package record files: best time, best score and shortcut flags of each scene of a package, matched
 // back to the scenes by variant index.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,4 +163,51 @@ TEST_F(PackageRecordTest, AFailedSaveNamesEachFileNotSaved) {
         EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
     }
     EXPECT_EQ(SavedBytes(), profile);
+}
+
+// Files in the way that are no whole save: a FIFO where the profile, a record file or a temporary would be, and a
+// profile the player may not read. None holds up the load or the save (the child is stopped after a time limit),
+// and no saved file is replaced unread: each is kept aside as a bad one.
+TEST_F(PackageRecordTest, FilesThatCannotBeReadAreKeptAsideAndHoldUpNothing) {
+    constexpr unsigned k_TimeLimitSeconds = 10;
+    constexpr uid_t k_Nobody = 65534;
+    enum class Made { Fifo, FifoAfterLoad, Unreadable };
+    const struct {
+        std::string file;
+        Made made;
+        bool keptAside;
+    } cases[] = {
+        {"data.sav", Made::Fifo, true},       {k_RecordFile, Made::Fifo, true},
+        {"data.sav.tmp", Made::Fifo, false},  {std::string(k_RecordFile) + ".tmp", Made::FifoAfterLoad, false},
+        {"data.sav", Made::Unreadable, true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.PathOf(c.file.c_str());
+        if (c.made == Made::Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << c.file;
+        }
+        if (c.made == Made::Unreadable) {
+            folder.Write(c.file.c_str(), {1, 2, 3});
+            ASSERT_EQ(chmod(path.c_str(), 0), 0);
+            ASSERT_EQ(chmod(folder.PathOf("").c_str(), 0777), 0);
+        }
+        const ChildResult result = RunInChild([&] {
+            alarm(k_TimeLimitSeconds);
+            const bool asNobody = c.made == Made::Unreadable && getuid() == 0;
+            if (asNobody && (setgid(k_Nobody) != 0 || setuid(k_Nobody) != 0)) return 9;
+            Load();
+            if (c.made == Made::FifoAfterLoad && mkfifo(path.c_str(), 0600) != 0) return 8;
+            return game->SaveData(false) == 0 ? 3 : 0;
+        });
+        chmod(folder.PathOf("").c_str(), 0700);
+        ASSERT_EQ(result.status, 3) << c.file << " held up the load or the save:\n" << result.err;
+        if (c.keptAside) {
+            EXPECT_EQ(access((path + ".bad").c_str(), F_OK), 0) << c.file << ": not kept aside\n" << result.err;
+            EXPECT_NE(result.err.find(path + ": "), std::string::npos) << result.err;
+        }
+        EXPECT_EQ(SavedBytes().size(), k_SavedProfileSize) << c.file;
+        EXPECT_EQ(ReadFile(folder.PathOf(k_RecordFile)).size(), 4u + 2 * 22) << c.file;
+        for (const std::string& name : {c.file, c.file + ".bad", std::string("data.sav"), std::string(k_RecordFile)})
+            std::filesystem::remove(folder.PathOf(name.c_str()));
+    }
 }

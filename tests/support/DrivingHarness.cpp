@@ -73,22 +73,16 @@ DrivingHarness::DrivingHarness() : m_savedPath(_thePath) {
     m_path = Z5_GAME_DIR;
     if (m_path.empty() || !std::filesystem::exists(m_path + "/package_demo.bar")) return;
     _thePath = m_path.data();
-    m_game = std::make_unique<Game>("test");
-    g_pMainGameClass = m_game.get();
+    m_game = std::make_unique<ScopedGame>("test");
     g_carRace = RaceContext();
-    m_ready = CSingleton<GamePackageMgr>::GetInstance()->Init() == 0 && m_game->InitGame() == 0;
+    m_ready = CSingleton<GamePackageMgr>::GetInstance()->Init() == 0 && (*m_game)->InitGame() == 0;
 }
 
 DrivingHarness::~DrivingHarness() {
     g_carRace = RaceContext();
     m_cars.clear();
     m_map.reset();
-    if (m_game) {
-        CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
-        g_pMainGameClass = nullptr;
-        m_game.reset();
-        CProperty::RegisterAll();
-    }
+    m_game.reset();  // the game, the package registry and the globals it changed
     _thePath = m_savedPath;
 }
 
@@ -106,7 +100,7 @@ int DrivingHarness::LoadCity(int city) {
     const int result = m_map->Init(city + 1, nullptr, 0, 0, 0, nullptr);
     m_map->SetupRace(1, 3, 5);
     g_carRace.map = m_map.get();
-    if (m_game) m_game->m_params.sceneId = city + 1;
+    if (m_game) (*m_game)->m_params.sceneId = city + 1;
     return result;
 }
 
@@ -226,8 +220,8 @@ void DrivingHarness::Step() {
         m_lastMain[i] = main;
     }
     if (m_game) {
-        ++m_game->m_clock.displayFrameCounter;
-        ++m_game->m_clock.logicStepCounter;
+        ++(*m_game)->m_clock.displayFrameCounter;
+        ++(*m_game)->m_clock.logicStepCounter;
     }
     ++m_steps;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedGame.h"
 #include "vehicle/Car.h"
 #include "vehicle/RoadMap.h"
 
@@ -67,7 +68,7 @@ private:
     CMultiArray<CCar*> CarList();
 
     bool m_ready = false;
-    std::unique_ptr<Game> m_game;
+    std::unique_ptr<ScopedGame> m_game;  // made only where the sample game exists
     char* m_savedPath = nullptr;
     std::string m_path;
     std::unique_ptr<CMap> m_map;

@@ -3,13 +3,11 @@
 //   z5gen gamecfg <path>               "gamecfg.bar"
 //   z5gen ia <path>                    "ia.bar"
 //   z5gen shaders <path>               "shaderSettings.bar"
-//   z5gen library <n> <path>           library n of the data package, into a file of the build folder
+//   z5gen library <name> <path>        a library of the data package (config, empty), into a build file
 //   z5gen pack <path> <lib 0> … <15>   "package_demo.bar" from the sixteen library files
 // A file is rewritten only when its bytes change. Exit status 0 on success, 1 on bad arguments, 2 when the
 // content does not fit its format or the file cannot be written.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,7 +31,7 @@ constexpr int k_Failed = 2;
 int Usage() {
     std::fprintf(stderr,
                  "usage: z5gen settings|gamecfg|ia|shaders <path>\n"
-                 "       z5gen library <n> <path>\n"
+                 "       z5gen library config|empty <path>\n"
                  "       z5gen pack <path> <16 library files>\n");
     return k_BadArguments;
 }
@@ -69,15 +67,10 @@ int Shaders(const std::string& path) {
     return Written(WriteShaderSettings(ShaderRecords(), bytes) && WriteFileIfChanged(path, bytes));
 }
 
-int Library(const char* number, const std::string& path) {
-    char* end = nullptr;
-    const long lib = std::strtol(number, &end, 10);
-    if (!*number || *end || lib < 0 || lib >= k_PackageLibCount) {
-        std::fprintf(stderr, "z5gen: no library %s\n", number);
-        return k_BadArguments;
-    }
+int Library(const std::string& name, const std::string& path) {
     Bytes bytes;
-    return Written(BuildLibrary(static_cast<int>(lib), bytes) && WriteFileIfChanged(path, bytes));
+    if (!BuildLibrary(name, bytes)) return k_BadArguments;
+    return Written(WriteFileIfChanged(path, bytes));
 }
 
 int Pack(const std::string& path, const std::vector<std::string>& libraryFiles) {

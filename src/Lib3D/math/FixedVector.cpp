@@ -4,19 +4,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lib3D/math/QuatBlend.h"
+
 using namespace Lib3D_NameSpace;
 
 namespace {
 
-constexpr int32_t k_RayFixedShift = 16;                 // the ray parameter t is 16.16 fixed point
-constexpr int32_t k_RayRoundHalf = 0x7FFF;              // just under one half of 16.16, added before the shift
-constexpr int32_t k_RayMidShift = 8;                    // the middle precision tier shifts by 8 on each side
+constexpr int32_t k_RayFixedShift = 16;     // the ray parameter t is 16.16 fixed point
+constexpr int32_t k_RayRoundHalf = 0x7FFF;  // just under one half of 16.16, added before the shift
+constexpr int32_t k_RayMidShift = 8;        // the middle precision tier shifts by 8 on each side
 constexpr int32_t k_RayMidRound = (1 << k_RayMidShift) - 1;
-constexpr int32_t k_RayCoarseFrom = 1 << 23;            // from here num << 8 could overflow
-constexpr int32_t k_RayMidFrom = 1 << 15;               // from here num << 16 could overflow
+constexpr int32_t k_RayCoarseFrom = 1 << 23;  // from here num << 8 could overflow
+constexpr int32_t k_RayMidFrom = 1 << 15;     // from here num << 16 could overflow
 constexpr int32_t k_NoHit = 0x7FFFFFFF;
-constexpr int32_t k_DistanceShift = 4;                  // DistanceBetween works at 1/16 resolution
-constexpr float k_SlerpMinAngle = 0.01f;                // below 1 − dot of this the blend is linear
+constexpr int32_t k_DistanceShift = 4;  // DistanceBetween works at 1/16 resolution
 constexpr double k_QuatOneSquared = static_cast<double>(k_QuatOne) * k_QuatOne;
 
 int32_t Dot32(const Vector4s& a, const Vector4s& b) {
@@ -123,8 +124,7 @@ void Vector4s::Scale(int32_t s) {
 }
 
 Vector4s Vector4s::CrossShift(const Vector4s& v) const {
-    return {Sub32(Mul32(y, v.z), Mul32(z, v.y)) >> k_FixedShift,
-            Sub32(Mul32(z, v.x), Mul32(x, v.z)) >> k_FixedShift,
+    return {Sub32(Mul32(y, v.z), Mul32(z, v.y)) >> k_FixedShift, Sub32(Mul32(z, v.x), Mul32(x, v.z)) >> k_FixedShift,
             Sub32(Mul32(x, v.y), Mul32(y, v.x)) >> k_FixedShift};
 }
 
@@ -209,13 +209,9 @@ Vector4s& Vector4s::operator-=(const Vector4s& v) {
     return *this;
 }
 
-Vector4s operator+(const Vector4s& a, const Vector4s& b) {
-    return {Add32(a.x, b.x), Add32(a.y, b.y), Add32(a.z, b.z)};
-}
+Vector4s operator+(const Vector4s& a, const Vector4s& b) { return {Add32(a.x, b.x), Add32(a.y, b.y), Add32(a.z, b.z)}; }
 
-Vector4s operator-(const Vector4s& a, const Vector4s& b) {
-    return {Sub32(a.x, b.x), Sub32(a.y, b.y), Sub32(a.z, b.z)};
-}
+Vector4s operator-(const Vector4s& a, const Vector4s& b) { return {Sub32(a.x, b.x), Sub32(a.y, b.y), Sub32(a.z, b.z)}; }
 
 Vector4s operator-(const Vector4s& a) { return {Sub32(0, a.x), Sub32(0, a.y), Sub32(0, a.z)}; }
 
@@ -324,16 +320,9 @@ void Quat4s::Lerp(bool spherical, const Quat4s& q1, const Quat4s& q2, float t, Q
         other = {-q2.x, -q2.y, -q2.z, -q2.w};
         dot = -dot;
     }
-    float w1 = 1.0f - t;
-    float w2 = t;
-    if (spherical && 1.0f - dot > k_SlerpMinAngle) {
-        const double theta = std::acos(static_cast<double>(dot));
-        const double sinTheta = std::sin(theta);
-        w1 = static_cast<float>(std::sin((1.0 - t) * theta) / sinTheta);
-        w2 = static_cast<float>(std::sin(t * theta) / sinTheta);
-    }
-    const auto blend = [w1, w2](int32_t a, int32_t b) {
-        return static_cast<int32_t>(w1 * static_cast<float>(a) + w2 * static_cast<float>(b));
+    const QuatBlendWeights w = QuatBlend(spherical, dot, t);
+    const auto blend = [w](int32_t a, int32_t b) {
+        return static_cast<int32_t>(w.first * static_cast<float>(a) + w.second * static_cast<float>(b));
     };
     out = {blend(q1.x, other.x), blend(q1.y, other.y), blend(q1.z, other.z), blend(q1.w, other.w)};
     out.Normalize();

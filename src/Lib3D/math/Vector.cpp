@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Lib3D/math/QuatBlend.h"
 #include "core/LittleEndian.h"
 #include "core/Random.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr float k_NormalizeMinLength = 1e-5f;  // shorter vectors are not blown up to unit length
 constexpr float k_SegmentTolerance = 1e-6f;    // parallel below this determinant; ends widened by this much
-constexpr float k_SlerpMinArc = 0.01f;         // 1 − cos of the arc below which Lerp mixes linearly
 
 // The factor Normalize multiplies by: 1 / L, or L itself for a near-zero length.
 float NormalizeFactor(float length) { return length > k_NormalizeMinLength ? 1.0f / length : length; }
@@ -204,15 +204,9 @@ void Quat::Lerp(bool spherical, const Quat& q1, const Quat& q2, float t, Quat& o
         to = Quat(-q2.x, -q2.y, -q2.z, -q2.w);
         d = -d;
     }
-    float w1 = 1.0f - t;
-    float w2 = t;
-    if (spherical && 1.0f - d > k_SlerpMinArc) {
-        const double arc = std::acos(static_cast<double>(d));
-        const double sinArc = std::sin(arc);
-        w1 = static_cast<float>(std::sin((1.0f - t) * arc) / sinArc);
-        w2 = static_cast<float>(std::sin(t * arc) / sinArc);
-    }
-    Quat mixed(w1 * q1.x + w2 * to.x, w1 * q1.y + w2 * to.y, w1 * q1.z + w2 * to.z, w1 * q1.w + w2 * to.w);
+    const QuatBlendWeights w = QuatBlend(spherical, d, t);
+    Quat mixed(w.first * q1.x + w.second * to.x, w.first * q1.y + w.second * to.y, w.first * q1.z + w.second * to.z,
+               w.first * q1.w + w.second * to.w);
     mixed /= mixed.Module();
     out = mixed;
 }

@@ -222,6 +222,7 @@ struct Batch2D {
 struct PerfCounters {
     int32_t triangles = 0;
     int32_t vertices = 0;
+    int32_t indices = 0;  // the particle pass counts what it draws by indices
 };
 
 class Lib3D {
@@ -315,11 +316,14 @@ public:
     int Register2DVtxFmt();
     int RegisterBillboardFmt();
 
-    // --- Lib3D_Billboard.cpp ----------------------------------------------------------------------------------
+    // --- Lib3D_Billboard.cpp: camera-facing quads, flat strips -------------------------------------------------
     // A quad w × h centred at p facing the camera's eye (z up), scaled by the distance when asked, in colour
     // c with texture coordinates (tx0, ty0) to (tx1, ty1). The caller sets the shader and texture first.
     void drawBillboard(GXColor c, const Vector3d& p, float w, float h, bool scaleByDistance, float tx0, float ty0,
                        float tx1, float ty1, float unused);
+    // A triangle strip of vertexCount positions (x, y, z each) in one colour (r, g, b, a from 0 to 1), without
+    // texture coordinates or vertex colours, in the current matrices: the shape of a debugging aid.
+    void DrawFlatStrip(const float* positions, int vertexCount, const std::array<float, 4>& rgba);
 
     // --- Lib3D_RenderState.cpp: the cached setters ------------------------------------------------------------
     void SetDepthTest(int enable, int func, int mask);

@@ -43,8 +43,8 @@ void Lib3D::drawBillboard(GXColor c, const Vector3d& p, float w, float h, bool s
         positions[k_Xyz * i + 1] = corners[i].y;
         positions[k_Xyz * i + 2] = corners[i].z;
     }
-    const std::array<float, k_BillboardVerts * k_St> texCoords = {tx0, ty0, tx1, ty0, tx1, ty1,
-                                                                  tx0, ty1, tx0, ty0, tx1, ty1};
+    const std::array<float, k_BillboardVerts* k_St> texCoords = {tx0, ty0, tx1, ty0, tx1, ty1,
+                                                                 tx0, ty1, tx0, ty0, tx1, ty1};
     std::array<uint8_t, k_BillboardVerts * k_Rgba> colors{};
     for (int i = 0; i < k_BillboardVerts; ++i) {
         colors[k_Rgba * i] = c.r;
@@ -61,4 +61,15 @@ void Lib3D::drawBillboard(GXColor c, const Vector3d& p, float w, float h, bool s
     EnableClientStateColorArray(true);
     glColorPointer(k_Rgba, GL_UNSIGNED_BYTE, 0, colors.data());
     glDrawArrays(GL_TRIANGLES, 0, k_BillboardVerts);
+}
+
+void Lib3D::DrawFlatStrip(const float* positions, int vertexCount, const std::array<float, 4>& rgba) {
+    if (positions == nullptr || vertexCount < 3) return;
+    // Through the cached setters, so that the next batch finds the client arrays as the cache says.
+    EnableClientStateTextureCoordArray(false);
+    EnableClientStateColorArray(false);
+    EnableClientStateVertexArray(true);
+    glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glVertexPointer(k_Xyz, GL_FLOAT, 0, positions);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, vertexCount);
 }

@@ -212,5 +212,4 @@ private:
     // Drawing state of one RenderGroups call.
     int32_t m_sentBuffer = -1;  // the buffer whose arrays are set, −1 none
     int32_t m_previousFlags = 0;
-    bool m_restartFlags = false;  // a draw record came before: the next batched item sets every array
 };

@@ -1,6 +1,6 @@
-// Drawing one bucket: the buffer's arrays are set once for the list (again only when an item draws from another
-// buffer or a draw record drew in between), and per item only the textures that differ from the previous stage's,
-// the shader, and the client arrays whose render flag changed.
+// Drawing one bucket: the buffer's arrays are set once for the list, before its first item (again only when an
+// item draws from another buffer or a draw record drew in between), and per item only the textures that differ
+// from the previous stage's, the shader, and the client arrays whose render flag changed.
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -93,11 +93,15 @@ void gxRenderGroup::RenderGroups(int bucket, bool) {
 
 void gxRenderGroup::DrawList(const gxRenderItem* first) {
     Lib3D& lib = *g_pLib3D;
+    // The buffer's arrays are set before any item, and the list's first item, drawn or culled, says where the
+    // client arrays start: the first item drawn switches only what differs from that item's flags.
     m_sentBuffer = -1;
-    m_restartFlags = false;
-    // The list's first item sets where the arrays start, whether it is drawn or culled: every array that item
-    // uses is switched for the first item drawn.
     m_previousFlags = first != nullptr ? ~first->renderFlags : 0;
+    const int32_t listBuffer = first != nullptr && first->group != nullptr ? first->buffer : 0;
+    if (listBuffer >= 0 && static_cast<size_t>(listBuffer) < m_buffers.size()) {
+        m_buffers[static_cast<size_t>(listBuffer)].SendToGPU();
+        m_sentBuffer = listBuffer;
+    }
     bool afterRecord = false;
     for (const gxRenderItem* item = first; item != nullptr; item = item->next) {
         StaticWorldObject& owner = *item->owner;
@@ -110,8 +114,7 @@ void gxRenderGroup::DrawList(const gxRenderItem* first) {
             ResetClientArrays(lib);
             if (lib.m_pShaderMgr) lib.m_pShaderMgr->ClearShader();
             glPopMatrix();
-            m_sentBuffer = -1;
-            m_restartFlags = true;  // the next batched item's arrays start from its own complement
+            m_sentBuffer = -1;  // the next batched item sends the arrays again, from its own flags
             afterRecord = true;
             continue;
         }
@@ -134,11 +137,10 @@ void gxRenderGroup::DrawItem(const gxRenderItem& item) {
     const int shader = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : group.shaderId;
     const CBigBuffer& buffer = m_buffers[static_cast<size_t>(item.buffer)];
     if (m_sentBuffer != item.buffer) {
-        buffer.SendToGPU();
         // After a draw record, and when a world past what 16-bit indices reach moves on to its next buffer, every
-        // array is set anew for this item (the second case is this batch's own: one buffer never changes).
-        if (m_restartFlags || m_sentBuffer != -1) m_previousFlags = ~item.renderFlags;
-        m_restartFlags = false;
+        // array is set anew for this item.
+        buffer.SendToGPU();
+        m_previousFlags = ~item.renderFlags;
         m_sentBuffer = item.buffer;
     }
     BindStageTextures(item, shader);

@@ -19,7 +19,9 @@ int PlaceX(int x, int width, int anchor) {
     return x;
 }
 
-// Width of the line that starts at from: up to its '\n' or to last.
+// Width of the line that starts at from: up to its '\n' or to last. The first line of a range stops at last; a
+// line after a '\n' is measured to its own '\n' (last = the text's end), so a line drawn in part stands where
+// the whole line would.
 template <typename Char>
 int LineWidthFrom(const Sprite& font, const Char* text, int from, int last) {
     int end = from;
@@ -74,7 +76,7 @@ void DrawText(Sprite& font, const Char* text, int x, int y, int anchor, int firs
             x += font.SpaceAdvance();
         } else if (c == '\n') {
             y += font.LineHeight();
-            x = PlaceX(startX, LineWidthFrom(font, text, i + 1, last), anchor);
+            x = PlaceX(startX, LineWidthFrom(font, text, i + 1, length - 1), anchor);
         } else {
             const int glyph = GlyphOf(font, c, eightBit);
             if (!font.HasGlyph(glyph)) continue;

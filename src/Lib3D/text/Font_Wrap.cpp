@@ -141,7 +141,7 @@ void Sprite::WrapTextOf(const Char* text, int16_t* array, int capacity, int maxW
                     debug_out("Character not available: %d\n", c);
                     glyph = fontmaps::k_NoGlyph;
                 } else if (!HasGlyph(glyph)) {
-                    debug_out("Character module not available: %d, %d\n", c, glyph);
+                    debug_out("Character module not available: %d, %d\n", c, ModuleOfGlyph(glyph));
                     glyph = fontmaps::k_NoGlyph;
                 }
             }
@@ -227,9 +227,11 @@ void Sprite::DrawSubStringOf(const Char* text, int x, int y, int anchor, int sta
     constexpr bool eightBit = k_EightBit<Char>;
     if (text == nullptr) return;
     if (anchor != 0) {
+        // The block is placed by the size of characters start..end, one more than is drawn (the measure
+        // stops at the text's end).
         int w = 0;
         int h = 0;
-        GetStringSize(text, &w, &h, start, end - 1);
+        GetStringSize(text, &w, &h, start, end);
         if ((anchor & k_AnchorRight) != 0) {
             x -= w;
         } else if ((anchor & k_AnchorHCenter) != 0) {
@@ -245,7 +247,7 @@ void Sprite::DrawSubStringOf(const Char* text, int x, int y, int anchor, int sta
     const int startX = x;
     for (int i = start; i < end; ++i) {
         int c = ReadUnit(text, i, r);
-        if (!eightBit && c == k_ForcedBreak) c = '-';  // the 8-bit wrap knows no forced break
+        if (c == k_ForcedBreak) c = '-';  // in 8-bit text too, though its wrap gives '^' its own width
         if (c == k_CodeRestore) {
             m_color = m_savedColor;
         } else if (eightBit && c == k_CodeOrange) {
@@ -273,7 +275,7 @@ void Sprite::DrawSubStringOf(const Char* text, int x, int y, int anchor, int sta
             int glyph = GetModuleByChar(c);
             if (glyph >= m_nFModules) glyph = fontmaps::k_ReplacementGlyph;
             if (!HasGlyph(glyph)) {
-                debug_out("Character module not available: c = %d, m = %d\n", c, glyph);
+                debug_out("Character module not available: c = %d, m = %d\n", c, ModuleOfGlyph(glyph));
                 glyph = fontmaps::k_NoGlyph;
             }
             if (!HasGlyph(glyph)) continue;

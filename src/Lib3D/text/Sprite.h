@@ -21,9 +21,9 @@ class Lib3D;
 // Paint flags: the word every paint call takes. Bits 16-23 are a transparency byte (vertex alpha 255 − it).
 constexpr uint32_t k_PaintFlipX = 0x1;
 constexpr uint32_t k_PaintFlipY = 0x2;
-constexpr uint32_t k_PaintRotate = 0x4;             // a quarter turn; the flips then only move offsets
-constexpr uint32_t k_PaintTransformMask = 0xf;      // what a record's own flags add (XOR) to the caller's
-constexpr uint32_t k_PaintAFrameOffsets = 0x20;     // add the animation frame's own offsets
+constexpr uint32_t k_PaintRotate = 0x4;          // a quarter turn; the flips then only move offsets
+constexpr uint32_t k_PaintTransformMask = 0xf;   // what a record's own flags add (XOR) to the caller's
+constexpr uint32_t k_PaintAFrameOffsets = 0x20;  // add the animation frame's own offsets
 constexpr int k_PaintTransparencyShift = 16;
 
 // Frame-module flags beyond the transform: the index names a frame; bits 6-7 hold bits 8-9 of the index.
@@ -43,19 +43,19 @@ constexpr int k_MaxFrameNesting = 4;
 
 // loadSprite results besides 0.
 constexpr int k_SpriteErrNoModules = -1;
-constexpr int k_SpriteErrFModules = -2;        // the frame-module array could not be allocated
+constexpr int k_SpriteErrFModules = -2;  // the frame-module array could not be allocated
 constexpr int k_SpriteErrFrameCounts = -3;
 constexpr int k_SpriteErrFrameFirsts = -4;
 constexpr int k_SpriteErrAFrames = -6;
 constexpr int k_SpriteErrAnimCounts = -7;
 constexpr int k_SpriteErrAnimFirsts = -8;
-constexpr int k_SpriteErrModuleSizes = -13;    // the module arrays could not be allocated
-constexpr int k_SpriteErrBadIndex = -14;       // a record names a module, frame or record that is not there
-constexpr int k_SpriteErrFrameLoop = -15;      // a frame places itself, directly or through other frames
-constexpr int k_SpriteErrTooDeep = -16;        // frames nested deeper than k_MaxFrameNesting
+constexpr int k_SpriteErrModuleSizes = -13;  // the module arrays could not be allocated
+constexpr int k_SpriteErrBadIndex = -14;     // a record names a module, frame or record that is not there
+constexpr int k_SpriteErrFrameLoop = -15;    // a frame places itself, directly or through other frames
+constexpr int k_SpriteErrTooDeep = -16;      // frames nested deeper than k_MaxFrameNesting
 
 constexpr int k_AnimationSlots = 40;
-constexpr int k_ColorWhite = -1;               // 0xFFFFFFFF
+constexpr int k_ColorWhite = -1;  // 0xFFFFFFFF
 
 // One placed module (or frame) of a frame: 6 bytes in the file.
 struct SpriteFModule {
@@ -135,14 +135,14 @@ public:
     void PaintScaledFrame(int f, int x, int y, unsigned flags, float s, int = 0);
     void PaintAFrame(int a, int k, int x, int y, unsigned flags, int ox, int oy);
     void PaintModuleSkewed(int m, const int16_t* corners, unsigned flags);  // eight int16: x, y of four corners
-    void PaintRotatedModule(int m, int x, int y, float angle);               // radians, about its centre
+    void PaintRotatedModule(int m, int x, int y, float angle);              // radians, about its centre
     void PaintRotatedModuleAtPivot(int m, int x, int y, int px, int py, float angle);
 
     // --- Sprite_Anim.cpp: the animation slots ---------------------------------------------------------------
     // Slots 0-39 are shared by every sprite; a slot is meaningful only with the sprite that started it. Calls
     // on other slots do nothing and answer −1 (or "done").
-    static void SetCurrentAnimation(int s, int a, int plays);  // repeats left plays − 1, as a byte (0 → 255)
-    static void SetCurrentAnimation(int s, int a, bool loop);  // 255 repeats or none
+    static void SetCurrentAnimation(int s, int a, int plays);     // repeats left plays − 1, as a byte (0 → 255)
+    static void SetCurrentAnimation(int s, int a, bool loop);     // 255 repeats or none
     static void ChangeCurrentAnimation(int s, int a, bool loop);  // only the repeats when a already plays
     static void ChangeCurrentAnimation(int s, int a, int plays);
     int PaintCurrentAnimation(int s, int x, int y, unsigned flags);  // the frame index, −1 without animation
@@ -192,7 +192,7 @@ public:
                   int anchor, unsigned flags);
     void DrawWrapAs(const unsigned short* text, const int16_t* array, int x, int y, int firstLine, int lineCount,
                     int anchor, unsigned flags, TextReading r);
-    // Characters start .. end − 1; keeps the colour the codes reached.
+    // Characters start .. end − 1, anchored by the size of start .. end; keeps the colour the codes reached.
     void DrawSubString(const unsigned short* text, int x, int y, int anchor, int start, int end, unsigned flags);
     void DrawSubStringAs(const unsigned short* text, int x, int y, int anchor, int start, int end, unsigned flags,
                          TextReading r);
@@ -201,8 +201,9 @@ public:
     // How the current language reads wrapped text.
     static TextReading WrapReading();
     // 8-bit forms, read byte by byte with the rules of the 8-bit strings: glyphs straight from the Latin map,
-    // the low byte of module widths, codes 0-5 and 255 without width, '\\' skipped, and '^' a plain glyph (no
-    // forced break); only the orange code (2) and 255 change the colour; a space advances wherever it stands.
+    // the low byte of module widths, codes 0-5 and 255 without width, '\\' skipped, and '^' no forced break (the
+    // wrap measures it as its own glyph, drawing shows '-'); only the orange code (2) and 255 change the colour;
+    // a space advances wherever it stands.
     void WrapText(const char* text, int16_t* array, int capacity, int maxWidth) const;
     void DrawWrap(const char* text, const int16_t* array, int x, int y, int firstLine, int lineCount, int anchor,
                   unsigned flags);
@@ -233,7 +234,7 @@ public:
 
     uint8_t m_subTexture = 0;
     int32_t m_package = 0;
-    int32_t m_spriteIndex = 0;            // draws from texture id m_spriteIndex + 1
+    int32_t m_spriteIndex = 0;  // draws from texture id m_spriteIndex + 1
     Lib3D* m_pLib = nullptr;
     int32_t m_atlasWidth = 0;
     int32_t m_atlasHeight = 0;
@@ -256,8 +257,7 @@ private:
     void DrawWrapOf(const Char* text, const int16_t* array, int x, int y, int firstLine, int lineCount, int anchor,
                     unsigned flags, TextReading r);
     template <typename Char>
-    void DrawSubStringOf(const Char* text, int x, int y, int anchor, int start, int end, unsigned flags,
-                         TextReading r);
+    void DrawSubStringOf(const Char* text, int x, int y, int anchor, int start, int end, unsigned flags, TextReading r);
 
     int32_t m_nModules = 0;
     std::unique_ptr<uint16_t[]> m_moduleW;

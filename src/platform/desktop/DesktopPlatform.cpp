@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@
 #include "platform/common/Picture.h"
 #include "platform/desktop/Desktop.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL and the GL loader unload the X11 extension and driver modules they opened before the leak checker runs at
+// exit; what those system libraries keep is then reported in an unknown module, which no suppression can name.
+// In the sanitizer build they stay loaded to the end, and the leak checker's built-in list names them.
+extern "C" int dlclose(void*) { return 0; }
+#endif
+
 namespace platform {
 
 namespace {
@@ -26,7 +34,7 @@ struct DesktopState {
     std::string appDir;
     bool sdlStarted = false;
     EglTarget game;
-    std::vector<uint8_t> picture;   // the last shown picture, kept to draw again when the window is uncovered
+    std::vector<uint8_t> picture;  // the last shown picture, kept to draw again when the window is uncovered
 };
 
 DesktopState s_state;
@@ -48,12 +56,32 @@ bool OpenEgl(EGLNativeDisplayType nativeDisplay, EGLNativeWindowType window) {
         s_state.error = std::string("no EGL on the X11 display: ") + EglErrorName(eglGetError());
         return false;
     }
-    if (OpenGameSurface(display, s_state.game, s_state.error) &&
-        desktop::OpenPresenter(display, window, s_state.error))
+    if (OpenGameSurface(display, s_state.game, s_state.error) && desktop::OpenPresenter(display, window, s_state.error))
         return true;
     CloseTarget(s_state.game);
     eglTerminate(display);
     return false;
+}
+
+std::string SdlError() { return std::string("SDL error: ") + SDL_GetError(); }
+
+constexpr const char* k_HeadlessHint = "the headless build (Zentrix5-headless) runs without one";
+
+// The window is an X11 window, so only SDL's X11 driver will do: any other would fall back to drawing text into
+// the terminal and fail later. Without a display to reach the start ends here, saying so plainly.
+bool StartVideo() {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        s_state.error = std::string("No X display: DISPLAY is not set; ") + k_HeadlessHint;
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_NOPARACHUTE) < 0) {
+        s_state.error = std::string("No X display: DISPLAY=") + display + " cannot be reached (" + SDL_GetError() +
+                        "); " + k_HeadlessHint;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,13 +91,10 @@ bool Init(int /*argc*/, char** /*argv*/) {
     s_state.appDir = RunningExecutableFolder();
     ClearEvents();
     SetMovieClock(RealClock);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_NOPARACHUTE) < 0) {
-        s_state.error = SDL_GetError();
-        return false;
-    }
+    if (!StartVideo()) return false;
     s_state.sdlStarted = true;
     if (!StartAudio(true)) {
-        s_state.error = SDL_GetError();
+        s_state.error = SdlError();
         return false;
     }
     return true;
@@ -77,7 +102,7 @@ bool Init(int /*argc*/, char** /*argv*/) {
 
 bool OpenSurface() {
     if (!SDL_SetVideoMode(desktop::k_WindowWidth, desktop::k_WindowHeight, 0, 0)) {
-        s_state.error = SDL_GetError();
+        s_state.error = SdlError();
         return false;
     }
     EGLNativeDisplayType display = nullptr;

@@ -33,8 +33,8 @@ struct HeadlessState {
     headless::Script script;
     std::string error;
     std::string appDir;
-    uint32_t now = 0;   // the virtual clock, ms
-    int frame = 0;      // EndFrame calls so far
+    uint32_t now = 0;  // the virtual clock, ms
+    int frame = 0;     // EndFrame calls so far
     bool keepPictures = false;
     bool sdlStarted = false;
     EglTarget target;
@@ -143,12 +143,12 @@ bool Init(int argc, char** argv) {
     SetMovieClock(VirtualClock);
     UseSilentAudioDriver();
     if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0) {
-        s_state.error = SDL_GetError();
+        s_state.error = std::string("SDL error: ") + SDL_GetError();
         return false;
     }
     s_state.sdlStarted = true;
     if (!StartAudio(false)) {
-        s_state.error = SDL_GetError();
+        s_state.error = std::string("SDL error: ") + SDL_GetError();
         return false;
     }
     return true;

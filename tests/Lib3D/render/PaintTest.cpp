@@ -20,10 +20,9 @@ std::vector<uint8_t> Blocks(const std::vector<std::array<uint16_t, 2>>& colours)
     std::vector<uint8_t> out;
     for (const auto& c : colours) {
         out.insert(out.end(), {0x12, 0x34, 0x56, 0x78});  // modulation, never touched
-        out.push_back(static_cast<uint8_t>(c[0]));
-        out.push_back(static_cast<uint8_t>(c[0] >> 8));
-        out.push_back(static_cast<uint8_t>(c[1]));
-        out.push_back(static_cast<uint8_t>(c[1] >> 8));
+        out.resize(out.size() + 4);
+        le::StoreU16(out.data() + out.size() - 4, c[0]);
+        le::StoreU16(out.data() + out.size() - 2, c[1]);
     }
     return out;
 }

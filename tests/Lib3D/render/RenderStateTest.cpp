@@ -1,8 +1,8 @@
 // The render-state cache: a setter reaches OpenGL only with a change, forgetting makes it reach OpenGL again,
 // texture units bind once while the cache is valid, texture matrices leave the active unit where the cache
 // says, and fog takes its interval in fractions of the far clip.
-#include "RenderFixture.h"
 #include "Lib3D/render/Texture.h"
+#include "RenderFixture.h"
 
 namespace {
 
@@ -52,7 +52,11 @@ TEST_F(RenderState, DepthAlphaAndCullingSendOnlyWhatChanged) {
     EXPECT_NEAR(glspy::Named("glAlphaFunc")[0].args[1], 0.2, 1e-6);  // 51 / 255
     EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
 
-    const struct { int mode; bool enabled; GLenum face; } cullings[] = {
+    const struct {
+        int mode;
+        bool enabled;
+        GLenum face;
+    } cullings[] = {
         {1, true, GL_FRONT}, {2, true, GL_BACK}, {3, true, GL_FRONT_AND_BACK}, {0, false, GL_BACK}, {7, false, 0}};
     for (const auto& c : cullings) {
         glspy::Clear();
@@ -80,6 +84,28 @@ TEST_F(RenderState, ClientArraysAreCachedButTextureCoordinatesAlwaysSent) {
     EXPECT_EQ(Count("glDisableClientState", GL_NORMAL_ARRAY), 0);
     EXPECT_EQ(Count("glEnableClientState", GL_TEXTURE_COORD_ARRAY), 2);
     EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+}
+
+// A flat strip switches the client arrays through the cache, so the cache and OpenGL agree after it; a strip of
+// fewer than three positions is no triangle and draws nothing.
+TEST_F(RenderState, AFlatStripLeavesTheClientArraysAsTheCacheSays) {
+    lib->EnableClientStateColorArray(true);
+    const float strip[4 * 3] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    glspy::Clear();
+    lib->DrawFlatStrip(strip, 4, {0.5f, 0.25f, 1.0f, 1.0f});
+    EXPECT_EQ(Count("glDisableClientState", GL_COLOR_ARRAY), 1);
+    EXPECT_EQ(lib->m_state.colorArray, 0);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    ASSERT_EQ(glspy::Named("glColor4f").size(), 1u);
+    EXPECT_EQ(glspy::Named("glColor4f")[0].args, (std::vector<double>{0.5, 0.25, 1.0, 1.0}));
+    ASSERT_EQ(glspy::Named("glDrawArrays").size(), 1u);
+    EXPECT_EQ(glspy::Named("glDrawArrays")[0].args, (std::vector<double>{GL_TRIANGLE_STRIP, 0, 4}));
+
+    glspy::Clear();
+    lib->DrawFlatStrip(strip, 2, {1, 1, 1, 1});
+    lib->DrawFlatStrip(nullptr, 4, {1, 1, 1, 1});
+    EXPECT_EQ(Count("glDrawArrays"), 0);
 }
 
 TEST_F(RenderState, MaterialColoursStartAsInit3DWritesThem) {
@@ -133,7 +159,10 @@ TEST_F(RenderState, UnitsBindOnceWhileTheCacheIsValid) {
     EXPECT_EQ(Count("glBindTexture"), 1);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 
-    const struct { int used; int disabledUnits; } unused[] = {{0, 2}, {1, 1}, {2, 0}};
+    const struct {
+        int used;
+        int disabledUnits;
+    } unused[] = {{0, 2}, {1, 1}, {2, 0}};
     for (const auto& c : unused) {
         glspy::Clear();
         lib->DisableUnusedTexMap(c.used);
@@ -192,8 +221,10 @@ TEST_F(RenderState, FogIntervalIsAFractionOfTheFarClip) {
     EXPECT_NEAR(colour[2], 0.2f, 1e-6);
     EXPECT_EQ(colour[3], 1.0f);
 
-    const struct { _GXFogType type; GLint mode; } types[] = {
-        {GX_FOG_EXP, GL_EXP}, {GX_FOG_EXP2, GL_EXP2}, {static_cast<_GXFogType>(3), GL_EXP2}};
+    const struct {
+        _GXFogType type;
+        GLint mode;
+    } types[] = {{GX_FOG_EXP, GL_EXP}, {GX_FOG_EXP2, GL_EXP2}, {static_cast<_GXFogType>(3), GL_EXP2}};
     for (const auto& c : types) {
         lib->SetFogType(c.type);  // 3 sends nothing: the mode stays
         glGetIntegerv(GL_FOG_MODE, &mode);

@@ -3,9 +3,10 @@
 // what one buffer's u16 indices reach; and the shared buffer itself.
 #include <GLES/gl.h>
 
-#include "TextureFixture.h"
 #include "Lib3D/render/Shader.h"
 #include "StaticWorldFixture.h"
+#include "TextureFixture.h"
+#include "ids/PackageLibs.h"
 #include "workloads/StaticWorldWorkload.h"
 
 namespace {
@@ -123,10 +124,10 @@ TEST_F(StaticWorldTest, WorldsPastWhatU16IndicesReachFillAnotherBuffer) {
 // without alpha count as opaque.
 TEST_F(StaticWorldTest, WorldShaderOverALoadedAlphaTextureBecomesTheCutout) {
     TestAppFolder folder;
-    std::vector<std::vector<uint8_t>> libs(16);
+    std::vector<std::vector<uint8_t>> libs(k_PackageLibCount);
     constexpr uint8_t k_TwoByTwo = 0x11;
-    libs[9] = tex::PackBytes({{1, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 255})), k_TwoByTwo},
-                              {2, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 0x80})), k_TwoByTwo}});
+    libs[LIB_TEXTURES] = tex::PackBytes({{1, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 255})), k_TwoByTwo},
+                                         {2, tex::RgbaEntry(2, 2, 8, tex::Repeat(4, {0, 0, 0, 0x80})), k_TwoByTwo}});
     folder.Write("pack.bar", Package(libs));
     // Without a game the registry leaves the configuration library alone.
     ASSERT_EQ(game.WithoutGame([] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("pack.bar"); }),
@@ -351,6 +352,44 @@ TEST_F(StaticWorldTest, ForcedShaderAndShaderWithoutVertexColours) {
     }
     Shader::staticForcedR = 1.0f;
     Shader::staticForcedG = 1.0f;
+}
+
+// The list's first item says where the client arrays start, drawn or culled. The opaque list holds a red quad
+// with vertex colours (texture 9), then a quad of a mesh without colours (texture 3) under the same shader, which
+// switches the colour array on; the batch copied red into the unused colour bytes. After a culled first item the
+// second quad's flags differ in nothing that matters, the array stays on and the quad shows red; after a drawn one
+// the colours are switched off and it takes the current colour, blue. A list with nothing drawn still sets the
+// buffer's arrays.
+TEST_F(StaticWorldTest, ClientArraysStartFromTheListsFirstItemDrawnOrCulled) {
+    const struct {
+        const char* name;
+        bool firstVisible;
+        bool secondVisible;
+        bool colourArray;
+        Expect at;
+    } cases[] = {
+        {"first item culled", false, true, true, {300, 160, 255, 0, 0}},
+        {"first item drawn", true, true, false, {300, 160, 0, 0, 255}},
+        {"nothing drawn", false, false, true, {300, 160}},
+    };
+    for (const auto& c : cases) {
+        sw::Object first;
+        first.visible = c.firstVisible;
+        first.mesh.AddQuad(40, 40, 100, 100, k_Red, sw::k_ShaderPlain, 9);
+        sw::Object uncoloured;
+        uncoloured.visible = c.secondVisible;
+        uncoloured.mesh.renderFlags = k_RenderPositions | k_RenderTexCoord0;
+        uncoloured.mesh.AddQuad(240, 100, 150, 150, k_Red, sw::k_ShaderPlain, 3);
+        Build({&uncoloured, &first});
+        BeginFrame();
+        group.OrderRenderGroups(placed.data(), static_cast<int>(placed.size()));
+        ASSERT_EQ(List(BUCKET_OPAQUE).front()->owner, &first) << c.name;
+        lib->EnableClientStateColorArray(false);
+        glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+        group.RenderGroups(BUCKET_ROAD, false);
+        EXPECT_EQ(glIsEnabled(GL_COLOR_ARRAY) == GL_TRUE, c.colourArray) << c.name;
+        ExpectPixels(EndFrame(), {c.at}, c.name);
+    }
 }
 
 // The benchmark's frame: the whole picture in small checker-textured quads, both checker colours seen.

@@ -16,6 +16,7 @@
 #include "Lib3D/render/TexturesLibrary.h"
 #include "app/Game.h"
 #include "core/Singleton.h"
+#include "ids/PackageLibs.h"
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 #include "platform/Platform.h"
@@ -108,8 +109,8 @@ protected:
     // Writes a package whose library 9 is `library` and registers it as package 0; the registration's result
     // for the texture pack.
     int Register(const std::vector<uint8_t>& library) {
-        std::vector<std::vector<uint8_t>> libs(16);
-        libs[9] = library;
+        std::vector<std::vector<uint8_t>> libs(k_PackageLibCount);
+        libs[LIB_TEXTURES] = library;
         folder.Write("pack.bar", Package(libs));
         // Without a game the registry leaves the (empty) configuration library alone.
         g_pTexLib = nullptr;

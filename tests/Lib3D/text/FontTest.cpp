@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "SpriteFixture.h"
 #include "Lib3D/text/SpriteManager.h"
+#include "SpriteFixture.h"
+#include "ids/SpriteIds.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ TEST_F(Fonts, GlyphsOfLatinAndWideCharacters) {
         bool upper;
         int glyph;
     } latinCases[] = {
-        {'A', true, 33}, {'a', true, 33}, {'a', false, 65}, {'z', true, 58}, {233, true, 104},  // é as É
-        {233, false, 130}, {'{', true, 150}, {191, true, 149}, {161, true, 147}, {198, true, 0},
+        {'A', true, 33},    {'a', true, 33},  {'a', false, 65}, {'z', true, 58},  {233, true, 104},  // é as É
+        {233, false, 130},  {'{', true, 150}, {191, true, 149}, {161, true, 147}, {198, true, 0},
         {0x3042, true, 31},  // a wide-character unit in a Latin font
     };
     for (const auto& c : latinCases) {
@@ -75,8 +76,8 @@ TEST_F(Fonts, GlyphsOfLatinAndWideCharacters) {
         int ch;
         int glyph;
     } wideCases[] = {
-        {' ', 0}, {'A', 31}, {'#', 0}, {8482, 141}, {12289, 142}, {12354, 147}, {19968, 294}, {65281, 888},
-        {65437, 904}, {12355, 0},
+        {' ', 0},     {'A', 31},    {'#', 0},     {8482, 141},  {12289, 142},
+        {12354, 147}, {19968, 294}, {65281, 888}, {65437, 904}, {12355, 0},
     };
     for (const auto& c : wideCases) EXPECT_EQ(wide.GetModuleByChar(c.ch), c.glyph) << c.ch;
 }
@@ -87,12 +88,12 @@ TEST_F(Fonts, StringSizesCountAdvancesLessTheFirstGlyphOffset) {
         std::vector<unsigned short> text;
         int lineSpacing, w, h;
     } cases[] = {
-        {&latin, U16("A B"), 0, 18, 10},      // 5 + 5 + 9 − 1
-        {&latin, U16("CC\nC"), 3, 11, 23},    // the widest line 12 − 1; 10 + 13
-        {&latin, U16("a"), 0, 4, 10},         // folded to 'A'
+        {&latin, U16("A B"), 0, 18, 10},         // 5 + 5 + 9 − 1
+        {&latin, U16("CC\nC"), 3, 11, 23},       // the widest line 12 − 1; 10 + 13
+        {&latin, U16("a"), 0, 4, 10},            // folded to 'A'
         {&latin, U16({1, 'C', 255}), 0, 5, 10},  // codes have no width in a Latin font
-        {&wide, U16({1, 12354}), 0, 10, 10},  // 5 + 6 − 1 in a wide-character font
-        {&latin, U16("C\\"), 0, 12, 10},      // '\' measures as '?': 6 + 7 − 1
+        {&wide, U16({1, 12354}), 0, 10, 10},     // 5 + 6 − 1 in a wide-character font
+        {&latin, U16("C\\"), 0, 12, 10},         // '\' measures as '?': 6 + 7 − 1
     };
     for (const auto& c : cases) {
         Sprite& font = const_cast<Sprite&>(*c.font);
@@ -121,7 +122,7 @@ TEST_F(Fonts, WrapTextBreaksAtTheLastSpaceThatFits) {
         {&latin, U16("CC CC CC"), 20, TextReading::LowBytes, {3, 3, 12, 6, 12, 8, 12}},
         {&latin, U16("CCCCCC"), 10, TextReading::LowBytes, {1, 6, 36}},  // no space, no break
         {&latin, U16("CC\nC"), 100, TextReading::LowBytes, {2, 2, 12, 4, 6}},
-        {&latin, U16("CC^C"), 100, TextReading::LowBytes, {2, 3, 15, 4, 6}},  // the '-' counted
+        {&latin, U16("CC^C"), 100, TextReading::LowBytes, {2, 3, 15, 4, 6}},   // the '-' counted
         {&latin, U16("CCC  C"), 18, TextReading::LowBytes, {2, 5, 18, 6, 6}},  // an overflowing run of spaces
         {&latin, U16({1, 'C', 'C'}), 100, TextReading::LowBytes, {1, 3, 12}},
         {&latin, U16({0x3042}), 100, TextReading::FullUnits, {1, 1, 7}},  // past Latin-1: the '?'
@@ -165,11 +166,10 @@ TEST_F(Fonts, DrawnGlyphsArePlacedByTheirAnchorAndRecords) {
         std::vector<int> xs;
         int y;
     } cases[] = {
-        {U16("CB"), 0, {101, 106}, 50},     // 100 + ox 1; then + 6 and 'B' has ox 0
-        {U16("CB"), 2, {87, 92}, 50},       // width 14 to the left
-        {U16("CB"), 1 | 0x20, {94, 99}, 40},  // centred, bottom at 50
-        {U16("C C"), 0, {101, 112}, 50},
-        {U16("C\nB"), 2, {96, 92}, 50},     // each line placed by its own width
+        {U16("CB"), 0, {101, 106}, 50},                                       // 100 + ox 1; then + 6 and 'B' has ox 0
+        {U16("CB"), 2, {87, 92}, 50},                                         // width 14 to the left
+        {U16("CB"), 1 | 0x20, {94, 99}, 40},                                  // centred, bottom at 50
+        {U16("C C"), 0, {101, 112}, 50},     {U16("C\nB"), 2, {96, 92}, 50},  // each line placed by its own width
     };
     for (const auto& c : cases) {
         Drop();
@@ -198,6 +198,33 @@ TEST_F(Fonts, DrawnGlyphsArePlacedByTheirAnchorAndRecords) {
     EXPECT_EQ(QuadCount(), 2);
 }
 
+// Drawn ranges, right-aligned at 100. DrawString places its first line by first..last and each line after a
+// '\n' by the whole line; an anchored sub-string is placed by start..end, one character more than it draws.
+TEST_F(Fonts, DrawnRangesArePlacedByTheirMeasuredLines) {
+    const struct {
+        const char* what;
+        std::vector<unsigned short> text;
+        int first, last;
+        bool subString;
+        std::vector<int> xs;
+    } cases[] = {
+        {"first line cut at last", U16("CBC"), 0, 1, false, {87, 92}},           // "CB" 14 wide
+        {"next line to its '\n'", U16("C\nBCC\nC"), 0, 3, false, {96, 80, 90}},  // "BCC" 20 wide
+        {"sub-string with the next", U16("CBC"), 0, 2, true, {81, 86}},          // "CBC" 20 wide
+        {"sub-string at the end", U16("CB"), 0, 2, true, {87, 92}},              // clamped to "CB"
+    };
+    for (const auto& c : cases) {
+        Drop();
+        if (c.subString) {
+            latin.DrawSubStringAs(c.text.data(), 100, 50, 2, c.first, c.last, 0, TextReading::LowBytes);
+        } else {
+            latin.DrawString(c.text.data(), 100, 50, 2, c.first, c.last, 0);
+        }
+        ASSERT_EQ(QuadCount(), static_cast<int>(c.xs.size())) << c.what;
+        for (size_t i = 0; i < c.xs.size(); ++i) EXPECT_EQ(Quad(static_cast<int>(i)).x, c.xs[i]) << c.what << " " << i;
+    }
+}
+
 using Rgba = std::array<uint8_t, 4>;
 constexpr Rgba k_White{255, 255, 255, 255}, k_Red{255, 0, 0, 255}, k_Orange{0xfd, 0x65, 0x00, 255};
 
@@ -210,14 +237,14 @@ TEST_F(Fonts, ColourCodesInWrappedAndPlainText) {
     EXPECT_EQ(Quad(1).rgba, k_Red);
     EXPECT_EQ(Quad(2).rgba, k_White);
 
-    // DrawString knows only the orange code, and not in font 40; the colour at entry comes back.
-    for (const int sprite : {4, 40}) {
+    // DrawString knows only the orange code, and not in the wide text font; the colour at entry comes back.
+    for (const int sprite : {4, k_FontWideText}) {
         latin.m_spriteIndex = sprite;
         latin.m_color = -1;
         Drop();
         latin.DrawString(U16({1, 'C', 2, 'C'}).data(), 0, 0, 0, 0);
         EXPECT_EQ(Quad(0).rgba, k_White) << sprite;
-        EXPECT_EQ(Quad(1).rgba, sprite == 40 ? k_White : k_Orange) << sprite;
+        EXPECT_EQ(Quad(1).rgba, sprite == k_FontWideText ? k_White : k_Orange) << sprite;
         EXPECT_EQ(latin.m_color, -1) << sprite;
     }
     latin.m_spriteIndex = 4;
@@ -237,10 +264,14 @@ TEST_F(Fonts, ColourCodesInWrappedAndPlainText) {
     EXPECT_EQ(static_cast<uint32_t>(latin.m_savedColor), 0xffff0000u);
 }
 
-// An 8-bit text wraps and draws with the 8-bit rules: code 1 has no width and no colour, '^' is a plain glyph
-// (no forced break), '\\' is skipped, a line that starts with a space advances for it, and code 2 turns orange.
+// An 8-bit text wraps and draws with the 8-bit rules: code 1 has no width and no colour, '^' breaks nothing and
+// is measured as its own glyph but drawn as '-', '\\' is skipped, a line that starts with a space advances for
+// it, and code 2 turns orange.
 TEST_F(Fonts, EightBitWrappedPageBreaksAndDraws) {
-    const char* text = "\x01" "CC^C CC\\C\n \x02" "C";
+    const char* text =
+        "\x01"
+        "CC^C CC\\C\n \x02"
+        "C";
     // 1 C C ^ C ' ' | C C \ C '\n' | ' ' 2 C: the space at 5 fits (29 of 30), the C at 6 overflows and ends
     // the line just after that space at 24; the second line ends at the '\n' (index 10) at 18; the last at 5 + 6.
     std::array<int16_t, Sprite::k_WrappedPageEntries> array;
@@ -253,7 +284,7 @@ TEST_F(Fonts, EightBitWrappedPageBreaksAndDraws) {
     Drop();
     latin.m_color = -1;
     latin.DrawWrappedPage(text, 100, 50, 30, 2);
-    const int xs[] = {77, 83, 89, 95, 83, 89, 95, 95};
+    const int xs[] = {77, 83, 89, 92, 83, 89, 95, 95};  // the '-' advances 3 where the '^' measured 6
     const int ys[] = {50, 50, 50, 50, 60, 60, 60, 70};
     ASSERT_EQ(QuadCount(), 8);
     for (int q = 0; q < 8; ++q) {
@@ -261,6 +292,7 @@ TEST_F(Fonts, EightBitWrappedPageBreaksAndDraws) {
         EXPECT_EQ(Quad(q).y, ys[q]) << q;
         EXPECT_EQ(Quad(q).rgba, q == 7 ? k_Orange : k_White) << q;
     }
+    EXPECT_EQ(Quad(2).w, 3);
     EXPECT_EQ(latin.m_color, -1);
 }
 
@@ -332,13 +364,18 @@ TEST_F(SpritePacks, TheFontsOfPackageZeroTakeTheirSettings) {
     LZMAFile* table = files.Open("fonts.bin", Pack(std::vector<SpriteRecord>(42, Modules(1))));
     ASSERT_EQ(manager.Package_Register(table), 0);
     LZMAFile::Close(table);
-    for (const int id : {10, 13, 39, 40, 41}) manager.SetSpriteNeeded(id, true, 0);
+    const int fonts[] = {k_FontBanner, k_FontSmallText, k_FontWideHeading, k_FontWideText, k_FontWideSmall};
+    for (const int id : fonts) manager.SetSpriteNeeded(id, true, 0);
     LZMAFile* stream = LZMAFile::Open("fonts.bin");
     ASSERT_EQ(manager.LoadNeededSprites(0, *stream), 0);
     LZMAFile::Close(stream);
     const struct {
         int id, wide, glyphSpacing, lineSpacing;
-    } cases[] = {{10, 0, 0, 5}, {13, 0, 0, 0}, {39, 1, 0, 0}, {40, 1, 0, 0}, {41, 1, 2, 0}};
+    } cases[] = {{k_FontBanner, 0, 0, 5},
+                 {k_FontSmallText, 0, 0, 0},
+                 {k_FontWideHeading, 1, 0, 0},
+                 {k_FontWideText, 1, 0, 0},
+                 {k_FontWideSmall, 1, 2, 0}};
     for (const auto& c : cases) {
         const Sprite* s = manager.GetSprite(c.id, 0);
         ASSERT_NE(s, nullptr) << c.id;

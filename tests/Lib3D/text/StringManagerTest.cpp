@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Lib3D/text/StringManager.h"
+#include "ids/PackageLibs.h"
 #include "io/GamePackageMgr.h"
 #include "io/TestFiles.h"
 
@@ -57,8 +58,8 @@ const std::array<PackBytes, 4> k_French = {Pack({u"É", u"dé"}), Pack({}), Pack
 // A folder holding "p.bar" whose library 15 has the given language tables, registered in its own registry.
 struct StringsFixture {
     explicit StringsFixture(const std::vector<std::vector<uint8_t>>& languages) {
-        std::vector<std::vector<uint8_t>> libs(16);
-        libs[15] = OffsetTable(languages);
+        std::vector<std::vector<uint8_t>> libs(k_PackageLibCount);
+        libs[LIB_STRINGS] = OffsetTable(languages);
         folder.Write("p.bar", Package(libs));
         registered = registry.Package_Register("p.bar");
         for (int k = 0; k < 4; ++k) strings.SetPackNeeded(k, true);
@@ -76,14 +77,18 @@ struct StringsFixture {
 TEST(StringManager, LooksUpTextsByPackAndIndex) {
     StringsFixture f({Table(k_English), Table(k_French)});
     ASSERT_EQ(f.registered, 0);
-    EXPECT_EQ(f.strings.Language(), 0);  // the platform's −1
+    EXPECT_EQ(f.strings.Language(), 0);                             // the platform's −1
     EXPECT_EQ(Text(f.strings.GetString(0, 0)), u"!!NOT LOADED!!");  // before the first refresh
     ASSERT_EQ(f.strings.RefreshPacks(1, f.registry), 0);
 
-    const struct { int id; int pkg; const char16_t* text; } cases[] = {
-        {0, 0, u"A"},           {1, 0, u"bc"},    {2, 0, u"ERR!!"},  // past pack 0's two strings
-        {1024, 0, u"ERR!!"},    {2048, 0, u"x"},  {3072, 0, u"last"}, {4095, 0, u"ERR!!"},
-        {4096, 0, u"ERR!!"},    {-2, 0, u"ERR!!"}, {0, 1, u"!!NOT LOADED!!"}, {0, 15, u"!!NOT LOADED!!"},
+    const struct {
+        int id;
+        int pkg;
+        const char16_t* text;
+    } cases[] = {
+        {0, 0, u"A"},        {1, 0, u"bc"},     {2, 0, u"ERR!!"},  // past pack 0's two strings
+        {1024, 0, u"ERR!!"}, {2048, 0, u"x"},   {3072, 0, u"last"},        {4095, 0, u"ERR!!"},
+        {4096, 0, u"ERR!!"}, {-2, 0, u"ERR!!"}, {0, 1, u"!!NOT LOADED!!"}, {0, 15, u"!!NOT LOADED!!"},
         {-1, 0, u"(null)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Text(f.strings.GetString(c.id, c.pkg)), c.text) << c.id << " " << c.pkg;
@@ -117,7 +122,12 @@ TEST(StringManager, RefusesTablesThatDisagreeWithTheirTexts) {
     PackBytes unended = Pack({u"ab"});
     unended.units[2] = 'c';
     // The refused pack stays unloaded; packs read before it keep what they read.
-    const struct { const char* what; std::vector<uint8_t> table; int result; int refusedId; } cases[] = {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> table;
+        int result;
+        int refusedId;
+    } cases[] = {
         {"header count 8", Table(k_English, 8), k_StringsBadHeader, 0},
         {"1025 strings", Table({Pack({}), tooMany, Pack({}), Pack({})}), k_StringsBadPack, 1024},
         {"falling ends", Table({falling, Pack({}), Pack({}), Pack({})}), k_StringsBadPack, 0},

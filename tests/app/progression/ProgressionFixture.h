@@ -66,7 +66,7 @@ protected:
             kit.category = row.category;
             kit.type = row.type;
             kit.price = row.price;
-            kit.unlockLevel = 100;
+            kit.unlockLevel = k_TuningKitLockedLevel;
         }
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressionFixture.h"
+#include "ids/RaceTypes.h"
 #include "ids/TuningKits.h"
 
 namespace {
@@ -19,7 +20,15 @@ protected:
         game.m_tables.cars[1].carType = 1;
         game.m_tables.package0CarCount = 2;
         // Kits in table order: index 2, 4 and 6 are handling type 4, levels 0-2.
-        SetKits({{0, 0, 2000}, {0, 0, 9000}, {1, 4, 2000}, {0, 1, 3000}, {1, 4, 8000}, {1, 5, 3000}, {1, 4, 25000}});
+        constexpr int k_Engine = TUNING_CATEGORY_ENGINE;
+        constexpr int k_Handling = TUNING_CATEGORY_HANDLING;
+        SetKits({{k_Engine, KIT_INTAKE, 2000},
+                 {k_Engine, KIT_INTAKE, 9000},
+                 {k_Handling, KIT_TYRES, 2000},
+                 {k_Engine, KIT_EXHAUST, 3000},
+                 {k_Handling, KIT_TYRES, 8000},
+                 {k_Handling, KIT_SUSPENSION, 3000},
+                 {k_Handling, KIT_TYRES, 25000}});
     }
 
     KitMark& Mark(int model, int kit) { return *profile.GetKitMark(model, kit); }
@@ -126,9 +135,9 @@ TEST_F(PurchasesTest, BuyingAKitMarksItOwnedForThatModelOnly) {
     EXPECT_EQ(Mark(3, 4).equipped, 0);
     EXPECT_EQ(Mark(4, 4).owned, 0);
 
-    EXPECT_FALSE(game.BuyTuningKit(3, 1, 4, 1));  // owned already
-    EXPECT_FALSE(game.BuyTuningKit(3, 1, 4, 2));  // 25000
-    EXPECT_FALSE(game.BuyTuningKit(3, 1, 4, 3));  // no such kit
+    EXPECT_FALSE(game.BuyTuningKit(3, 1, 4, 1));    // owned already
+    EXPECT_FALSE(game.BuyTuningKit(3, 1, 4, 2));    // 25000
+    EXPECT_FALSE(game.BuyTuningKit(3, 1, 4, 3));    // no such kit
     EXPECT_FALSE(game.BuyTuningKit(100, 1, 4, 0));  // no such model
     EXPECT_EQ(profile.m_nMoney, 2000);
     EXPECT_EQ(Mark(3, 6).owned, 0);
@@ -173,7 +182,8 @@ TEST_F(PurchasesTest, MoneyAndPointsAreCapped) {
 }
 
 TEST_F(PurchasesTest, CurrentSceneKeepsTheBestTimeScoreAndShortcuts) {
-    SetCities({{1, 1, 1, 1}, {1, 1, 1, 1}});
+    const std::array<int32_t, 4> normalRaces{RACE_TYPE_NORMAL, RACE_TYPE_NORMAL, RACE_TYPE_NORMAL, RACE_TYPE_NORMAL};
+    SetCities({normalRaces, normalRaces});
     game.m_params.sceneId = 2;
     const SceneInfo& scene = game.m_tables.scenes[1];
 

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "ProgressionFixture.h"
+#include "ids/RaceTypes.h"
+#include "ids/TuningKits.h"
 
 namespace {
 
@@ -151,22 +153,24 @@ TEST_F(ProgressionTest, NextEventIsTheFirstOpenOneNeverPlayedElseTheHighestOpen)
 }
 
 TEST_F(ProgressionTest, WinningAnEventCountsItOnce) {
-    SetCities({{1, 9, 11, 2}, {1, 6, 5, 12}, {10, 1, 7, 1}});
+    SetCities({{RACE_TYPE_NORMAL, RACE_TYPE_TIME_TRIAL, RACE_TYPE_TEST_DRIVE, RACE_TYPE_LAST_MAN},
+               {RACE_TYPE_NORMAL, RACE_TYPE_DRIFT, RACE_TYPE_DUEL, RACE_TYPE_ACADEMY},
+               {RACE_TYPE_CASH, RACE_TYPE_NORMAL, RACE_TYPE_VIGILANTE, RACE_TYPE_NORMAL}});
     game.m_params.city = 1;
-    game.m_params.raceType = 5;  // slot 2 of city 1
+    game.m_params.raceType = RACE_TYPE_DUEL;  // slot 2 of city 1
     EXPECT_TRUE(game.UpdateEventsWon());
     EXPECT_TRUE(profile.IsEventWon(1, 2));
     EXPECT_EQ(profile.m_nEventsWon, 1);
     EXPECT_FALSE(game.UpdateEventsWon());
     EXPECT_EQ(profile.m_nEventsWon, 1);
 
-    game.m_params.raceType = 3;  // no such event in city 1
+    game.m_params.raceType = RACE_TYPE_POINTS;  // no such event in city 1
     EXPECT_FALSE(game.UpdateEventsWon());
     EXPECT_EQ(profile.m_nEventsWon, 1);
 
     // A race type in two slots: the first one is recorded.
     game.m_params.city = 2;
-    game.m_params.raceType = 1;
+    game.m_params.raceType = RACE_TYPE_NORMAL;
     EXPECT_TRUE(game.UpdateEventsWon());
     EXPECT_TRUE(profile.IsEventWon(2, 1));
     EXPECT_FALSE(profile.IsEventWon(2, 3));
@@ -187,7 +191,15 @@ protected:
     UnlockTreesTest() {
         for (TUNING_KIT& kit : game.m_gameCfg.kits) kit.unlockLevel = k_BeyondTable;
         // Eight kits, index 3 × type + level: types 0 and 1 complete, type 2 only levels 0 and 1.
-        SetKits({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 2, 1}, {0, 2, 1}});
+        constexpr int k_Engine = TUNING_CATEGORY_ENGINE;
+        SetKits({{k_Engine, KIT_INTAKE, 1},
+                 {k_Engine, KIT_INTAKE, 1},
+                 {k_Engine, KIT_INTAKE, 1},
+                 {k_Engine, KIT_EXHAUST, 1},
+                 {k_Engine, KIT_EXHAUST, 1},
+                 {k_Engine, KIT_EXHAUST, 1},
+                 {k_Engine, KIT_ECU, 1},
+                 {k_Engine, KIT_ECU, 1}});
     }
 
     // The unlock level of each of the 30 kit entries: the eight kits at 100 but those given.
@@ -315,8 +327,8 @@ TEST_F(ProgressionTest, CarUnlockLevelComesFromTheFirstRecordNamingTheCar) {
         int model;
         bool skipCompletionTree;
         int level;
-    } cases[] = {{0, false, 0}, {0, true, 100}, {3, false, 4}, {3, true, 2},
-                 {6, false, -1}, {6, true, 2},  {9, false, 100}, {28, false, 100}};
+    } cases[] = {{0, false, 0},  {0, true, 100}, {3, false, 4},   {3, true, 2},
+                 {6, false, -1}, {6, true, 2},   {9, false, 100}, {28, false, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(game.getCarUnlockLevel(c.model, c.skipCompletionTree), c.level)
             << "model " << c.model << (c.skipCompletionTree ? " without" : " with") << " the completion tree";
@@ -326,8 +338,7 @@ TEST_F(ProgressionTest, CarUnlockLevelComesFromTheFirstRecordNamingTheCar) {
 }
 
 TEST_F(ProgressionTest, DecalRimKitAndEventUnlockLevelsCountOnlyReachedRecords) {
-    game.m_gameCfg.completionTree = {Record(2, {Decal(4), Rims(2), Kit(1, 2), CityEvent(3, 1)}),
-                                     Record(6, {Decal(5)})};
+    game.m_gameCfg.completionTree = {Record(2, {Decal(4), Rims(2), Kit(1, 2), CityEvent(3, 1)}), Record(6, {Decal(5)})};
     game.m_gameCfg.eventsWonTree = {Record(0, {Decal(0)}), Record(1, {Decal(1), Rims(3), Kit(1, 2), CityEvent(3, 1)}),
                                     Record(3, {Decal(2), Decal(4)}), Record(5, {CityEvent(4, 0)})};
     profile.m_nCompletionLevel = 2;
@@ -337,7 +348,7 @@ TEST_F(ProgressionTest, DecalRimKitAndEventUnlockLevelsCountOnlyReachedRecords) 
         int decal;
         bool eventsWonThreshold;
         int level;
-    } decals[] = {{0, false, 0}, {0, true, 0},  {1, false, -1}, {1, true, 1},
+    } decals[] = {{0, false, 0},   {0, true, 0},  {1, false, -1},  {1, true, 1},
                   {2, false, 100}, {4, false, 2}, {5, false, 100}, {9, true, 100}};
     for (const auto& c : decals)
         EXPECT_EQ(game.getDecalUnlockLevel(c.decal, c.eventsWonThreshold), c.level)
@@ -376,8 +387,9 @@ TEST_F(ProgressionTest, DecalRimKitAndEventUnlockLevelsCountOnlyReachedRecords) 
 TEST_F(ProgressionTest, RaceTypeTextsHaveAFallback) {
     const struct {
         int raceType, name, tip;
-    } cases[] = {{1, 1383, 3112}, {3, 1387, 1540}, {6, 1396, 3120}, {9, 1389, 3122},
-                 {12, 1390, 3122}, {0, 1540, 1540}, {13, 1540, 1540}};
+    } cases[] = {{RACE_TYPE_NORMAL, 1383, 3112},     {RACE_TYPE_POINTS, 1387, 1540},  {RACE_TYPE_DRIFT, 1396, 3120},
+                 {RACE_TYPE_TIME_TRIAL, 1389, 3122}, {RACE_TYPE_ACADEMY, 1390, 3122}, {0, 1540, 1540},
+                 {k_RaceTypeCount + 1, 1540, 1540}};
     for (const auto& c : cases) {
         EXPECT_EQ(game.getRaceTypeStringID(c.raceType, true), c.name) << "race type " << c.raceType;
         EXPECT_EQ(game.getEventTipShort(c.raceType), c.tip) << "race type " << c.raceType;

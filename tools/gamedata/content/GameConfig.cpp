@@ -40,8 +40,8 @@ PlayerCarFile PlayerCarOf(int model, const PlayerCarContent& c) {
     PlayerCarFile f;
     f.modelId = model;
     f.objectId = PlayerCarObjectId(model);
-    f.values3to14[0] = CarNameStringId(model);
-    f.values3to14[1] = c.carClass;
+    f.nameStringId = CarNameStringId(model);
+    f.carClass = c.carClass;
     f.engineFamily = c.engineFamily;
     f.price = c.price;
     f.sellValue = SellValue(c);
@@ -55,7 +55,7 @@ GameCfgData GameConfig() {
     GameCfgData d;
     d.eventValues.assign(EventValues().begin(), EventValues().end());
     d.crimeThresholds = CrimeThresholds();
-    d.values = PlaceRewards();
+    d.placeRewards = PlaceRewards();
     d.girls = Girls();
     d.kits = TuningKits();
     d.completionThresholds = CompletionThresholds();

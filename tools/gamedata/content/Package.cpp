@@ -13,44 +13,34 @@ namespace {
 
 bool ConfigLibrary(Bytes& out) { return WriteLibrary0(Library0(), out); }
 
-bool EmptyEntry(Bytes& out) {
+bool EmptyLibrary(Bytes& out) {
     out.clear();
     return true;
 }
 
-bool EmptyNarrowTable(Bytes& out) { return BarTable(BarKind::Narrow).Serialise(out); }
-bool EmptyWideTable(Bytes& out) { return BarTable(BarKind::Wide).Serialise(out); }
-
 using LibraryBuilder = bool (*)(Bytes&);
 
-// What each library holds today. The decal overlays stay an empty table: nothing in the game reads them.
-const LibraryBuilder k_Libraries[k_PackageLibCount] = {
-    ConfigLibrary,     // 0: scenes, map offsets, car tables
-    EmptyEntry,        // 1: TODO: placed objects, lights and nav lines of the twelve scenes
-    EmptyEntry,        // 2: TODO: the object library (car bodies, props, particles, sky domes)
-    CarDataLibrary,    // 3: car data records 0-40
-    EmptyEntry,        // 4: TODO: sounds 0-193
-    EmptyNarrowTable,  // 5: decal overlays
-    EmptyEntry,        // 6: TODO: lightmaps
-    EmptyEntry,        // 7: TODO: mission data (waypoints and scripts)
-    EmptyEntry,        // 8: TODO: sprites 0-95
-    EmptyWideTable,    // 9: TODO: the texture pack's entries
-    EmptyEntry,        // 10: TODO: particle emitter placements
-    EmptyEntry,        // 11: TODO: visibility lists
-    RoadMapLibrary,    // 12: the road maps of the twelve cities
-    EmptyEntry,        // 13: TODO: cut-scenes
-    EmptyEntry,        // 14: TODO: car paint masks
-    EmptyNarrowTable,  // 15: TODO: the string packs, six languages × four packs
+struct NamedLibrary {
+    const char* name = nullptr;
+    LibraryBuilder build = nullptr;
+};
+
+// The libraries this program makes, by the names the generator's output table gives them.
+const NamedLibrary k_Libraries[] = {
+    {"config", ConfigLibrary},      // library 0: scenes, map offsets, car tables
+    {"car-data", CarDataLibrary},   // library 3: car data records 0-40
+    {"road-maps", RoadMapLibrary},  // library 12: the road maps of the twelve cities
+    {"empty", EmptyLibrary},        // a library whose content is still to come
 };
 
 }  // namespace
 
-bool BuildLibrary(int lib, Bytes& out) {
-    if (lib < 0 || lib >= k_PackageLibCount) {
-        std::fprintf(stderr, "%s: no library %d\n", k_MainPackageFile, lib);
-        return false;
+bool BuildLibrary(const std::string& name, Bytes& out) {
+    for (const NamedLibrary& library : k_Libraries) {
+        if (name == library.name) return library.build(out);
     }
-    return k_Libraries[lib](out);
+    std::fprintf(stderr, "%s: no library named %s\n", k_MainPackageFile, name.c_str());
+    return false;
 }
 
 bool PackLibraries(const std::vector<Bytes>& libraries, Bytes& out) {

@@ -22,36 +22,56 @@ constexpr int32_t k_KitRecordMark = 1;  // the last word of every kit record
 
 // Effect columns: gear length, brake, handling, top speed, nitro capacity (× 500), nitro efficiency.
 const std::array<KitType, k_TuningKitTypeCount> k_KitTypes = {{
-    {TUNING_CATEGORY_ENGINE, {{{-4, 0, 0, 0, 0, 0}, {-8, 0, 0, 0, 0, 0}, {-12, 0, 0, 0, 0, 0}}},
-     {2000, 9000, 28000}, {1, 10, 24}},  // intake
-    {TUNING_CATEGORY_ENGINE, {{{-3, 0, 0, 2, 0, 0}, {-6, 0, 0, 4, 0, 0}, {-9, 0, 0, 6, 0, 0}}},
-     {3000, 11000, 32000}, {2, 12, 26}},  // exhaust
-    {TUNING_CATEGORY_ENGINE, {{{0, 0, 0, 3, 0, 0}, {0, 0, 0, 6, 0, 0}, {0, 0, 0, 10, 0, 0}}},
-     {4000, 13000, 36000}, {3, 14, 28}},  // ECU
-    {TUNING_CATEGORY_ENGINE, {{{-6, 0, 0, 0, 0, 0}, {-10, 0, 0, 0, 0, 0}, {-15, 0, 0, 0, 0, 0}}},
-     {5000, 15000, 40000}, {4, 16, 30}},  // gearbox
-    {TUNING_CATEGORY_HANDLING, {{{0, 0, 5, 0, 0, 0}, {0, 0, 10, 0, 0, 0}, {0, 0, 15, 0, 0, 0}}},
-     {2000, 8000, 25000}, {1, 11, 25}},  // tyres
-    {TUNING_CATEGORY_HANDLING, {{{0, 0, 4, 0, 0, 0}, {0, 0, 8, 0, 0, 0}, {0, 0, 12, 0, 0, 0}}},
-     {3000, 10000, 28000}, {2, 13, 27}},  // suspension
+    {TUNING_CATEGORY_ENGINE,
+     {{{-4, 0, 0, 0, 0, 0}, {-8, 0, 0, 0, 0, 0}, {-12, 0, 0, 0, 0, 0}}},
+     {2000, 9000, 28000},
+     {1, 10, 24}},  // intake
+    {TUNING_CATEGORY_ENGINE,
+     {{{-3, 0, 0, 2, 0, 0}, {-6, 0, 0, 4, 0, 0}, {-9, 0, 0, 6, 0, 0}}},
+     {3000, 11000, 32000},
+     {2, 12, 26}},  // exhaust
+    {TUNING_CATEGORY_ENGINE,
+     {{{0, 0, 0, 3, 0, 0}, {0, 0, 0, 6, 0, 0}, {0, 0, 0, 10, 0, 0}}},
+     {4000, 13000, 36000},
+     {3, 14, 28}},  // ECU
+    {TUNING_CATEGORY_ENGINE,
+     {{{-6, 0, 0, 0, 0, 0}, {-10, 0, 0, 0, 0, 0}, {-15, 0, 0, 0, 0, 0}}},
+     {5000, 15000, 40000},
+     {4, 16, 30}},  // gearbox
+    {TUNING_CATEGORY_HANDLING,
+     {{{0, 0, 5, 0, 0, 0}, {0, 0, 10, 0, 0, 0}, {0, 0, 15, 0, 0, 0}}},
+     {2000, 8000, 25000},
+     {1, 11, 25}},  // tyres
+    {TUNING_CATEGORY_HANDLING,
+     {{{0, 0, 4, 0, 0, 0}, {0, 0, 8, 0, 0, 0}, {0, 0, 12, 0, 0, 0}}},
+     {3000, 10000, 28000},
+     {2, 13, 27}},  // suspension
     // The brake column shows on the garage's brake bar; the car loader clears it, so brakes drive as handling.
-    {TUNING_CATEGORY_HANDLING, {{{0, 5, 3, 0, 0, 0}, {0, 10, 6, 0, 0, 0}, {0, 15, 9, 0, 0, 0}}},
-     {3000, 10000, 28000}, {3, 15, 29}},  // brakes
-    {TUNING_CATEGORY_HANDLING, {{{0, 0, 2, 1, 0, 0}, {0, 0, 5, 2, 0, 0}, {0, 0, 8, 3, 0, 0}}},
-     {4000, 12000, 32000}, {5, 17, 31}},  // chassis
-    {TUNING_CATEGORY_BOOST, {{{0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 2, 0}, {0, 0, 0, 0, 3, 0}}},
-     {4000, 14000, 38000}, {6, 18, 32}},  // nitro tank
-    {TUNING_CATEGORY_BOOST, {{{0, 0, 0, 0, 0, 10}, {0, 0, 0, 0, 0, 20}, {0, 0, 0, 0, 0, 30}}},
-     {5000, 16000, 40000}, {7, 19, 33}},  // injectors
+    {TUNING_CATEGORY_HANDLING,
+     {{{0, 5, 3, 0, 0, 0}, {0, 10, 6, 0, 0, 0}, {0, 15, 9, 0, 0, 0}}},
+     {3000, 10000, 28000},
+     {3, 15, 29}},  // brakes
+    {TUNING_CATEGORY_HANDLING,
+     {{{0, 0, 2, 1, 0, 0}, {0, 0, 5, 2, 0, 0}, {0, 0, 8, 3, 0, 0}}},
+     {4000, 12000, 32000},
+     {5, 17, 31}},  // chassis
+    {TUNING_CATEGORY_BOOST,
+     {{{0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 2, 0}, {0, 0, 0, 0, 3, 0}}},
+     {4000, 14000, 38000},
+     {6, 18, 32}},  // nitro tank
+    {TUNING_CATEGORY_BOOST,
+     {{{0, 0, 0, 0, 0, 10}, {0, 0, 0, 0, 0, 20}, {0, 0, 0, 0, 0, 30}}},
+     {5000, 16000, 40000},
+     {7, 19, 33}},  // injectors
 }};
 
 // Each girl opens with a completion level; bonuses are money, nitro capacity, top speed and a spare, in %.
 const GirlInfo k_GirlTable[k_Girls] = {
-    {2, {10, 0, 0, 0}},   // the reporter
-    {6, {0, 20, 0, 0}},   // the mechanic
-    {12, {0, 0, 5, 0}},   // the racer
-    {20, {5, 0, 0, 0}},   // the police officer; she also halves the busted penalty
-    {30, {10, 10, 5, 0}}, // the champion
+    {2, {10, 0, 0, 0}},    // the reporter
+    {6, {0, 20, 0, 0}},    // the mechanic
+    {12, {0, 0, 5, 0}},    // the racer
+    {20, {5, 0, 0, 0}},    // the police officer; she also halves the busted penalty
+    {30, {10, 10, 5, 0}},  // the champion
 };
 
 constexpr int32_t k_ThresholdLinear = 2000;
@@ -103,7 +123,7 @@ std::vector<TUNING_KIT> TuningKits() {
             k.effects = t.effects[static_cast<size_t>(level)];
             k.price = t.prices[static_cast<size_t>(level)];
             k.unlockLevel = t.unlockLevels[static_cast<size_t>(level)];
-            k.value10 = k_KitRecordMark;
+            k.spare10 = k_KitRecordMark;
             kits.push_back(k);
         }
     }

@@ -24,7 +24,7 @@ bool EventValuesBlock(const std::vector<PointEventValues>& rows, ByteWriter& w) 
     if (!CountFits("event rows", rows.size(), k_PointEventRows)) return false;
     w.U8(static_cast<uint8_t>(rows.size()));
     for (const PointEventValues& r : rows) {
-        for (int32_t v : {r.money, r.nitro, r.value2, r.value3}) {
+        for (int32_t v : {r.money, r.nitro, r.spare2, r.spare3}) {
             if (!ValueFits<int16_t>("event", v)) return false;
             w.I16(static_cast<int16_t>(v));
         }
@@ -69,7 +69,7 @@ bool KitsBlock(const std::vector<TUNING_KIT>& kits, ByteWriter& w) {
         for (int32_t e : k.effects) w.I32(e);
         w.I32(k.price);
         w.I32(k.unlockLevel);
-        w.I32(k.value10);
+        w.I32(k.spare10);
     }
     return true;
 }
@@ -77,7 +77,8 @@ bool KitsBlock(const std::vector<TUNING_KIT>& kits, ByteWriter& w) {
 bool TreeBlock(const std::vector<UnlockRecord>& tree, ByteWriter& w) {
     w.I32(static_cast<int32_t>(tree.size()));
     for (const UnlockRecord& r : tree) {
-        if (r.itemCount < 0 || !CountFits("unlock items in a record", static_cast<size_t>(r.itemCount), k_MaxUnlockItems))
+        if (r.itemCount < 0 ||
+            !CountFits("unlock items in a record", static_cast<size_t>(r.itemCount), k_MaxUnlockItems))
             return false;
         w.I32(r.threshold);
         w.I32(r.itemCount);
@@ -100,7 +101,7 @@ bool OverridesBlock(const std::vector<MoneyOverride>& overrides, ByteWriter& w) 
     for (const MoneyOverride& o : overrides) {
         w.I32(o.raceMode);
         w.I32(o.event);
-        w.I32(o.value);
+        w.I32(o.money);
     }
     return true;
 }
@@ -110,8 +111,8 @@ bool OverridesBlock(const std::vector<MoneyOverride>& overrides, ByteWriter& w) 
 bool WriteGameCfg(const GameCfgData& data, Bytes& out) {
     ByteWriter blocks[k_GameCfgBlockCount];
     if (!EventValuesBlock(data.eventValues, blocks[0]) || !CrimeBlock(data.crimeThresholds, blocks[1]) ||
-        !Int32Block("values", data.values, k_GameCfgValues, blocks[2]) || !GirlsBlock(data.girls, blocks[3]) ||
-        !KitsBlock(data.kits, blocks[4]) ||
+        !Int32Block("place rewards", data.placeRewards, k_PlaceRewards, blocks[2]) ||
+        !GirlsBlock(data.girls, blocks[3]) || !KitsBlock(data.kits, blocks[4]) ||
         !Int32Block("completion thresholds", data.completionThresholds, k_CompletionLevels, blocks[5]) ||
         !TreeBlock(data.completionTree, blocks[6]) || !TreeBlock(data.eventsWonTree, blocks[7]))
         return false;

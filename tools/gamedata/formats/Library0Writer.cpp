@@ -17,14 +17,14 @@ bool CountFits(const char* list, size_t count) {
 }
 
 bool WriteScene(const SceneFile& s, ByteWriter& w) {
-    for (int32_t v : {s.pictureSpriteId, s.pictureFrame, s.regionKey, s.nameStringId, s.minimapSpriteId, s.bestTime,
-                      s.bestScore})
+    for (int32_t v :
+         {s.pictureSpriteId, s.pictureFrame, s.regionKey, s.nameStringId, s.minimapSpriteId, s.bestTime, s.bestScore})
         w.I32(v);
-    for (int32_t v : s.values8to11) w.I32(v);
-    for (int32_t v : {s.musicId, s.sceneId, s.value14, s.driftTarget, s.timeLimit, s.cashTarget, s.takedownTarget,
-                      s.bustsLimit})
+    for (int32_t v : s.spare8to11) w.I32(v);
+    for (int32_t v :
+         {s.musicId, s.sceneId, s.spare14, s.driftTarget, s.timeLimit, s.cashTarget, s.takedownTarget, s.bustsLimit})
         w.I32(v);
-    for (uint8_t b : s.bytes) w.U8(b);
+    for (uint8_t b : s.spareBytes) w.U8(b);
     w.U16(k_SceneSlotValues);
     for (const SceneEventFile& slot : s.slots) {
         if (slot.raceType < RACE_TYPE_NORMAL || slot.raceType > k_RaceTypeCount) {
@@ -32,8 +32,8 @@ bool WriteScene(const SceneFile& s, ByteWriter& w) {
             return false;
         }
         w.I32(slot.raceType - 1);
-        w.I32(slot.value1);
-        w.I32(slot.value2);
+        w.I32(slot.spare2);
+        w.I32(slot.spare3);
     }
     return true;
 }
@@ -53,7 +53,9 @@ bool WriteMapOffsets(const MapOffsetsFile& m, ByteWriter& w) {
 void WritePlayerCar(const PlayerCarFile& c, ByteWriter& w) {
     w.I32(c.modelId);
     w.I32(c.objectId - 1);
-    for (int32_t v : c.values3to14) w.I32(v);
+    w.I32(c.nameStringId);
+    w.I32(c.carClass);
+    for (int32_t v : c.spare5to14) w.I32(v);
     w.I32(c.engineFamily);
     w.I32(c.price);
     w.I32(c.sellValue);

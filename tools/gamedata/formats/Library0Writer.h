@@ -18,8 +18,8 @@ constexpr int k_SceneSlotValues = 3;  // e: the int32 of one event slot
 
 struct SceneEventFile {
     int32_t raceType = 0;  // 1-12
-    int32_t value1 = 0;
-    int32_t value2 = 0;
+    int32_t spare2 = 0;
+    int32_t spare3 = 0;
 };
 
 // One scene as the file holds it: file values 1-19, in order.
@@ -29,18 +29,18 @@ struct SceneFile {
     int32_t regionKey = 0;
     int32_t nameStringId = 0;
     int32_t minimapSpriteId = 0;
-    int32_t bestTime = 0;    // replaced on load
+    int32_t bestTime = 0;  // replaced on load
     int32_t bestScore = 0;
-    std::array<int32_t, 4> values8to11{};
-    int32_t musicId = 0;     // replaced on load
-    int32_t sceneId = 0;     // replaced on load
-    int32_t value14 = 0;
+    std::array<int32_t, 4> spare8to11{};
+    int32_t musicId = 0;  // replaced on load
+    int32_t sceneId = 0;  // replaced on load
+    int32_t spare14 = 0;
     int32_t driftTarget = 0;
-    int32_t timeLimit = 0;   // seconds
+    int32_t timeLimit = 0;  // seconds
     int32_t cashTarget = 0;
     int32_t takedownTarget = 0;
     int32_t bustsLimit = 0;
-    std::array<uint8_t, 12> bytes{};
+    std::array<uint8_t, 12> spareBytes{};
     std::array<SceneEventFile, k_SceneEventSlots> slots{};
 };
 
@@ -52,7 +52,9 @@ struct MapOffsetsFile {
 struct PlayerCarFile {
     int32_t modelId = 0;
     int32_t objectId = 0;  // the body's object id; stored − 1
-    std::array<int32_t, 12> values3to14{};  // [0] name string id, [1] class, the rest kept
+    int32_t nameStringId = 0;
+    int32_t carClass = 0;
+    std::array<int32_t, 10> spare5to14{};
     int32_t engineFamily = 0;
     int32_t price = 0;
     int32_t sellValue = 0;

@@ -36,8 +36,10 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, double siz
 void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
     bool first = true;
     for (const auto& [x, y] : points) {
-        if (first) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (first)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
         first = false;
     }
     cairo_close_path(cr);
@@ -109,22 +111,35 @@ Picture Snowflake() {
     });
 }
 
-// A puff of smoke or dust: overlapping soft blobs, varied by seed.
+// A puff of smoke or dust: overlapping soft blobs, varied by seed. Every texel keeps the puff's colour, the blobs
+// only shape the alpha, so filtering toward the transparent edge fades the puff instead of darkening it.
 Picture Puff(Rgb colour, uint32_t seed, double alpha) {
-    return Draw(64, 64, [=](cairo_t* cr, double w, double h) {
-        uint32_t s = seed;
-        for (int i = 0; i < 6; ++i) {
-            s = s * 1664525u + 1013904223u;
-            const double x = w / 2 + ((s >> 24) / 255.0 - 0.5) * 20;
-            const double y = h / 2 + (((s >> 16) & 0xff) / 255.0 - 0.5) * 20;
-            cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, 18);
-            cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, alpha);
-            cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
-            cairo_set_source(cr, g);
-            cairo_paint(cr);
-            cairo_pattern_destroy(g);
+    constexpr int k_Side = 64;
+    constexpr int k_Blobs = 6;
+    constexpr double k_Radius = 18.0;
+    double cx[k_Blobs] = {};
+    double cy[k_Blobs] = {};
+    uint32_t s = seed;
+    for (int i = 0; i < k_Blobs; ++i) {
+        s = s * 1664525u + 1013904223u;
+        cx[i] = k_Side / 2 + ((s >> 24) / 255.0 - 0.5) * 20;
+        cy[i] = k_Side / 2 + (((s >> 16) & 0xff) / 255.0 - 0.5) * 20;
+    }
+    Picture p = Plain(k_Side, k_Side, static_cast<uint8_t>(colour.r * 255), static_cast<uint8_t>(colour.g * 255),
+                      static_cast<uint8_t>(colour.b * 255), 0);
+    for (int y = 0; y < k_Side; ++y) {
+        for (int x = 0; x < k_Side; ++x) {
+            // Each blob laid over the others: a radial ramp from alpha at its centre to 0 at its radius.
+            double a = 0.0;
+            for (int i = 0; i < k_Blobs; ++i) {
+                const double d = std::hypot(x + 0.5 - cx[i], y + 0.5 - cy[i]) / k_Radius;
+                const double blob = d < 1.0 ? alpha * (1.0 - d) : 0.0;
+                a = blob + a * (1.0 - blob);
+            }
+            p.At(x, y)[3] = static_cast<uint8_t>(std::lround(a * 255));
         }
-    });
+    }
+    return p;
 }
 
 Picture Flame(int frame) {
@@ -218,8 +233,10 @@ Picture Decal(int d) {
                 for (int i = 0; i < 10; ++i) {
                     const double a = -k_Pi / 2 + i * k_Pi / 5;
                     const double r = i % 2 ? 12 : 28;
-                    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-                    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+                    if (i == 0)
+                        cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+                    else
+                        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
                 }
                 cairo_close_path(cr);
                 break;
@@ -241,7 +258,13 @@ Picture Decal(int d) {
                 cairo_rectangle(cr, 6, 6, 52, 2);
                 break;
             case 5:  // chevrons
-                for (int i = 0; i < 3; ++i) Polygon(cr, {{6 + i * 18, 8}, {16 + i * 18, 8}, {28 + i * 18, 32}, {16 + i * 18, 56}, {6 + i * 18, 56}, {18 + i * 18, 32}});
+                for (int i = 0; i < 3; ++i)
+                    Polygon(cr, {{6 + i * 18, 8},
+                                 {16 + i * 18, 8},
+                                 {28 + i * 18, 32},
+                                 {16 + i * 18, 56},
+                                 {6 + i * 18, 56},
+                                 {18 + i * 18, 32}});
                 break;
             default:  // a target
                 cairo_arc(cr, cx, cy, 28, 0, 2 * k_Pi);
@@ -460,8 +483,10 @@ std::vector<TextureImage> RaceSetTextures() {
     };
     // 30900-30920: smoke 0-5, dust 6-9, flame frames 10-13, sparks 14-16, streaks 17-20.
     uint16_t id = k_TexParticleFirst;
-    for (int i = 0; i < 6; ++i) out.push_back(RgbaTexture(id++, Puff({0.85, 0.85, 0.85}, 11u + static_cast<uint32_t>(i), 0.5)));
-    for (int i = 0; i < 4; ++i) out.push_back(RgbaTexture(id++, Puff({0.7, 0.55, 0.35}, 31u + static_cast<uint32_t>(i), 0.45)));
+    for (int i = 0; i < 6; ++i)
+        out.push_back(RgbaTexture(id++, Puff({0.85, 0.85, 0.85}, 11u + static_cast<uint32_t>(i), 0.5)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(RgbaTexture(id++, Puff({0.7, 0.55, 0.35}, 31u + static_cast<uint32_t>(i), 0.45)));
     for (int i = 0; i < 4; ++i) out.push_back(RgbaTexture(id++, Flame(i)));
     for (int i = 0; i < 3; ++i) out.push_back(RgbaTexture(id++, Spark(6 + 2 * i)));
     const Rgb streaks[] = {{0.3, 0.6, 1.0}, {1.0, 0.5, 0.1}, {1, 1, 1}, {1.0, 0.2, 0.2}};
@@ -477,13 +502,15 @@ std::vector<TextureImage> RaceSetTextures() {
 
 std::vector<TextureImage> DecalTextures() {
     std::vector<TextureImage> out;
-    for (int d = 0; d < k_DecalCount; ++d) out.push_back(RgbaTexture(static_cast<uint16_t>(k_TexDecalFirst + d), Decal(d)));
+    for (int d = 0; d < k_DecalCount; ++d)
+        out.push_back(RgbaTexture(static_cast<uint16_t>(k_TexDecalFirst + d), Decal(d)));
     return out;
 }
 
 std::vector<TextureImage> GarageTextures() {
     std::vector<TextureImage> out;
-    for (int i = 0; i < k_GarageRoomTextures; ++i) out.push_back(RgbaTexture(static_cast<uint16_t>(k_TexGarageFirst + i), GarageRoom(i)));
+    for (int i = 0; i < k_GarageRoomTextures; ++i)
+        out.push_back(RgbaTexture(static_cast<uint16_t>(k_TexGarageFirst + i), GarageRoom(i)));
     out.push_back(RgbaTexture(k_TexSirenGlow, Glow(64, {0.3, 0.5, 1.0}, 1.0)));
     out.push_back(RgbaTexture(k_TexRoofLightGlow, Glow(64, {1.0, 0.2, 0.15}, 1.0)));
     out.push_back(RgbaTexture(k_TexNewCarSpot, Glow(128, {1.0, 0.97, 0.85}, 0.8, 2.0)));

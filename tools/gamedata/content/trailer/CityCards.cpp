@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/Polygon.h"
 #include "content/text/Names.h"
 #include "content/trailer/Silhouettes.h"
 #include "ids/Cities.h"
@@ -95,12 +96,10 @@ void Buildings(Canvas& c, double baseY, double minH, double maxH, Rgb wall, Rgb 
     }
 }
 
-void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts, Rgb colour, double alpha = 1.0) {
-    cairo_new_path(cr);
-    for (const auto& [x, y] : pts) cairo_line_to(cr, x, y);
-    cairo_close_path(cr);
+// A polygon in one colour.
+void Shape(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts, Rgb colour, double alpha = 1.0) {
     Rgb3(cr, colour.r, colour.g, colour.b, alpha);
-    cairo_fill(cr);
+    Polygon(cr, pts);
 }
 
 // The twelve looks ----------------------------------------------------------------------------------------
@@ -142,7 +141,7 @@ void OldQuarter(Canvas& c) {
         Rgb3(c.cr, wall.r, wall.g, wall.b);
         cairo_rectangle(c.cr, x, base - bh, 42, bh);
         cairo_fill(c.cr);
-        Polygon(c.cr, {{x - 3, base - bh}, {x + 21, base - bh - 24}, {x + 45, base - bh}}, {0.55, 0.22, 0.12});
+        Shape(c.cr, {{x - 3, base - bh}, {x + 21, base - bh - 24}, {x + 45, base - bh}}, {0.55, 0.22, 0.12});
         for (int wdw = 0; wdw < 3; ++wdw) {
             Rgb3(c.cr, 0.30, 0.18, 0.10);
             cairo_rectangle(c.cr, x + 7 + wdw * 12, base - bh + 14, 6, 10);
@@ -153,7 +152,7 @@ void OldQuarter(Canvas& c) {
     Rgb3(c.cr, 0.60, 0.40, 0.22);
     cairo_rectangle(c.cr, sx, c.h * 0.30, 26, c.h * 0.44);
     cairo_fill(c.cr);
-    Polygon(c.cr, {{sx - 4, c.h * 0.30}, {sx + 13, c.h * 0.06}, {sx + 30, c.h * 0.30}}, {0.35, 0.40, 0.42});
+    Shape(c.cr, {{sx - 4, c.h * 0.30}, {sx + 13, c.h * 0.06}, {sx + 30, c.h * 0.30}}, {0.35, 0.40, 0.42});
     Band(c, c.h * 0.74, c.h, {0.15, 0.35, 0.38}, {0.05, 0.20, 0.25});  // the canal
 }
 
@@ -185,12 +184,28 @@ void NeonBay(Canvas& c) {
 
 void CanyonRun(Canvas& c) {
     Sky(c, {0.85, 0.40, 0.20}, {1.0, 0.75, 0.45}, c.h * 0.65);
-    Polygon(c.cr, {{-10, c.h * 0.66}, {40, c.h * 0.35}, {150, c.h * 0.33}, {180, c.h * 0.55}, {260, c.h * 0.52},
-                   {290, c.h * 0.30}, {420, c.h * 0.28}, {440, c.h * 0.50}, {490, c.h * 0.48}, {490, c.h * 0.70}},
-            {0.60, 0.22, 0.12});
-    Polygon(c.cr, {{-10, c.h * 0.75}, {100, c.h * 0.52}, {200, c.h * 0.50}, {230, c.h * 0.66}, {340, c.h * 0.62},
-                   {380, c.h * 0.48}, {490, c.h * 0.47}, {490, c.h * 0.78}},
-            {0.45, 0.15, 0.08});
+    Shape(c.cr,
+          {{-10, c.h * 0.66},
+           {40, c.h * 0.35},
+           {150, c.h * 0.33},
+           {180, c.h * 0.55},
+           {260, c.h * 0.52},
+           {290, c.h * 0.30},
+           {420, c.h * 0.28},
+           {440, c.h * 0.50},
+           {490, c.h * 0.48},
+           {490, c.h * 0.70}},
+          {0.60, 0.22, 0.12});
+    Shape(c.cr,
+          {{-10, c.h * 0.75},
+           {100, c.h * 0.52},
+           {200, c.h * 0.50},
+           {230, c.h * 0.66},
+           {340, c.h * 0.62},
+           {380, c.h * 0.48},
+           {490, c.h * 0.47},
+           {490, c.h * 0.78}},
+          {0.45, 0.15, 0.08});
     Band(c, c.h * 0.74, c.h, {0.80, 0.50, 0.28}, {0.55, 0.30, 0.15});
 }
 
@@ -198,14 +213,14 @@ void AlpinePass(Canvas& c) {
     Sky(c, {0.55, 0.70, 0.90}, {0.90, 0.95, 1.0}, c.h * 0.6);
     for (int m = 0; m < 4; ++m) {
         const double px = -40 + m * 150 - c.drift * 0.3, top = c.h * (0.12 + 0.08 * (m % 2)), base = c.h * 0.72;
-        Polygon(c.cr, {{px - 120, base}, {px, top}, {px + 130, base}}, {0.45, 0.50, 0.58});
-        Polygon(c.cr, {{px - 38, top + 45}, {px, top}, {px + 40, top + 45}, {px + 12, top + 38}, {px - 8, top + 50}},
-                {0.97, 0.98, 1.0});
+        Shape(c.cr, {{px - 120, base}, {px, top}, {px + 130, base}}, {0.45, 0.50, 0.58});
+        Shape(c.cr, {{px - 38, top + 45}, {px, top}, {px + 40, top + 45}, {px + 12, top + 38}, {px - 8, top + 50}},
+              {0.97, 0.98, 1.0});
     }
     Band(c, c.h * 0.72, c.h, {0.92, 0.95, 1.0}, {0.75, 0.82, 0.92});
     for (int t = 0; t < 16; ++t) {  // pines
         const double x = t * 31 - c.drift, base = c.h * 0.80 + (t % 3) * 8;
-        Polygon(c.cr, {{x - 10, base}, {x, base - 38}, {x + 10, base}}, {0.08, 0.25, 0.15});
+        Shape(c.cr, {{x - 10, base}, {x, base - 38}, {x + 10, base}}, {0.08, 0.25, 0.15});
     }
 }
 
@@ -249,8 +264,8 @@ void Industria(Canvas& c) {
         cairo_rectangle(c.cr, x, base - 50, 62, 50);
         cairo_fill(c.cr);
         for (int t = 0; t < 3; ++t)
-            Polygon(c.cr, {{x + t * 20, base - 50}, {x + t * 20 + 20, base - 66}, {x + t * 20 + 20, base - 50}},
-                    {0.35, 0.18, 0.10});
+            Shape(c.cr, {{x + t * 20, base - 50}, {x + t * 20 + 20, base - 66}, {x + t * 20 + 20, base - 50}},
+                  {0.35, 0.18, 0.10});
     }
     Band(c, c.h * 0.76, c.h, {0.30, 0.22, 0.18}, {0.15, 0.10, 0.08});
 }
@@ -286,8 +301,8 @@ void SunsetStrip(Canvas& c) {
 
 void Fjordholm(Canvas& c) {
     Sky(c, {0.35, 0.42, 0.48}, {0.70, 0.75, 0.78}, c.h * 0.6);
-    Polygon(c.cr, {{-10, c.h * 0.2}, {90, c.h * 0.25}, {170, c.h * 0.6}, {-10, c.h * 0.62}}, {0.22, 0.26, 0.30});
-    Polygon(c.cr, {{490, c.h * 0.15}, {380, c.h * 0.22}, {300, c.h * 0.6}, {490, c.h * 0.62}}, {0.18, 0.22, 0.26});
+    Shape(c.cr, {{-10, c.h * 0.2}, {90, c.h * 0.25}, {170, c.h * 0.6}, {-10, c.h * 0.62}}, {0.22, 0.26, 0.30});
+    Shape(c.cr, {{490, c.h * 0.15}, {380, c.h * 0.22}, {300, c.h * 0.6}, {490, c.h * 0.62}}, {0.18, 0.22, 0.26});
     Band(c, c.h * 0.6, c.h, {0.28, 0.35, 0.40}, {0.15, 0.20, 0.24});
     Buildings(c, c.h * 0.62, 14, 30, {0.60, 0.20, 0.15}, {1.0, 0.9, 0.6}, 0.3, 150, 330);
     for (int f = 0; f < 3; ++f) {  // fog banks drifting over the water
@@ -328,8 +343,8 @@ void VineyardHills(Canvas& c) {
     Rgb3(c.cr, 0.90, 0.85, 0.75);  // a farmhouse on the hill
     cairo_rectangle(c.cr, c.w * 0.72, c.h * 0.40, 34, 20);
     cairo_fill(c.cr);
-    Polygon(c.cr, {{c.w * 0.72 - 4, c.h * 0.40}, {c.w * 0.72 + 17, c.h * 0.34}, {c.w * 0.72 + 38, c.h * 0.40}},
-            {0.65, 0.25, 0.15});
+    Shape(c.cr, {{c.w * 0.72 - 4, c.h * 0.40}, {c.w * 0.72 + 17, c.h * 0.34}, {c.w * 0.72 + 38, c.h * 0.40}},
+          {0.65, 0.25, 0.15});
 }
 
 void MidnightLoop(Canvas& c) {
@@ -357,8 +372,8 @@ void MidnightLoop(Canvas& c) {
 }
 
 using Painter = void (*)(Canvas&);
-const Painter k_Painters[k_CityCount] = {Harborline, OldQuarter,  NeonBay, CanyonRun,     AlpinePass,   Riverside,
-                                         Industria,  SunsetStrip, Fjordholm, Midtown, VineyardHills, MidnightLoop};
+const Painter k_Painters[k_CityCount] = {Harborline, OldQuarter,  NeonBay,   CanyonRun, AlpinePass,    Riverside,
+                                         Industria,  SunsetStrip, Fjordholm, Midtown,   VineyardHills, MidnightLoop};
 
 std::string Upper(const char* text) {
     std::string s(text);

@@ -40,7 +40,7 @@ bool MovieWriter::Open(const std::string& path, const MovieSettings& settings) {
     if (err < 0 || !m_format) return Fail("cannot set up an MP4 container", err);
     // No library version strings in the file, so the same pictures and sound give the same bytes.
     m_format->flags |= AVFMT_FLAG_BITEXACT;
-    if (!OpenVideo() || !OpenAudio()) return false;
+    if (!OpenVideo() || (m_settings.sound && !OpenAudio())) return false;
     m_packet = av_packet_alloc();
     if (!m_packet) return Fail("out of memory");
     if ((err = avio_open(&m_format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return Fail("cannot create the file", err);
@@ -91,8 +91,8 @@ bool MovieWriter::OpenVideo() {
     m_videoFrame->width = m_video->width;
     m_videoFrame->height = m_video->height;
     if ((err = av_frame_get_buffer(m_videoFrame, 0)) < 0) return Fail("out of memory", err);
-    m_scaler = sws_getContext(m_settings.width, m_settings.height, AV_PIX_FMT_BGRA, m_settings.width,
-                              m_settings.height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    m_scaler = sws_getContext(m_settings.width, m_settings.height, AV_PIX_FMT_BGRA, m_settings.width, m_settings.height,
+                              AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_scaler) return Fail("cannot set up the colour conversion");
     return true;
 }
@@ -103,7 +103,8 @@ bool MovieWriter::OpenAudio() {
     m_audio = avcodec_alloc_context3(codec);
     if (!m_audio) return Fail("out of memory");
     m_audio->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
-    if (m_audio->sample_fmt != AV_SAMPLE_FMT_FLTP) return Fail("the AAC encoder wants a sample format other than float planes");
+    if (m_audio->sample_fmt != AV_SAMPLE_FMT_FLTP)
+        return Fail("the AAC encoder wants a sample format other than float planes");
     m_audio->sample_rate = m_settings.sampleRate;
     av_channel_layout_default(&m_audio->ch_layout, k_Channels);
     m_audio->bit_rate = m_settings.audioBitRate;
@@ -123,7 +124,8 @@ bool MovieWriter::OpenAudio() {
     if (!m_audioFrame) return Fail("out of memory");
     m_audioFrame->format = m_audio->sample_fmt;
     m_audioFrame->nb_samples = m_audio->frame_size;
-    if ((err = av_channel_layout_copy(&m_audioFrame->ch_layout, &m_audio->ch_layout)) < 0) return Fail("out of memory", err);
+    if ((err = av_channel_layout_copy(&m_audioFrame->ch_layout, &m_audio->ch_layout)) < 0)
+        return Fail("out of memory", err);
     if ((err = av_frame_get_buffer(m_audioFrame, 0)) < 0) return Fail("out of memory", err);
     return true;
 }
@@ -141,6 +143,7 @@ bool MovieWriter::AddVideoFrame(const uint8_t* bgra, int stride) {
 
 bool MovieWriter::AddAudio(const int16_t* stereo, int frames) {
     if (m_failed || !m_headerWritten) return false;
+    if (!m_audio) return Fail("a silent film takes no sound");
     m_pendingAudio.insert(m_pendingAudio.end(), stereo, stereo + static_cast<size_t>(frames) * k_Channels);
     const size_t whole = static_cast<size_t>(m_audio->frame_size) * k_Channels;
     while (m_pendingAudio.size() >= whole) {
@@ -189,7 +192,7 @@ bool MovieWriter::Finish() {
     const int rest = static_cast<int>(m_pendingAudio.size() / k_Channels);
     if (rest > 0 && !EncodeAudioFrame(rest)) return false;
     m_pendingAudio.clear();
-    if (!Encode(m_video, m_videoStream, nullptr) || !Encode(m_audio, m_audioStream, nullptr)) return false;
+    if (!Encode(m_video, m_videoStream, nullptr) || (m_audio && !Encode(m_audio, m_audioStream, nullptr))) return false;
     int err = av_write_trailer(m_format);
     if (err < 0) return Fail("cannot finish the file", err);
     if ((err = avio_closep(&m_format->pb)) < 0) return Fail("cannot close the file", err);

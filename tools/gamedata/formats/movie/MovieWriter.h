@@ -21,7 +21,8 @@ struct MovieSettings {
     int sampleRate = 44100;
     int64_t videoBitRate = 1'200'000;  // bits per second; enough for 480 × 320 motion
     int64_t audioBitRate = 128'000;
-    int threads = 3;                   // encoder threads; the build machine is shared
+    int threads = 3;    // encoder threads; the build machine is shared
+    bool sound = true;  // false: a silent film, with no sound stream at all
 };
 
 class MovieWriter {
@@ -34,8 +35,8 @@ public:
     // Each returns false with a line on standard error; after a failure the writer only cleans up.
     bool Open(const std::string& path, const MovieSettings& settings);
     bool AddVideoFrame(const uint8_t* bgra, int stride);
-    bool AddAudio(const int16_t* stereo, int frames);
-    bool Finish();  // drains the encoders and closes the file
+    bool AddAudio(const int16_t* stereo, int frames);  // fails for a silent film
+    bool Finish();                                     // drains the encoders and closes the file
 
     const char* VideoEncoderName() const;
     int64_t VideoFrames() const { return m_videoFrames; }

@@ -1,0 +1,391 @@
+// The effects drawn headless from the game folder's package, behind a car body of the object library standing on a
+// grey road: nitro flames out of its nitro points, tyre smoke at its rear smoke point, tyre marks laid by its rear
+// wheels through a slide, spark debris off its wheel spark points, and road dust and water spray at its wheels.
+// Each frame is saved beside the tests for looking at and checked by a few pixels. The car stands still and the
+// effects are bound, laid and launched here; driving it belongs to the race.
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Lib3D/effects/CTrail.h"
+#include "Lib3D/effects/EffectsHooks.h"
+#include "Lib3D/effects/ParticleManager.h"
+#include "Lib3D/effects/SparkDebris.h"
+#include "Lib3D/objects/AnimatedPlayer.h"
+#include "Lib3D/objects/ObjectsLibrary.h"
+#include "Lib3D/render/Camera.h"
+#include "Lib3D/render/Shader.h"
+#include "Lib3D/render/Texture.h"
+#include "Lib3D/render/TexturesLibrary.h"
+#include "app/Shell.h"
+#include "core/Singleton.h"
+#include "ids/EffectIds.h"
+#include "ids/ShaderIds.h"
+#include "io/GamePackageMgr.h"
+#include "support/HeadlessGl.h"
+
+namespace {
+
+int32_t g_nowMs = 0;
+constexpr uint8_t k_Clear[3] = {40, 60, 90};
+
+// The car body's placeholders (the sample game's layout): 2-5 wheel contacts, 6-9 nitro flames, 11 the rear smoke
+// point, 12-15 wheel spark points.
+constexpr int k_RearLeftContact = 4;
+constexpr int k_RearRightContact = 5;
+constexpr int k_NitroLeft = 6;
+constexpr int k_NitroRight = 7;
+constexpr int k_RearSmoke = 11;
+constexpr int k_WheelSparkFirst = 12;
+constexpr uint16_t k_CarBody = 5;  // a player car of the object library
+
+class EffectsFrames;
+
+// A drawn object of the library: its player, its place in the world, and the renderer's model-view around it.
+struct DrawnObject {
+    std::unique_ptr<AniMgr_v4> player;
+    CMatrix world;
+    // The meshes drawn: all, or the ranges [first, end) a car body shows on a lit road (body, wheels, extra).
+    std::vector<std::pair<int, int>> meshes;
+
+    void Draw(Lib3D& lib) {
+        PosMtxStack& modelView = lib.m_matrices.position[0];
+        CMatrix placed;
+        placed.SetMult(&lib.GetCamera()->m_viewMtx, &world);
+        modelView.PushMatrix(&placed, 0);
+        modelView.LoadCrtMtxInGPU();
+        player->ClearComputedPivots();
+        player->ComputeBasePivot();
+        player->EvalMorphs();
+        player->SendBuffersToGPU(false, 0, 1);
+        if (meshes.empty()) {
+            player->RenderMeshRange(0, player->Object()->m_nMeshCount, false);
+        }
+        for (const auto& [first, end] : meshes) player->RenderMeshRange(first, end, false);
+        player->ClearBuffersFromGPU();
+        modelView.PopMatrix();
+        modelView.LoadCrtMtxInGPU();
+    }
+};
+
+// The car body as the effects see it: its world matrix and, its player being the animated kind, its placeholders.
+class CarParent final : public EmitterParent {
+public:
+    explicit CarParent(DrawnObject& car) : m_car(car) {}
+    const CMatrix& EmitterWorldMatrix() const override { return m_car.world; }
+    bool EmitterPlaceholderMatrix(int placeholder, CMatrix& out) override {
+        if (placeholder < 0 || placeholder >= static_cast<int>(m_car.player->Object()->m_placeholders.size())) {
+            return false;
+        }
+        m_car.player->ComputeRelativePCH(placeholder, &out, false);
+        return true;
+    }
+    Vector3d PointAt(int placeholder) {
+        CMatrix p;
+        EmitterPlaceholderMatrix(placeholder, p);
+        p.PreMult(&m_car.world);
+        Vector3d v;
+        p.GetTranslation(v);
+        return v;
+    }
+
+private:
+    DrawnObject& m_car;
+};
+
+// A spark mesh: object 510 of the library drawn at the matrix the piece writes.
+class LibrarySparkMesh final : public SparkMesh {
+public:
+    explicit LibrarySparkMesh(DrawnObject mesh, Lib3D& lib) : m_mesh(std::move(mesh)), m_lib(lib) {}
+    int ObjectId() const override { return 510; }
+    void SetPosition(const Vector3d&) override {}
+    CMatrix& Matrix() override { return m_mesh.world; }
+    bool IsVisible() override { return true; }
+    void Render() override { m_mesh.Draw(m_lib); }
+
+private:
+    DrawnObject m_mesh;
+    Lib3D& m_lib;
+};
+
+EffectsFrames* g_frames = nullptr;
+
+class EffectsFrames : public HeadlessGlTest {
+protected:
+    void SetUp() override {
+        HeadlessGlTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_savedPath = _thePath;
+        _thePath = m_gameDir.data();
+        g_objectsHooks.gameTimeMs = [] { return g_nowMs; };
+        g_objectsHooks.makeParticleSystem = &MakeParticleSystem;
+        g_effectsHooks.gameTimeMs = [] { return g_nowMs; };
+        ASSERT_EQ(lib->Init3DShaders(), 0);
+        // Without a game the registry leaves the configuration library alone.
+        ASSERT_EQ(game.WithoutGame(
+                      [] { return CSingleton<GamePackageMgr>::GetInstance()->Package_Register("package_demo.bar"); }),
+                  0);
+        m_textures = std::make_unique<TexturesLibrary>();
+        g_pTexLib = m_textures.get();
+        ASSERT_EQ(m_textures->Package_Register(0), 0);
+        ASSERT_EQ(m_objects.Package_Register(0), 0);
+        g_pObjLib = &m_objects;
+        g_frames = this;
+        m_manager = std::make_unique<ParticleManager>();
+        m_car.player = Object(k_CarBody);
+        ASSERT_NE(m_car.player, nullptr);
+        m_car.meshes = {{0, 1}, {2, 6}, {10, 11}, {34, 35}};  // body, wheels, extra part, shadow: no light beams
+        m_parent = std::make_unique<CarParent>(m_car);
+    }
+    void TearDown() override {
+        m_manager.reset();
+        CParticleEmitterPool::Destroy();
+        g_pSparkPool = nullptr;
+        m_sparks.reset();
+        m_trails.reset();
+        m_car.player.reset();
+        g_frames = nullptr;
+        g_pObjLib = nullptr;
+        m_objects.FreeAllData();
+        g_pTexLib = nullptr;
+        m_textures.reset();
+        CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
+        g_objectsHooks = ObjectsHooks{};
+        g_effectsHooks = EffectsHooks{};
+        _thePath = m_savedPath;
+        HeadlessGlTest::TearDown();
+    }
+
+    std::unique_ptr<AniMgr_v4> Object(uint16_t id) {
+        if (m_objects.LoadObject(id, 0) != 0) return nullptr;
+        std::unique_ptr<CAniMgr> player = CAniMgr::LoadAni(m_objects.GetObjAnim(id, 0));
+        if (player == nullptr) return nullptr;
+        player->SetTextures();
+        auto* obj = static_cast<AniObj_v4*>(player->GetAniObj());
+        for (const gxAniMesh& mesh : obj->m_meshes) {
+            for (const gxAniGroup& g : mesh.groups) {
+                for (int s = 0; s < g.stageCount; ++s) {
+                    m_textures->LoadTexture(m_textures->GetTexIdx(g.texIds[static_cast<size_t>(s)], 0), 0, false);
+                }
+            }
+        }
+        player->SetTextures();
+        player->SetAnim(0, true, 100);
+        player->UpdateAnim();
+        return std::unique_ptr<AniMgr_v4>(static_cast<AniMgr_v4*>(player.release()));
+    }
+
+    // Behind the car (its tail points along +y), off to its right and above, looking at its rear.
+    void LookBehindTheCar() {
+        CCamera& camera = *lib->GetCamera();
+        camera.setPos(Vector3d(520.0f, 520.0f, 190.0f), 2, 0);
+        Vector3d up(0.0f, 0.0f, 1.0f);
+        camera.LookAt(Vector3d(0.0f, 60.0f, 40.0f), up);
+        camera.updateMatrix();
+        lib->ApplyFOV();
+        m_car.player->ClearComputedPivots();
+        m_car.player->ComputeBasePivot();
+    }
+
+    // Particle textures are loaded as the race loader's texture pass loads what the effects marked.
+    void LoadMarkedTextures() {
+        for (int id = TEX_PARTICLE_FIRST; id <= TEX_TYRE_MARK; ++id) {
+            m_textures->LoadTexture(m_textures->GetTexIdx(id, 0), 0, false);
+        }
+    }
+
+    // Drawn frames of the effects' step, 40 ms of game time each.
+    void Run(int frames) {
+        for (int f = 0; f < frames; ++f) {
+            g_nowMs += 40;
+            m_manager->Update();
+            if (m_sparks) m_sparks->Update();
+            if (m_trails) m_trails->Update();
+        }
+    }
+
+    // A grey road under the car: the plain white texture tinted.
+    void DrawRoad() {
+        const GLfloat road[] = {-900, -900, 0, 900, -900, 0, 900, 2400, 0, -900, 2400, 0};
+        const GLfloat uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
+        lib->m_pShaderMgr->SetShader(SHADER_DEFAULT);
+        m_textures->LoadTexture(m_textures->GetTexIdx(1000, 0), 0, false);
+        lib->EnableTexMap(0, m_textures->GetTexture(1000, 0)->m_pTexture, 0);
+        lib->SetCulling(0);
+        PosMtxStack& modelView = lib->m_matrices.position[0];
+        modelView.PushMatrix(&lib->GetCamera()->m_viewMtx, 0);
+        modelView.LoadCrtMtxInGPU();
+        lib->EnableClientStateVertexArray(true);
+        lib->EnableClientStateColorArray(false);
+        lib->SetClientActiveTextureARB(GL_TEXTURE0);
+        lib->EnableClientStateTextureCoordArray(true);
+        glTexCoordPointer(2, GL_FLOAT, 0, uv);
+        glColor4f(0.33f, 0.33f, 0.35f, 1.0f);
+        glVertexPointer(3, GL_FLOAT, 0, road);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glColor4f(1, 1, 1, 1);
+        modelView.PopMatrix();
+        modelView.LoadCrtMtxInGPU();
+    }
+
+    Surface DrawFrame(const char* name) {
+        lib->BeginRendering();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(k_Clear[0] / 255.0f, k_Clear[1] / 255.0f, k_Clear[2] / 255.0f, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The picture is laid over the movie layer by its alpha: the world keeps alpha 1 under what blends.
+        lib->SetColorMask(true, false);
+        lib->InvaliadateRenderState();
+        DrawRoad();
+        if (m_trails) {
+            // Trails, like the world, are drawn under the camera's view.
+            PosMtxStack& modelView = lib->m_matrices.position[0];
+            modelView.PushMatrix(&lib->GetCamera()->m_viewMtx, 0);
+            m_trails->Render();
+            modelView.PopMatrix();
+            lib->InvaliadateRenderState();
+        }
+        m_car.Draw(*lib);
+        if (m_sparks) m_sparks->Render();
+        // As the scene's passes leave it: one texture unit in use before the particle pass.
+        lib->DisableUnusedTexMap(1);
+        lib->InvaliadateRenderState();
+        PosMtxStack& modelView = lib->m_matrices.position[0];
+        modelView.PushMatrix(&lib->GetCamera()->m_viewMtx, 0);
+        modelView.LoadCrtMtxInGPU();
+        m_manager->Render();
+        modelView.PopMatrix();
+        lib->SetColorMask(true, true);
+        lib->EndRendering();
+        Surface s = Surface::Read();
+        s.SavePicture(std::string(name) + ".png");
+        return s;
+    }
+
+    // How far a picture pixel is from the clear colour, and how many pixels of a rectangle are lit past it.
+    static int Lit(const Surface& s, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y += 2) {
+            for (int x = x0; x < x1; x += 2) {
+                const uint8_t* p = s.Picture(x, y);
+                n += (p[0] > 150 && p[1] > 90) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    std::string m_gameDir = Z5_GAME_DIR;
+    char* m_savedPath = nullptr;
+    std::unique_ptr<TexturesLibrary> m_textures;
+    ObjectsLibrary m_objects;
+    std::unique_ptr<ParticleManager> m_manager;
+    DrawnObject m_car;
+    std::unique_ptr<CarParent> m_parent;
+    std::unique_ptr<CTrailManager> m_trails;
+    std::unique_ptr<CParticlePool> m_sparks;
+
+public:
+    std::unique_ptr<SparkMesh> MakeSparkMesh(int id) {
+        DrawnObject mesh;
+        mesh.player = Object(static_cast<uint16_t>(id));
+        if (!mesh.player) return nullptr;
+        return std::make_unique<LibrarySparkMesh>(std::move(mesh), *lib);
+    }
+};
+
+// Nitro level 3 out of both nitro points and tyre smoke at the rear, with the marks of a slide behind the rear
+// wheels and a shower of debris off the wheel spark points.
+TEST_F(EffectsFrames, NitroSmokeMarksAndSparksBehindACar) {
+    LookBehindTheCar();
+    for (int point : {k_NitroLeft, k_NitroRight}) {
+        ASSERT_NE(m_manager->AddEmitter(EFFECT_NITRO_3, m_parent.get(), point), nullptr);
+    }
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_TYRE_SMOKE, m_parent.get(), k_RearSmoke), nullptr);
+
+    // The rear wheels' marks: a slide curving in from behind, laid as the car effects lay them (white with the
+    // mark's alpha, the road's up as the normal).
+    m_trails = std::make_unique<CTrailManager>();
+    ASSERT_TRUE(m_trails->Init(32, 60, SHADER_TYRE_MARKS, TEX_TYRE_MARK, 450, 20.0f, -1, 15));
+    for (int wheel : {k_RearLeftContact, k_RearRightContact}) {
+        CTrail* trail = m_trails->AllocTrail(true);
+        ASSERT_NE(trail, nullptr);
+        const Vector3d contact = m_parent->PointAt(wheel);
+        for (int p = 40; p >= 0; --p) {
+            const float back = 40.0f * static_cast<float>(p);
+            trail->m_nColour = 0xB0FFFFFFu;
+            trail->Update(contact + Vector3d(back * back / 8000.0f, back, 0.5f), Vector3d(0, 0, 1), false);
+        }
+    }
+
+    LoadMarkedTextures();
+
+    g_effectsHooks.makeSparkMesh = [](int id) { return g_frames->MakeSparkMesh(id); };
+    m_sparks = std::make_unique<CParticlePool>();
+    m_sparks->Init();
+    g_pSparkPool = m_sparks.get();  // as the race scene publishes its pool
+    ASSERT_NE(m_sparks->GetObj(510), nullptr);
+    for (int k = 0; k < 60; ++k) {
+        CParticle3D* piece = m_sparks->GetFreeParticle();
+        ASSERT_NE(piece, nullptr);
+        const int point = k_WheelSparkFirst + 2 + k % 2;  // the rear wheels
+        piece->SetPos(m_parent->PointAt(point));
+        piece->Init(900, 510, 10 * (k % 30));
+        const float side = k % 2 == 0 ? -1.0f : 1.0f;
+        piece->m_velocity.Set(side * (60.0f + 4.0f * static_cast<float>(k % 7)),
+                              120.0f + 6.0f * static_cast<float>(k % 11), 90.0f + 5.0f * static_cast<float>(k % 13));
+        piece->m_scale.Set(1.0f, 2.0f, 1.0f);
+        piece->m_fScaleFactor = 0.99f;
+        piece->m_fRotSpeedX = 0.4f;
+    }
+
+    Run(20);
+    const Surface s = DrawFrame("effects_behind_car");
+    // The flames burn bright behind the tail, low in the middle of the picture.
+    EXPECT_GT(Lit(s, 160, 140, 320, 260), 20);
+}
+
+// Road dust at the rear wheels and water spray at the front ones.
+TEST_F(EffectsFrames, DustAndSprayAtTheWheels) {
+    LookBehindTheCar();
+    for (int wheel : {k_RearLeftContact, k_RearRightContact}) {
+        ASSERT_NE(m_manager->AddEmitter(EFFECT_ROAD_DUST, m_parent.get(), wheel), nullptr);
+    }
+    for (int wheel : {2, 3}) {
+        ASSERT_NE(m_manager->AddEmitter(EFFECT_WATER_SPRAY, m_parent.get(), wheel), nullptr);
+    }
+    LoadMarkedTextures();
+    Run(30);
+    const Surface s = DrawFrame("effects_dust_spray");
+    int changed = 0;
+    for (int y = 120; y < 300; y += 4) {
+        for (int x = 60; x < 420; x += 4) {
+            const uint8_t* p = s.Picture(x, y);
+            changed += (p[0] > 110 && p[0] > p[2]) ? 1 : 0;  // ochre dust over the grey road
+        }
+    }
+    EXPECT_GT(changed, 10);
+}
+
+// The track's own effects beside the car: steam rising from a vent, a spark shower off a welding bay, and the nitro
+// streaks bursting from a point just ahead of the camera.
+TEST_F(EffectsFrames, SteamSparkShowerAndStreaks) {
+    LookBehindTheCar();
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_STEAM, Vector3d(150.0f, -250.0f, 0.0f)), nullptr);
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_SPARK_SHOWER, Vector3d(-100.0f, 200.0f, 60.0f)), nullptr);
+    const Vector3d eye = lib->GetCamera()->GetPos();
+    const Vector3d ahead = eye + (Vector3d(0.0f, 60.0f, 40.0f) - eye).Normalized() * 200.0f;
+    ASSERT_NE(m_manager->AddEmitter(EFFECT_NITRO_STREAKS, ahead), nullptr);
+    LoadMarkedTextures();
+    Run(40);
+    const Surface s = DrawFrame("effects_track");
+    // The sparks glow yellow right of the car's tail.
+    EXPECT_GT(Lit(s, 260, 60, 480, 240), 5);
+}
+
+}  // namespace

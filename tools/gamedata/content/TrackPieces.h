@@ -1,0 +1,94 @@
+// The batched track pieces of a city (static display-list objects, ids 1000-1499): the road surface laid on the
+// road's cross-sections with its kerbs, shoulders and walls, buildings as boxes with window textures and set-back
+// roofs, roadside props, the wet-road reflections and a stretch of water. Each piece is one record.
+//
+// Render space: z is up, 64 units a metre. Every piece is laid in world coordinates and stands at the origin
+// (the static world copies them into world space anyway); a building or a prop that stands in the way is a piece
+// of its own, with the collision box of its shape turned by its heading. A placement tells the city's track file
+// each piece's type byte and whether it collides.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "formats/ObjectWriter.h"
+#include "ids/ObjectIds.h"
+
+// One cross-section of the road: its centre, the horizontal unit vector to the right of travel, and its widths.
+struct TrackSection {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float rightX = 0.0f;
+    float rightY = -1.0f;
+    float roadHalfWidth = 560.0f;  // centre to the road's edge (both carriageways)
+    float kerbWidth = 48.0f;
+    float shoulderWidth = 160.0f;
+    float wallHeight = 72.0f;  // 0: no wall
+};
+
+struct TrackBuilding {
+    float x = 0.0f;
+    float y = 0.0f;
+    float heading = 0.0f;  // radians about z
+    float width = 1200.0f;
+    float depth = 1000.0f;
+    float height = 1600.0f;
+    bool setBackRoof = false;  // a narrower storey on top
+    bool glassTower = false;   // a mirrored facade: the two-stage paint shader
+};
+
+enum class RoadsideKind : uint8_t { Lamp, Tree, Bollard, Billboard };
+
+struct TrackRoadside {
+    RoadsideKind kind = RoadsideKind::Lamp;
+    float x = 0.0f;
+    float y = 0.0f;
+    float heading = 0.0f;
+};
+
+// A basin of water beside the road (drawn blended).
+struct TrackWater {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float z = -40.0f;
+};
+
+struct TrackDescription {
+    int city = 0;
+    std::vector<TrackSection> sections;  // a closed loop: the last joins the first
+    std::vector<TrackBuilding> buildings;
+    std::vector<TrackRoadside> roadside;
+    std::vector<TrackWater> water;
+};
+
+// How a piece is placed: at the origin, with the placed-object type byte of the track file (1 road, 0 plain, 2
+// additive and 3 blended reflection) and whether it carries a collision box.
+struct TrackPiecePlacement {
+    uint16_t id = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float heading = 0.0f;
+    uint8_t objectType = 0;
+    bool collides = false;
+};
+
+struct TrackPieceSet {
+    std::vector<ObjectRecord> records;  // ascending ids from the first one given
+    std::vector<TrackPiecePlacement> placements;
+    int vertices = 0;   // written, over all pieces
+    int triangles = 0;  // drawn once each
+};
+
+constexpr int k_SectionsPerRoadPiece = 8;
+
+// The pieces of a city's description with ids from firstId; false (after a line on standard error) when a piece
+// cannot be written or the ids pass k_ObjTrackPieceLast.
+bool BuildTrackPieces(const TrackDescription& track, uint16_t firstId, TrackPieceSet& out);
+
+// A hand-made harbour block: a loop of 96 sections round a quay with warehouses, a glass tower, lamps, trees,
+// bollards and a basin. The pieces the tests and the frames draw until the cities' own descriptions fill in.
+TrackDescription SampleTrack();
