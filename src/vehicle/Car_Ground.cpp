@@ -147,7 +147,7 @@ void CCarBase::ComputeWheelPositionAndLanes(const RoadStruct* road) {
         m_wheels.lanes[i] = static_cast<uint8_t>(strip);
         m_wheels.triangleHalves[i] =
             CCollideCar::CheckPoint2DPosition(Ground(p), Ground(before->points[static_cast<size_t>(strip)]),
-                                              Ground(s->points[static_cast<size_t>(strip + 1)])) == 0
+                                              Ground(s->points[static_cast<size_t>(strip) + 1])) == 0
                 ? 1
                 : 0;
         if (m_wheels.previous[i] == Vector4s(-1, -1, -1)) m_wheels.previous[i] = p;
@@ -173,7 +173,7 @@ int CCarBase::ComputeForwardGroundY(const RoadStruct* road, int n) {
     const RoadSection* before = road->GetPrevSection(section, 1);
     const int strip = CCollideCar::ComputeLaneForPosition(Ground(p), s, before);
     const int half = CCollideCar::CheckPoint2DPosition(Ground(p), Ground(before->points[static_cast<size_t>(strip)]),
-                                                       Ground(s->points[static_cast<size_t>(strip + 1)])) == 0
+                                                       Ground(s->points[static_cast<size_t>(strip) + 1])) == 0
                          ? 1
                          : 0;
     return CCollideCar::GetGroundY(p.x, p.z, s, before, strip, half);

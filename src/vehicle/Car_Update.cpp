@@ -183,7 +183,7 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_desiredVelocity = Vector4s(m_forward.x * speed / 4096, m_forward.y * speed / 4096, m_forward.z * speed / 4096);
     if (m_frontal.IsRunning()) UpdateFrontalCollisionVelocity(road, cars);
     // TODO: a car other than the player's in AI state 4 takes its desired velocity from UpdateAIDesiredVelocity
-    // (the rivals issue).
+    // once the AI opponents exist.
 
     const Vector4s stepVelocity = VelocityWithGrip();
     UpdateTurnRate(mask);
@@ -195,7 +195,7 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_rotation.y += m_fSpeed < 0.0f ? -m_yawDelta : m_yawDelta;
     Move(stepVelocity);
     if (IsLocalCar() && m_drift.sideVelocity != 0) ShiftSideways();
-    // TODO: another car in AI state 4 runs UpdateAIPositionConstraints (the rivals issue).
+    // TODO: another car in AI state 4 runs UpdateAIPositionConstraints, once the AI opponents exist.
     if (m_CrashFrame == -1 && m_crashEndFrames == 0) UpdateRotationByCollisions();
     m_rotation.y &= 2047;
     UpdateDirectionVector();

@@ -13,7 +13,7 @@ class IMapSceneObject;
 
 // Body kinds of m_bodyType.
 enum eCOLLISION_BODY_TYPE : int16_t {
-    BODY_TYPE_BOX = 0,     // map boxes, cars, movable objects
+    BODY_TYPE_BOX = 0,  // map boxes, cars, movable objects
     BODY_TYPE_RAMP = 1,
     BODY_TYPE_OBJECT = 2,  // a placed object's static body
 };

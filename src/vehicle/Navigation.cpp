@@ -309,10 +309,9 @@ int CMap::GetCarRoadSectionForPosition(Vector4s pos, int start, int maxCount) co
 int CMap::GetRoadLaneForPosition(Vector4s pos, int i) const {
     const RoadSection& cur = m_road.GetSectionRef(i);
     const RoadSection& prev = *m_road.GetPrevSection(i, 1);
-    for (int k = 0; k < k_SectionStrips; ++k) {
-        if (QuadHolds(-pos.x, pos.y, prev.points[static_cast<size_t>(k)], prev.points[static_cast<size_t>(k + 1)],
-                      cur.points[static_cast<size_t>(k + 1)], cur.points[static_cast<size_t>(k)]))
-            return k;
+    for (size_t k = 0; k < k_SectionStrips; ++k) {
+        if (QuadHolds(-pos.x, pos.y, prev.points[k], prev.points[k + 1], cur.points[k + 1], cur.points[k]))
+            return static_cast<int>(k);
     }
     return -1;
 }
@@ -336,7 +335,7 @@ void CMap::DrawDebug() const {
             const RoadSection* rows[2] = {&a, &b};
             for (int r = 0; r < 2; ++r) {
                 const Vector4s& p = rows[r]->points[static_cast<size_t>(k)];
-                const size_t v = static_cast<size_t>((k * 2 + r) * 3);
+                const size_t v = (static_cast<size_t>(k) * 2 + static_cast<size_t>(r)) * 3;
                 strip[v] = static_cast<float>(-p.x);
                 strip[v + 1] = static_cast<float>(p.z);
                 strip[v + 2] = static_cast<float>(p.y);

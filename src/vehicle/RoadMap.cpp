@@ -44,7 +44,6 @@ public:
         return true;
     }
     uint8_t U8() { return Has(1) ? m_data[m_pos++] : 0; }
-    int8_t I8() { return static_cast<int8_t>(U8()); }
     uint16_t U16() { return Take<uint16_t>(2, le::LoadU16); }
     int16_t I16() { return Take<int16_t>(2, le::LoadI16); }
     int32_t I32() { return Take<int32_t>(4, le::LoadI32); }
@@ -133,7 +132,8 @@ void ReadAttributes(MapReader& in, RoadSection& s, int version) {
     if (version >= k_VersionAttr3) {
         s.surfaceA = in.U8();
         s.surfaceB = in.U8();
-        s.attribute = in.I8();
+        const uint8_t attribute = in.U8();  // a signed byte, sign-extended
+        s.attribute = static_cast<int16_t>(attribute >= 0x80 ? attribute - 0x100 : attribute);
         s.kind = version >= k_VersionAttr4 ? in.U8() : 0;
     } else {
         in.Skip(1);

@@ -129,7 +129,7 @@ TEST(TrackPieces, SampleSetCoversWhatASceneNeeds) {
         EXPECT_TRUE(shaders.count(s)) << "shader " << s;
     }
     EXPECT_EQ(wraps, (std::set<int>{k_WrapRepeat, k_WrapClamp}));
-    EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3}));  // plain, road, additive and blended reflections
+    EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4}));  // plain, road, both reflections, one with its own matrix
     EXPECT_GT(twoStage, 0);
     EXPECT_GT(boxes, 9);  // every building and the props that stand in the way
 }

@@ -126,6 +126,21 @@ TEST_F(Navigation, RecomputesFromTheNearestRoadEdge) {
     EXPECT_EQ(car.m_nextSection, 5);
 }
 
+TEST_F(Navigation, WalksStopOnRoadsThatNeverHoldThePoint) {
+    // The fixture's straight loop jumps back from its last section to its first, so a point far behind the start
+    // lies behind every boundary: the walk is capped at the section count and ends on a real section.
+    Place(2, 3, 4);
+    int out = -1;
+    CCollideCar::UpdateSection(&car, road(), Vector4s(0, 64, -90000), out, false);
+    EXPECT_TRUE(road()->IsValidIndex(out));
+    // Nearest to the loop's last section: the current index after it wraps onto the loop instead of running
+    // past the array (the walk only asks here, so the indices stay as the search set them).
+    CCollideCar::RecomputeSection(&car, road(), Vector4s(0, 64, 7800), out, false);
+    EXPECT_TRUE(road()->IsValidIndex(out));
+    EXPECT_EQ(car.m_section, 0);
+    EXPECT_EQ(car.m_prevSection, 14);
+}
+
 TEST_F(Navigation, FindsTheSectionAndLaneOfAPoint) {
     Vector4s p(0, 64, 2000);  // between the boundaries of sections 3 and 4
     EXPECT_TRUE(map.IsPointInRoadSection(p, 3, 1));

@@ -224,6 +224,21 @@ int CAniObjDLists::BindStages(const gxDListGroup& group, const GroupTexSlots& sl
     return stages;
 }
 
+// A group's textures, its shader and its arrays. The colour array follows the shader: vertex colours only under a
+// shader that draws them, as the static world batch draws the same group; the shader's own switch is skipped when
+// it is current already, and would leave the array as the last draw had it.
+void CAniObjDLists::PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shaderId) {
+    Lib3D& lib = *g_pLib3D;
+    const int stages = BindStages(group, slots, shaderId);
+    const Shader* shader = lib.m_pShaderMgr ? lib.m_pShaderMgr->GetShader(shaderId) : nullptr;
+    if (lib.m_pShaderMgr) {
+        lib.m_pShaderMgr->SetShader(shaderId);
+    }
+    lib.EnableClientStateColorArray(shader != nullptr && shader->m_vertexColors != 0 && m_nColorOffset != 0);
+    SendBuffersToGPU(true, shader != nullptr ? shader->GetTexCoord(0, stages) : -1,
+                     shader != nullptr ? shader->GetTexCoord(1, stages) : -1);
+}
+
 void CAniObjDLists::DrawRanges(const gxDListGroup& group) const {
     for (int k = 0; k < group.commandCount; ++k) {
         const int32_t first = group.commandOffsets[static_cast<size_t>(k)];
@@ -277,10 +292,7 @@ void CAniObjDLists::Render(const DListTexTable& table, unsigned int) {
         }
         g_maxCommands = std::max(g_maxCommands, group.commandCount);
         const int shader = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : group.shaderId;
-        const int stages = BindStages(group, table[g], shader);
-        if (lib.m_pShaderMgr) {
-            lib.m_pShaderMgr->SetShader(shader);
-        }
+        PrepareGroup(group, table[g], shader);
         if (shader == k_PaintShader) {
             // The environment colour belongs to unit 1: select it first, then give the active unit back.
             const GLfloat env[4] = {1.0f, 1.0f, 1.0f, k_PaintEnvAlpha};
@@ -290,9 +302,6 @@ void CAniObjDLists::Render(const DListTexTable& table, unsigned int) {
         } else if (shader == k_Dot3Shader) {
             AnimateDot3Light();
         }
-        const Shader* s = lib.m_pShaderMgr ? lib.m_pShaderMgr->GetShader(shader) : nullptr;
-        SendBuffersToGPU(true, s != nullptr ? s->GetTexCoord(0, stages) : -1,
-                         s != nullptr ? s->GetTexCoord(1, stages) : -1);
         DrawRanges(group);
         if (shader == k_PaintShader || shader == k_PaintShaderLit) {
             lib.RestoreTexMatrix(1);
@@ -311,13 +320,7 @@ void CAniObjDLists::RenderGroups(const DListTexTable& table, const unsigned char
         }
         const gxDListGroup& group = m_groups[g];
         const int shader = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : group.shaderId;
-        const int stages = BindStages(group, table[g], shader);
-        if (lib.m_pShaderMgr) {
-            lib.m_pShaderMgr->SetShader(shader);
-        }
-        const Shader* s = lib.m_pShaderMgr ? lib.m_pShaderMgr->GetShader(shader) : nullptr;
-        SendBuffersToGPU(true, s != nullptr ? s->GetTexCoord(0, stages) : -1,
-                         s != nullptr ? s->GetTexCoord(1, stages) : -1);
+        PrepareGroup(group, table[g], shader);
         PosMtxStack& modelView = lib.m_matrices.position[0];
         modelView.LoadCrtMtxInGPU();
         if (m_nNormalOffset != 0) {

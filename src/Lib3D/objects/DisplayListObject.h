@@ -144,6 +144,7 @@ private:
     int GatherIndices();
     void CountBufferStats() const;
     int BindStages(const gxDListGroup& group, const GroupTexSlots& slots, int shader) const;
+    void PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shader);
     void DrawRanges(const gxDListGroup& group) const;
     void AnimateDot3Light() const;
 

@@ -132,6 +132,18 @@ TEST_F(ObjectLibraryPackage, FindsAndLoadsObjectsOnDemand) {
     EXPECT_EQ(library_.GetObjAnim(300, 0), nullptr);
 }
 
+// The package id picks the pack: one id in two packages is two objects.
+TEST_F(ObjectLibraryPackage, EachPackageHasItsOwnObjects) {
+    ASSERT_EQ(registry().Package_Register("objects.bar"), 0);
+    ASSERT_EQ(registry().Package_Register("objects.bar"), 0);
+    ASSERT_EQ(library_.GetPackCount(), 2);
+    ASSERT_EQ(library_.LoadObject(300, 0), 0);
+    EXPECT_EQ(library_.GetObjAnim(300, 1), nullptr);
+    ASSERT_EQ(library_.LoadObject(300, 1), 0);
+    EXPECT_NE(library_.GetObjAnim(300, 0), library_.GetObjAnim(300, 1));
+    EXPECT_EQ(library_.GetObjAnim(300, 1)->m_nPackage, 1);
+}
+
 TEST_F(ObjectLibraryPackage, RefusesWhatBuildsNothing) {
     ASSERT_EQ(registry().Package_Register("objects.bar"), 0);
     EXPECT_EQ(library_.LoadObject(301, 0), k_ObjLibLoadFailed);  // an empty record

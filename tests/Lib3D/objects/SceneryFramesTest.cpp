@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Lib3D/objects/AnimatedPlayer.h"
+#include "Lib3D/objects/DisplayListObject.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Camera.h"
 #include "Lib3D/render/TexturesLibrary.h"
@@ -211,4 +212,44 @@ TEST_F(SceneryFrames, ReplacingAColourTextureRepointsOnlyItsStages) {
     }
     EXPECT_EQ(m_textures->GetTexture(static_cast<uint16_t>(steel), 0)->m_nFlags & k_TexFlagNeeded, 0);
     EXPECT_NE(chevrons->m_nFlags & k_TexFlagNeeded, 0);
+}
+
+// The first warehouse drawn by its own player looks as it does from the static world batch: the object's own
+// interleaved buffer (stride, colour and coordinate offsets) and the batch's copy of it agree. The player draws
+// it itself, so the batch leaves the object's buffers in place.
+TEST_F(SceneryFrames, AWarehouseDrawnByItselfLooksAsInTheBatch) {
+    constexpr uint16_t k_FirstBuilding = k_ObjTrackPieceFirst + 12;  // after the twelve road pieces
+    ASSERT_EQ(m_objects.LoadObject(k_FirstBuilding, 0), 0);
+    std::unique_ptr<CAniMgr> player = CAniMgr::LoadAni(m_objects.GetObjAnim(k_FirstBuilding, 0));
+    ASSERT_NE(player, nullptr);
+    auto& own = static_cast<CAniMgrDLists&>(*player);
+    own.DrawsItself();
+    own.SetTextures();
+    StaticWorldScene scene;
+    ASSERT_EQ(scene.Build(m_objects, 0, k_FirstBuilding, k_FirstBuilding), 1);
+    LookFrom(Vector3d(-2400, -2600, 260), Vector3d(-2400, -1100, 600));
+
+    BeginFrame();
+    scene.Draw();
+    const Surface batched = EndFrame("warehouse_batched");
+    BeginFrame();
+    PosMtxStack& modelView = lib->m_matrices.position[0];
+    modelView.PushMatrix(&lib->GetCamera()->m_viewMtx, 0);
+    modelView.LoadCrtMtxInGPU();
+    own.SendBuffersToGPU(false, 0, 1);
+    own.RenderMesh(0, 0);
+    own.ClearBuffersFromGPU();
+    modelView.PopMatrix();
+    const Surface alone = EndFrame("warehouse_alone");
+
+    int drawn = 0;
+    int differ = 0;
+    for (int y = 0; y < 320; y += 2) {
+        for (int x = 0; x < 480; x += 2) {
+            drawn += IsClear(batched.Picture(x, y)) ? 0 : 1;
+            differ += Difference(batched.Picture(x, y), alone.Picture(x, y)) > 48 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 4000);  // the warehouse fills much of the picture
+    EXPECT_LT(differ, drawn / 30);
 }

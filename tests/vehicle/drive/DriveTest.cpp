@@ -1,10 +1,12 @@
 // Headless drives over the generated cities: every player car laps every city as the local car, clearing the
 // crests and the jumps the harness launches at the rock step; a six-car grid race repeats bit for bit against
 // its stored per-step checksums; a car that hits the rock step on the ground crashes and comes back on a safe
-// section. The stored sequences are rewritten with Z5_WRITE_DRIVE_CHECKSUMS=1 after a deliberate change of the
-// driving model.
+// section; every shortcut takes a car in through its entry gate and back onto the main loop through its exit
+// gate, except the two whose gap wrecks a slow car. The stored sequences are rewritten with Z5_WRITE_DRIVE_CHECKSUMS=1
+// after a deliberate change of the driving model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,8 @@ constexpr float k_RockJumpAngle = -200.0f;  // nose up, angle units
 constexpr int k_GridCars = 6;
 constexpr std::array<int, k_GridCars> k_GridRecords = {11, 0, 21, 3, 28, 7};
 constexpr int k_GridSteps = 1500;
+constexpr int k_ApproachSections = 12;  // a shortcut's test car starts this far before the entry
+constexpr int k_TurnInSections = 2;
 
 std::filesystem::path DataFile(const char* name) { return std::filesystem::path(__FILE__).parent_path() / name; }
 
@@ -83,6 +87,23 @@ LapResult DriveOneLap(DrivingHarness& h, int city, int record) {
         flying = f;
     }
     return r;
+}
+
+// Steers for the shortcut's fourth section while the car comes up to its entry on the main loop; then the path
+// follower takes over.
+DrivingHarness::Script TurnInto(int first, int entry) {
+    return [first, entry](DrivingHarness& h, CCar& car, int) {
+        const RoadStruct& road = h.Road();
+        const bool approaching = road.IsMainTrack(car.m_section) && car.m_section >= entry - k_TurnInSections &&
+                                 car.m_section <= entry + k_TurnInSections * 3;
+        if (!approaching) return h.FollowPath(car);
+        const Vector4s aim = road.GetSectionRef(first + 3).Centre() - car.m_position;
+        Vector4s d(aim.x, 0, aim.z);
+        d.SafeNormalize();
+        const int32_t sine = (car.m_forward.x * d.z - car.m_forward.z * d.x) >> 12;
+        car.m_steerInput = std::clamp(sine * 6, -k_FixedOne, k_FixedOne);
+        return static_cast<int>(CAR_INPUT_ACCELERATE);
+    };
 }
 
 std::map<std::string, std::string> ReadLines(const std::filesystem::path& file) {
@@ -198,4 +219,44 @@ TEST(Drive, RockStepOnTheGroundCrashesAndRespawnsOnASafeSection) {
     const int before = h.SectionsDriven(0);
     for (int s = 0; s < 40; ++s) h.Step();  // drives on toward the step again
     EXPECT_GT(h.SectionsDriven(0), before) << "the car does not drive on";
+}
+
+TEST(Drive, ShortcutsTakeCarsInAndOutThroughTheirGates) {
+    DrivingHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the sample game has not been generated";
+    for (int city = 0; city < k_CityCount; ++city) {
+        ASSERT_EQ(h.LoadCity(city), ROADMAP_OK);
+        const int shortcuts = h.Road().m_shortcutCount;
+        for (int k = 0; k < shortcuts; ++k) {
+            SCOPED_TRACE("city " + std::to_string(city) + ", shortcut " + std::to_string(k));
+            ASSERT_EQ(h.LoadCity(city), ROADMAP_OK);
+            const RoadStruct& road = h.Road();
+            const int first = road.m_shortcutFirst[static_cast<size_t>(k)];
+            const int last = first + road.m_shortcutCounts[static_cast<size_t>(k)] - 1;
+            const int entry = road.GetSectionRef(first).crossing;
+            bool gap = false;
+            for (int i = first; i <= last; ++i) gap = gap || road.GetSectionRef(i).kind == k_SectionKindDeathZone;
+            CCar* car = h.AddCar(21, entry - k_ApproachSections, 0, true);
+            ASSERT_NE(car, nullptr);
+            h.SetScript(TurnInto(first, entry));
+            bool entered = false;
+            bool crashed = false;
+            int steps = 0;
+            while (!(entered && road.IsMainTrack(car->m_section)) && steps < 3000) {
+                h.Step();
+                ++steps;
+                entered = entered || !road.IsMainTrack(car->m_section);
+                crashed = crashed || car->m_CrashFrame != -1;
+            }
+            ASSERT_TRUE(entered) << "the car never passed the entry gate";
+            ASSERT_LT(steps, 3000) << "the car never came out";
+            EXPECT_EQ(crashed, gap) << (gap ? "a slow car drove over the gap" : "the shortcut wrecked the car");
+            if (!gap) {
+                // Out through the exit gate onto the junction (or the section after it).
+                const int join = road.GetSectionRef(last).crossing;
+                EXPECT_GE(car->m_section, join);
+                EXPECT_LE(car->m_section, join + 1);
+            }
+        }
+    }
 }

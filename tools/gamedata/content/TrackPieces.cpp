@@ -28,6 +28,7 @@ constexpr uint8_t k_TypePlain = 0;
 constexpr uint8_t k_TypeRoad = 1;
 constexpr uint8_t k_TypeReflectionAdd = 2;
 constexpr uint8_t k_TypeReflectionBlend = 3;
+constexpr uint8_t k_TypeOwnMatrix = 4;
 
 struct Rgba {
     uint8_t r = 255;
@@ -348,10 +349,15 @@ bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet
         const int i = next();
         if (i < 0) return false;
         PieceBuilder b;
-        b.StandAt(r.x, r.y, r.heading);
+        if (!r.ownMatrix) b.StandAt(r.x, r.y, r.heading);
         const PropShape shape = BuildProp(r.kind, t.city, b);
         if (!b.Write(static_cast<uint16_t>(i), shape.collides, b.Box(shape.lo, shape.hi), out)) return false;
-        out.placements.push_back({static_cast<uint16_t>(i), 0, 0, 0, 0, k_TypePlain, shape.collides});
+        if (r.ownMatrix) {
+            out.placements.push_back(
+                {static_cast<uint16_t>(i), r.x, r.y, 0, r.heading, k_TypeOwnMatrix, shape.collides});
+        } else {
+            out.placements.push_back({static_cast<uint16_t>(i), 0, 0, 0, 0, k_TypePlain, shape.collides});
+        }
     }
     if (std::any_of(t.roadside.begin(), t.roadside.end(),
                     [](const TrackRoadside& r) { return r.kind == RoadsideKind::Tree; })) {
@@ -458,7 +464,7 @@ TrackDescription SampleTrack() {
         t.roadside.push_back(r);
     }
     t.roadside.push_back({RoadsideKind::Billboard, -1600, -3400, 0.5f * k_Pi});
-    t.roadside.push_back({RoadsideKind::Billboard, 1800, 3400, -0.5f * k_Pi});
+    t.roadside.push_back({RoadsideKind::Billboard, 1800, 3400, -0.5f * k_Pi, true});  // the scene may turn it
     t.water.push_back({-4000, -9000, 5000, -5000, -40});  // the harbour basin south of the quay road
     return t;
 }

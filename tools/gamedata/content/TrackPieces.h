@@ -45,6 +45,9 @@ struct TrackRoadside {
     float x = 0.0f;
     float y = 0.0f;
     float heading = 0.0f;
+    // Drawn with its own matrix (placed type 4, which the scene may turn): modelled round its own origin and
+    // placed where it stands, since the batch keeps such a piece's vertices in object space.
+    bool ownMatrix = false;
 };
 
 // A basin of water beside the road (drawn blended).
@@ -64,8 +67,9 @@ struct TrackDescription {
     std::vector<TrackWater> water;
 };
 
-// How a piece is placed: at the origin, with the placed-object type byte of the track file (1 road, 0 plain, 2
-// additive and 3 blended reflection) and whether it carries a collision box.
+// How a piece is placed: at the origin (or, for a piece with its own matrix, where it stands), with the
+// placed-object type byte of the track file (1 road, 0 plain, 2 additive and 3 blended reflection, 4 its own
+// matrix) and whether it carries a collision box.
 struct TrackPiecePlacement {
     uint16_t id = 0;
     float x = 0.0f;

@@ -16,12 +16,10 @@ constexpr int k_MaxSections = 360;
 constexpr double k_TargetSpacing = 512.0;
 constexpr double k_MaxSpacing = 624.0;  // with the rounding of the points, sections stay within 640
 constexpr int k_CurveSamples = 8192;
-constexpr double k_HandleShare = 0.3;  // a shortcut's heading at its ends, as a share of its chord
-constexpr int k_NeighbourSections = 8;
-constexpr double k_JunctionReach = 8192.0;  // units from a junction where a shortcut may still run beside the loop  //
-                                            // sections this close along the road may come close in space
+constexpr double k_HandleShare = 0.3;       // a shortcut's heading at its ends, as a share of its chord
+constexpr int k_NeighbourSections = 8;      // sections this close along the road may come close in space
+constexpr double k_JunctionReach = 8192.0;  // units from a junction where a shortcut may still run beside the loop
 constexpr double k_MinTurnRadiusMetres = 40.0;
-constexpr double k_GateOffset = 240.0;  // the gate line runs this far to the shortcut's side of the centre
 constexpr double k_GateHalfWidth = 16.0;
 constexpr int32_t k_GateHeight = 2048;  // the gate gantries hang over the road, out of the cars' reach
 constexpr uint8_t k_BoxKindBuilding = 1;
@@ -368,7 +366,7 @@ bool BuildCityRoadMap(int cityIndex, RoadMapData& out, RoadFigures* figures) {
         if (plan.lobe < 0 || plan.lobe + 1 >= static_cast<int>(bends.size()))
             return Fail(road, "a shortcut names a lobe the loop does not have");
         const int a = bends[static_cast<size_t>(plan.lobe)];
-        const int b = bends[static_cast<size_t>(plan.lobe + 1)];
+        const int b = bends[static_cast<size_t>(plan.lobe) + 1];
         const ShortcutBuilt cut = ShapeShortcut(loop, a, b, plan);
         RoadMapShortcut sc;
         for (int j = 0; j < plan.sections; ++j) {
