@@ -63,11 +63,14 @@ void qMakeClosest(float* a, const float* b) {
 
 void qFastNormalize(float* q) {
     const float s = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
-    float f = k_NormBias + (s - k_NormCentre) * k_NormSlope;
+    // Both powers are of the linear fit itself: further from unit length the fit falls short of 1 / sqrt(s) by
+    // about its square, and by about its cube further still.
+    const float fit = k_NormBias + (s - k_NormCentre) * k_NormSlope;
+    float f = fit;
     if (s < k_NormSquareBelow) {
-        f = f * f;
+        f = fit * fit;
         if (s < k_NormCubeBelow) {
-            f = f * f * f;
+            f = fit * fit * fit;
         }
     }
     qMul(q, f);

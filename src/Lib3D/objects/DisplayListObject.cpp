@@ -224,10 +224,11 @@ int CAniObjDLists::BindStages(const gxDListGroup& group, const GroupTexSlots& sl
     return stages;
 }
 
-// A group's textures, its shader and its arrays. The colour array follows the shader: vertex colours only under a
-// shader that draws them, as the static world batch draws the same group; the shader's own switch is skipped when
-// it is current already, and would leave the array as the last draw had it.
-void CAniObjDLists::PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shaderId) {
+// A group's textures, its shader and its colour array; answers the number of stages drawn. The colour array
+// follows the shader: vertex colours only under a shader that draws them, as the static world batch draws the
+// same group; the shader's own switch is skipped when it is current already, and would leave the array as the last
+// draw had it.
+int CAniObjDLists::PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shaderId) {
     Lib3D& lib = *g_pLib3D;
     const int stages = BindStages(group, slots, shaderId);
     const Shader* shader = lib.m_pShaderMgr ? lib.m_pShaderMgr->GetShader(shaderId) : nullptr;
@@ -235,6 +236,12 @@ void CAniObjDLists::PrepareGroup(const gxDListGroup& group, const GroupTexSlots&
         lib.m_pShaderMgr->SetShader(shaderId);
     }
     lib.EnableClientStateColorArray(shader != nullptr && shader->m_vertexColors != 0 && m_nColorOffset != 0);
+    return stages;
+}
+
+// The texture-coordinate sets the shader reads on units 0 and 1 with this many stages drawn.
+void CAniObjDLists::SelectTexCoords(int shaderId, int stages) {
+    const Shader* shader = g_pLib3D->m_pShaderMgr ? g_pLib3D->m_pShaderMgr->GetShader(shaderId) : nullptr;
     SendBuffersToGPU(true, shader != nullptr ? shader->GetTexCoord(0, stages) : -1,
                      shader != nullptr ? shader->GetTexCoord(1, stages) : -1);
 }
@@ -292,7 +299,7 @@ void CAniObjDLists::Render(const DListTexTable& table, unsigned int) {
         }
         g_maxCommands = std::max(g_maxCommands, group.commandCount);
         const int shader = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : group.shaderId;
-        PrepareGroup(group, table[g], shader);
+        const int stages = PrepareGroup(group, table[g], shader);
         if (shader == k_PaintShader) {
             // The environment colour belongs to unit 1: select it first, then give the active unit back.
             const GLfloat env[4] = {1.0f, 1.0f, 1.0f, k_PaintEnvAlpha};
@@ -302,6 +309,7 @@ void CAniObjDLists::Render(const DListTexTable& table, unsigned int) {
         } else if (shader == k_Dot3Shader) {
             AnimateDot3Light();
         }
+        SelectTexCoords(shader, stages);
         DrawRanges(group);
         if (shader == k_PaintShader || shader == k_PaintShaderLit) {
             lib.RestoreTexMatrix(1);
@@ -320,7 +328,7 @@ void CAniObjDLists::RenderGroups(const DListTexTable& table, const unsigned char
         }
         const gxDListGroup& group = m_groups[g];
         const int shader = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : group.shaderId;
-        PrepareGroup(group, table[g], shader);
+        SelectTexCoords(shader, PrepareGroup(group, table[g], shader));
         PosMtxStack& modelView = lib.m_matrices.position[0];
         modelView.LoadCrtMtxInGPU();
         if (m_nNormalOffset != 0) {

@@ -131,7 +131,6 @@ public:
     int TexSetCount() const { return m_nTexSets; }
 
 private:
-    struct Layout;
     class Reader;
 
     int ReadHeader(Reader& r);
@@ -144,7 +143,8 @@ private:
     int GatherIndices();
     void CountBufferStats() const;
     int BindStages(const gxDListGroup& group, const GroupTexSlots& slots, int shader) const;
-    void PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shader);
+    int PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shader);
+    void SelectTexCoords(int shader, int stages);
     void DrawRanges(const gxDListGroup& group) const;
     void AnimateDot3Light() const;
 

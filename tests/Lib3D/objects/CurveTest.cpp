@@ -94,9 +94,19 @@ TEST_F(Curves, QuaternionHelpersByHand) {
     float unit[4] = {h, 0, 0, h};
     qFastNormalize(unit);
     EXPECT_NEAR(std::hypot(unit[0], unit[3]), 1.0f, 0.001f);
-    float small[4] = {0.3f, 0, 0, 0.3f};  // s = 0.18: squared and cubed branches
-    qFastNormalize(small);
-    EXPECT_GT(std::hypot(small[0], small[3]), 0.424f);
+    // Further away the fit is squared, and below s = 0.30174562 cubed (the fit's cube, not its square's):
+    // s = 0.5: fit = 1.0214351 + (0.5 − 0.959066)·(−0.5325156) = 1.26589491, squared 1.60248991;
+    // s = 0.18: fit = 1.43629990, cubed 2.96302550.
+    const struct {
+        float component;
+        float scaled;
+    } farther[] = {{0.5f, 0.80124496f}, {0.3f, 0.88890765f}};
+    for (const auto& c : farther) {
+        float v[4] = {c.component, 0, 0, c.component};
+        qFastNormalize(v);
+        EXPECT_NEAR(v[0], c.scaled, 1e-5f) << c.component;
+        EXPECT_NEAR(v[3], c.scaled, 1e-5f) << c.component;
+    }
 
     // log then exp gives the quaternion back: a half turn about z is (0, 0, 1, 0), its log (0, 0, π/2, 0).
     float z[4] = {0, 0, 1, 0};

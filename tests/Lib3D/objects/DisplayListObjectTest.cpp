@@ -355,6 +355,29 @@ TEST_F(DisplayListDrawing, EachUnitBindsItsOwnTexture) {
     EXPECT_EQ(boundOnUnit1, 1);
 }
 
+// The object data's wrap bits read the other way round from the texture's own modes: 0 repeats, 1 clamps. The
+// record's stage 0 has wrap 0 and stage 1 wrap 1, both on the one test texture, so the mode it is left with is the
+// last drawn stage's: clamped after two stages, repeating again after one.
+TEST_F(DisplayListDrawing, WrapBitsZeroRepeatsOneClamps) {
+    const struct {
+        uint8_t stages;
+        GLint wrap;
+    } cases[] = {{2, GL_CLAMP_TO_EDGE}, {1, GL_REPEAT}};
+    for (const auto& c : cases) {
+        DLRecord rec;
+        rec.shaders = {2};
+        rec.stageCount = c.stages;
+        Draw(rec, k_PassAll);
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        GLint s = 0;
+        GLint t = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &s);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t);
+        EXPECT_EQ(s, c.wrap) << static_cast<int>(c.stages) << " stages";
+        EXPECT_EQ(t, c.wrap) << static_cast<int>(c.stages) << " stages";
+    }
+}
+
 // The paint shader's environment colour belongs to unit 1, so unit 1 is active when it is set.
 TEST_F(DisplayListDrawing, PaintShaderSetsItsEnvironmentColourOnUnitOne) {
     DLRecord rec;
