@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/Debug.h"
 #include "app/Game.h"
-#include "core/Singleton.h"
 #include "config/CProperty.h"
+#include "core/Debug.h"
+#include "core/Singleton.h"
 #include "ids/Cities.h"
 #include "ids/RaceTypes.h"
 #include "ids/TuningKits.h"
@@ -30,9 +30,9 @@ namespace {
 constexpr uint8_t k_EventOpen = 0;
 constexpr uint8_t k_NewCityMark = 1;
 
-constexpr int k_NotUnlocked = 100;         // the unlock level of an item that no reached record names
-constexpr int k_UnlockedByEventsWon = -1;  // what some unlock-level queries answer for an events-won match
-constexpr int k_OwnedCarsTableSize = 100;  // GetOwnedCarsCount
+constexpr int k_NotUnlocked = 100;                 // the unlock level of an item that no reached record names
+constexpr int k_UnlockedByEventsWon = -1;          // what some unlock-level queries answer for an events-won match
+constexpr int k_OwnedCarsTableSize = 100;          // GetOwnedCarsCount
 constexpr int32_t k_ArcadeMoneyLimit = 210000000;  // for points and money alike
 constexpr int k_PercentPerUnit = 100;
 constexpr int k_GirlBonuses = 4;
@@ -59,8 +59,18 @@ struct RaceTypeTexts {
 };
 constexpr int k_StrUnknownRaceType = 1540;
 constexpr std::array<RaceTypeTexts, k_RaceTypeCount> k_RaceTypeTexts = {{
-    {1383, 3112}, {1385, 3126}, {1387, 1540}, {1394, 1540}, {1392, 3124}, {1396, 3120},
-    {1398, 3116}, {1400, 3118}, {1389, 3122}, {1402, 3114}, {1404, 1540}, {1390, 3122},
+    {1383, 3112},
+    {1385, 3126},
+    {1387, 1540},
+    {1394, 1540},
+    {1392, 3124},
+    {1396, 3120},
+    {1398, 3116},
+    {1400, 3118},
+    {1389, 3122},
+    {1402, 3114},
+    {1404, 1540},
+    {1390, 3122},
 }};
 
 // The name of each kit type, with the category it belongs to.
@@ -224,8 +234,7 @@ int Game::GetNextEventSlotToPlay(int city) {
     const CGameSettings& profile = Profile();
     for (int slot = 0; slot < k_SceneEventSlots; ++slot) {
         if (isCityEventLocked(city, slot)) continue;
-        if (!IsCareerCity(city) || profile.m_timesPlayed[static_cast<size_t>(LockIndex(city, slot))] == 0)
-            return slot;
+        if (!IsCareerCity(city) || profile.m_timesPlayed[static_cast<size_t>(LockIndex(city, slot))] == 0) return slot;
     }
     // Every open slot has been played: the furthest one.
     for (int slot = k_SceneEventSlots - 1; slot >= 0; --slot)
@@ -236,16 +245,16 @@ int Game::GetNextEventSlotToPlay(int city) {
 int Game::getEventUnlockLevel(int city, int slot, int tree) {
     const CGameSettings& profile = Profile();
     switch (tree) {
-    case UNLOCK_TREE_COMPLETION:
-        return FirstThreshold(m_gameCfg.completionTree, UpTo(profile.m_nCompletionLevel),
-                              Item(UNLOCK_ITEM_CITY_EVENT, city, slot))
-            .value_or(k_NotUnlocked);
-    case UNLOCK_TREE_EVENTS_WON:
-        return FirstThreshold(m_gameCfg.eventsWonTree, UpTo(profile.m_nEventsWon),
-                              Item(UNLOCK_ITEM_CITY_EVENT, city, slot))
-            .value_or(k_NotUnlocked);
-    default:
-        return k_NotUnlocked;
+        case UNLOCK_TREE_COMPLETION:
+            return FirstThreshold(m_gameCfg.completionTree, UpTo(profile.m_nCompletionLevel),
+                                  Item(UNLOCK_ITEM_CITY_EVENT, city, slot))
+                .value_or(k_NotUnlocked);
+        case UNLOCK_TREE_EVENTS_WON:
+            return FirstThreshold(m_gameCfg.eventsWonTree, UpTo(profile.m_nEventsWon),
+                                  Item(UNLOCK_ITEM_CITY_EVENT, city, slot))
+                .value_or(k_NotUnlocked);
+        default:
+            return k_NotUnlocked;
     }
 }
 
@@ -305,17 +314,17 @@ void Game::UnlockItemsForCompletionLevel(int level, bool) {
         for (int i = 0; i < ItemCount(record); ++i) {
             const UnlockItem& item = record.items[static_cast<size_t>(i)];
             switch (item.type) {
-            case UNLOCK_ITEM_CAR:
-                if (startingCars && IsProfileCarModel(item.a)) Profile().SetCarOwned(item.a, true);
-                break;
-            case UNLOCK_ITEM_CITY_EVENT:
-                OpenCityEvent(m_progress, item, m_tables.package0SceneCount, IsUnlockAll());
-                break;
-            case UNLOCK_ITEM_TUNING_KIT:
-                SetKitUnlockLevel(m_gameCfg, item.a, item.b, record.threshold);
-                break;
-            default:  // decals and rims: their locks are worked out when asked
-                break;
+                case UNLOCK_ITEM_CAR:
+                    if (startingCars && IsProfileCarModel(item.a)) Profile().SetCarOwned(item.a, true);
+                    break;
+                case UNLOCK_ITEM_CITY_EVENT:
+                    OpenCityEvent(m_progress, item, m_tables.package0SceneCount, IsUnlockAll());
+                    break;
+                case UNLOCK_ITEM_TUNING_KIT:
+                    SetKitUnlockLevel(m_gameCfg, item.a, item.b, record.threshold);
+                    break;
+                default:  // decals and rims: their locks are worked out when asked
+                    break;
             }
         }
     }
@@ -379,16 +388,16 @@ int Game::getRimsUnlockLevel(int rims) {
 int Game::getTuningUnlockValue(int kitType, int kitLevel, int tree) {
     const CGameSettings& profile = Profile();
     switch (tree) {
-    case UNLOCK_TREE_COMPLETION:
-        return FirstThreshold(m_gameCfg.completionTree, UpTo(profile.m_nCompletionLevel),
-                              Item(UNLOCK_ITEM_TUNING_KIT, kitType, kitLevel))
-            .value_or(k_NotUnlocked);
-    case UNLOCK_TREE_EVENTS_WON:
-        return FirstThreshold(m_gameCfg.eventsWonTree, UpTo(profile.m_nEventsWon),
-                              Item(UNLOCK_ITEM_TUNING_KIT, kitType, kitLevel))
-            .value_or(k_NotUnlocked);
-    default:
-        return k_NotUnlocked;
+        case UNLOCK_TREE_COMPLETION:
+            return FirstThreshold(m_gameCfg.completionTree, UpTo(profile.m_nCompletionLevel),
+                                  Item(UNLOCK_ITEM_TUNING_KIT, kitType, kitLevel))
+                .value_or(k_NotUnlocked);
+        case UNLOCK_TREE_EVENTS_WON:
+            return FirstThreshold(m_gameCfg.eventsWonTree, UpTo(profile.m_nEventsWon),
+                                  Item(UNLOCK_ITEM_TUNING_KIT, kitType, kitLevel))
+                .value_or(k_NotUnlocked);
+        default:
+            return k_NotUnlocked;
     }
 }
 

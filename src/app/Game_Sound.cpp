@@ -1,8 +1,7 @@
 // Game's side of the sound: volumes clamped and kept, the current music track, and the sounds a race needs.
 #include "app/Game.h"
-
-#include "core/Singleton.h"
 #include "audio/SoundManager.h"
+#include "core/Singleton.h"
 #include "ids/SoundIds.h"
 #include "ids/Vehicles.h"
 #include "profile/CGameSettings.h"
@@ -40,16 +39,11 @@ constexpr SoundRange k_RaceEffects[] = {
 // The player's car and its surroundings: nitro levels and tail, ambient loops, impacts, kerbs, brakes and
 // drifts, the siren, the landing, the finish and the launch.
 constexpr SoundRange k_RaceCarEffects[] = {
-    {SOUND_NITRO_LEVEL1, SOUND_NITRO_LEVEL3},
-    {SOUND_AMBIENT_FOUNTAIN, SOUND_AMBIENT_CRANE},
-    {SOUND_NITRO_TAIL, SOUND_NITRO_TAIL},
-    {SOUND_WRECK_A, SOUND_IMPACT_C},
-    {SOUND_KERB_COBBLES, SOUND_KERB_ASPHALT},
-    {SOUND_BRAKE_SCREECH, SOUND_DRIFT_START},
-    {SOUND_SIREN_START, SOUND_SIREN_LOOP_B},
-    {SOUND_DRIFT_TYRES, SOUND_LANDING},
-    {SOUND_FINISH_LINE, SOUND_FINISH_LINE},
-    {SOUND_LAUNCH_WHEELSPIN, SOUND_LAUNCH_WHEELSPIN},
+    {SOUND_NITRO_LEVEL1, SOUND_NITRO_LEVEL3}, {SOUND_AMBIENT_FOUNTAIN, SOUND_AMBIENT_CRANE},
+    {SOUND_NITRO_TAIL, SOUND_NITRO_TAIL},     {SOUND_WRECK_A, SOUND_IMPACT_C},
+    {SOUND_KERB_COBBLES, SOUND_KERB_ASPHALT}, {SOUND_BRAKE_SCREECH, SOUND_DRIFT_START},
+    {SOUND_SIREN_START, SOUND_SIREN_LOOP_B},  {SOUND_DRIFT_TYRES, SOUND_LANDING},
+    {SOUND_FINISH_LINE, SOUND_FINISH_LINE},   {SOUND_LAUNCH_WHEELSPIN, SOUND_LAUNCH_WHEELSPIN},
 };
 
 // The race music, the countdown and end-of-race voices, and the race-won and summary tracks. Track 19 is not

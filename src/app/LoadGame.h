@@ -7,7 +7,7 @@
 
 #include "app/GameStates.h"
 
-constexpr int k_RaceLoaderSteps = 61;   // the fixed steps; the textures to load come on top
+constexpr int k_RaceLoaderSteps = 61;  // the fixed steps; the textures to load come on top
 constexpr int k_LoaderNoHint = -1;
 
 class GS_LoadGame : public gxGameState {
@@ -22,15 +22,15 @@ public:
     void Render() override;
     void ForceTerminate() override;
 
-    int32_t m_nStep = 0;             // the next step
+    int32_t m_nStep = 0;  // the next step
     int32_t m_nLastStep = k_RaceLoaderSteps;
-    int32_t m_nProgress = 0;         // progress units done
+    int32_t m_nProgress = 0;  // progress units done
     int32_t m_nProgressTotal = k_RaceLoaderSteps;
     uint8_t m_bReload = 0;
-    uint8_t m_bFinishedBlink = 0;    // after the last step: on 7 frames of every 15
+    uint8_t m_bFinishedBlink = 0;  // after the last step: on 7 frames of every 15
     uint8_t m_bShowHint = 1;
     int32_t m_nHintIndex = k_LoaderNoHint;  // 0-8
-    int32_t m_nBarFill = 0;          // the largest bar fill drawn so far: the bar never shrinks
+    int32_t m_nBarFill = 0;                 // the largest bar fill drawn so far: the bar never shrinks
 
 private:
     // --- the loading screen ---------------------------------------------------------------------------------
@@ -39,5 +39,5 @@ private:
     void ChooseHint();
     void applyLoadingHintRules(int& hint) const;
 
-    uint8_t m_bHintPhase = 0;        // the half of the 1200-frame hint period the current hint was drawn in
+    uint8_t m_bHintPhase = 0;  // the half of the 1200-frame hint period the current hint was drawn in
 };

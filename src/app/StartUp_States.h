@@ -19,8 +19,8 @@ public:
     void Render() override;
 };
 
-constexpr int k_MenuLoaderSteps = 21;   // steps 0-20; step 21 is the end
-constexpr int k_NoProfile = -1;         // LoadProfile could read no profile: the first-start path
+constexpr int k_MenuLoaderSteps = 21;  // steps 0-20; step 21 is the end
+constexpr int k_NoProfile = -1;        // LoadProfile could read no profile: the first-start path
 
 // Loads the menus' sprites, strings, textures and sounds over 21 frames, then shows the menus. On the first start
 // (firstRun) it also reads the profile and paces at 1 ms; after a race it frees the race first.

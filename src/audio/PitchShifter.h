@@ -8,8 +8,8 @@
 
 struct Mix_Chunk;
 
-constexpr int k_ShifterRate = 22050;         // Hz, the mixer's rate
-constexpr int k_ShifterFrameBytes = 4;       // one 16-bit stereo frame
+constexpr int k_ShifterRate = 22050;    // Hz, the mixer's rate
+constexpr int k_ShifterFrameBytes = 4;  // one 16-bit stereo frame
 // Ratios outside this range are clamped: far beyond what an engine needs, and the denominator stays ≥ 1.
 constexpr float k_MinPitchRatio = 1.0f / 16.0f;
 constexpr float k_MaxPitchRatio = 16.0f;

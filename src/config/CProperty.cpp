@@ -11,11 +11,11 @@ int32_t CProperty::s_numProps = 0;
 int32_t CProperty::s_currentProperty = 0;
 int32_t CProperty::s_currentCategory = PROPERTY_CAT_DISPLAY;
 bool CProperty::enabled = false;
-const char* const CProperty::k_CategoryNames[k_PropertyCategories] = {"Property Display", "General",
-                                                                      "General Offsets", "Cheats"};
+const char* const CProperty::k_CategoryNames[k_PropertyCategories] = {"Property Display", "General", "General Offsets",
+                                                                      "Cheats"};
 
 #define Z5_PROPERTY_DEFINE(key, category, text, def, step, minimum, maximum) \
-    CProperty* s_Const_##key = nullptr;                                     \
+    CProperty* s_Const_##key = nullptr;                                      \
     int32_t* _##key = nullptr;
 Z5_PROPERTIES(Z5_PROPERTY_DEFINE)
 #undef Z5_PROPERTY_DEFINE
@@ -86,8 +86,8 @@ void CProperty::RegisterAll() {
     if (s_numProps > 0) {
         return;
     }
-#define Z5_PROPERTY_REGISTER(key_, category_, text_, def_, step_, minimum_, maximum_)                    \
-    s_Const_##key_ = MakeProperty(category_, text_, #key_, def_, step_, minimum_, maximum_);              \
+#define Z5_PROPERTY_REGISTER(key_, category_, text_, def_, step_, minimum_, maximum_)        \
+    s_Const_##key_ = MakeProperty(category_, text_, #key_, def_, step_, minimum_, maximum_); \
     _##key_ = s_Const_##key_ != nullptr ? &s_Const_##key_->value : nullptr;
     Z5_PROPERTIES(Z5_PROPERTY_REGISTER)
 #undef Z5_PROPERTY_REGISTER

@@ -12,14 +12,14 @@ enum eAI_PARAM : int {
 
 // An "ia.bar" record: four groups of 5, 8, 6 and 3 int16.
 enum eAI_RECORD_VALUE : int {
-    AI_GROUP_SKILL0 = 0,        // 0-4
-    AI_GROUP_DRIVING0 = 5,      // 5-12
+    AI_GROUP_SKILL0 = 0,          // 0-4
+    AI_GROUP_DRIVING0 = 5,        // 5-12
     AI_PENALTY_WALL_SCRAPE = 13,  // 13-18: what the error penalty adds, record 0 only is read
     AI_PENALTY_OFF_ROAD = 14,
-    AI_PENALTY_BORDER_HIT = 15,   // a contact of collision flag 0x400
+    AI_PENALTY_BORDER_HIT = 15,  // a contact of collision flag 0x400
     AI_PENALTY_CAR_CONTACT = 16,
     AI_PENALTY_CRASH_DAMAGE = 17,
-    AI_PENALTY_DECAY = 18,        // per driving step
-    AI_GROUP_PACE0 = 19,        // 19-21
+    AI_PENALTY_DECAY = 18,  // per driving step
+    AI_GROUP_PACE0 = 19,    // 19-21
 };
 constexpr int k_AiRecordGroupSizes[4] = {5, 8, 6, 3};

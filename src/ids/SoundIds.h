@@ -9,7 +9,7 @@ constexpr int k_SoundCount = 194;           // ids 0-193
 constexpr int k_MusicCount = 20;            // ids 0-19 are music for every operation
 constexpr int k_FirstEffectSound = 20;
 constexpr int k_LastSound = 193;
-constexpr int k_EffectSlotCount = 175;      // slots for 20-194; 194 is never loaded
+constexpr int k_EffectSlotCount = 175;  // slots for 20-194; 194 is never loaded
 
 constexpr bool IsMusicSound(int id) { return id >= 0 && id < k_MusicCount; }
 constexpr bool IsEffectSound(int id) { return id >= k_FirstEffectSound && id <= k_LastSound; }
@@ -17,13 +17,13 @@ constexpr bool IsEffectSound(int id) { return id >= k_FirstEffectSound && id <= 
 // --- Music ------------------------------------------------------------------------------------------------------
 
 enum eMUSIC : int {
-    MUSIC_STING = 0,         // spare: a short sting
-    MUSIC_MENU = 1,          // title and menu theme
-    MUSIC_QUIET_LOOP = 2,    // spare: a quiet loop
-    MUSIC_RACE_WON = 3,      // fanfare
-    MUSIC_SUMMARY_A = 4,     // race summary themes; 5 is the one that plays
+    MUSIC_STING = 0,       // spare: a short sting
+    MUSIC_MENU = 1,        // title and menu theme
+    MUSIC_QUIET_LOOP = 2,  // spare: a quiet loop
+    MUSIC_RACE_WON = 3,    // fanfare
+    MUSIC_SUMMARY_A = 4,   // race summary themes; 5 is the one that plays
     MUSIC_SUMMARY = 5,
-    MUSIC_RACE_FIRST = 6,    // 14 race tracks, one drawn at random per race
+    MUSIC_RACE_FIRST = 6,  // 14 race tracks, one drawn at random per race
     MUSIC_RACE_LAST = 19,
 };
 constexpr int k_RaceMusicCount = MUSIC_RACE_LAST - MUSIC_RACE_FIRST + 1;
@@ -37,7 +37,7 @@ struct SoundRange {
 };
 
 enum eENGINE_SOUND : int {
-    SOUND_ENGINE_FOUR_FIRST = 20,         // four-cylinder
+    SOUND_ENGINE_FOUR_FIRST = 20,  // four-cylinder
     SOUND_ENGINE_FOUR_LAST = 30,
     SOUND_ENGINE_FOUR_START = 31,
     SOUND_ENGINE_FOUR_TURBO_FIRST = 32,
@@ -54,8 +54,8 @@ enum eENGINE_SOUND : int {
     SOUND_ENGINE_V6_TURBO_LAST = 96,
     SOUND_ENGINE_V6_TURBO_WHISTLE = 97,
     SOUND_ENGINE_V8_FIRST = 98,
-    SOUND_ENGINE_V8_LAST = 112,           // 112 is the V8's start-up, inside its bank
-    SOUND_OPPONENT_ENGINE_FIRST = 113,    // opponent engine loops, three timbres
+    SOUND_ENGINE_V8_LAST = 112,         // 112 is the V8's start-up, inside its bank
+    SOUND_OPPONENT_ENGINE_FIRST = 113,  // opponent engine loops, three timbres
     SOUND_OPPONENT_ENGINE_LAST = 115,
 };
 
@@ -89,15 +89,15 @@ enum eSOUND : int {
     SOUND_PICKUP_TOKEN_B = 123,
     SOUND_PICKUP_REPAIR = 124,
     SOUND_BRAKE_SCREECH = 125,
-    SOUND_DRIFT_START = 126,          // also the preview of the sound options
-    SOUND_KERB_COBBLES = 127,         // rolling on the kerb of scene 2
+    SOUND_DRIFT_START = 126,   // also the preview of the sound options
+    SOUND_KERB_COBBLES = 127,  // rolling on the kerb of scene 2
     SOUND_KERB_ASPHALT = 128,
-    SOUND_DRIFT_TYRES = 129,          // loop while drifting
+    SOUND_DRIFT_TYRES = 129,  // loop while drifting
     SOUND_LANDING = 130,
-    SOUND_LAUNCH_WHEELSPIN = 131,     // at GO
+    SOUND_LAUNCH_WHEELSPIN = 131,  // at GO
     SOUND_WRECK_A = 132,
     SOUND_WRECK_B = 133,
-    SOUND_IMPACT_A = 134,             // car to car
+    SOUND_IMPACT_A = 134,  // car to car
     SOUND_IMPACT_B = 135,
     SOUND_IMPACT_C = 136,
     SOUND_OBJECT_HIT = 137,
@@ -111,22 +111,22 @@ enum eSOUND : int {
     SOUND_SIREN_LOOP_A = 145,
     SOUND_SIREN_LOOP_B = 146,
     SOUND_WRONG_WAY = 147,
-    SOUND_WHOOSH_A = 148,             // pass-by whooshes
+    SOUND_WHOOSH_A = 148,  // pass-by whooshes
     SOUND_WHOOSH_B = 149,
     SOUND_WHOOSH_C = 150,
     SOUND_PASS_BY = 151,
-    SOUND_AMBIENT_FOUNTAIN = 152,     // ambient loops named by objects' sound attribute
+    SOUND_AMBIENT_FOUNTAIN = 152,  // ambient loops named by objects' sound attribute
     SOUND_AMBIENT_CRANE = 153,
     SOUND_MENU_BACK = 154,
     SOUND_MENU_CHANGE = 155,
     SOUND_MENU_SELECT = 156,
-    SOUND_MENU_RACE_BUTTON = 157,     // in-race buttons
+    SOUND_MENU_RACE_BUTTON = 157,  // in-race buttons
     SOUND_MENU_REFUSED = 158,
     SOUND_MENU_PAINT = 159,
     SOUND_NITRO_TAIL = 160,
-    SOUND_ANNOUNCER_FIRST = 161,      // start announcer: scene s, car 159 + 2s, bike 160 + 2s
+    SOUND_ANNOUNCER_FIRST = 161,  // start announcer: scene s, car 159 + 2s, bike 160 + 2s
     SOUND_ANNOUNCER_LAST = 184,
-    SOUND_COUNT_ONE = 185,            // countdown voices
+    SOUND_COUNT_ONE = 185,  // countdown voices
     SOUND_COUNT_TWO = 186,
     SOUND_COUNT_THREE = 187,
     SOUND_COUNT_GO = 188,
@@ -137,7 +137,7 @@ enum eSOUND : int {
     SOUND_CROWD_CHEER = 193,
 };
 
-constexpr int k_AnnouncerCarBase = 159;   // + 2 × scene id
+constexpr int k_AnnouncerCarBase = 159;  // + 2 × scene id
 constexpr int k_AnnouncerBikeBase = 160;
 constexpr int AnnouncerSound(int sceneId, bool bike) {
     return (bike ? k_AnnouncerBikeBase : k_AnnouncerCarBase) + 2 * sceneId;

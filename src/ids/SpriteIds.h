@@ -13,16 +13,16 @@ constexpr int CityMapFrame(int city) { return k_MenuFrameCityMap0 + city; }
 constexpr int TrackMapSprite(int city) { return SPRITE_TRACK_MAP0 + city; }
 
 // Sprites and fonts the start-up and the menu loader ask for by number.
-constexpr int k_SpriteButtonSet2 = 0;            // the menu buttons
-constexpr int k_SpriteSplash = 1;                // frames 0-2 by language
-constexpr int k_SpriteStartupDecoration = 28;    // loaded at start-up and kept for the menus
-constexpr int k_SpriteLoadingScreen = 59;        // loading screen and menu background
-constexpr int k_MenuSpriteLast = 83;             // the menu loader's sprites are 0 .. this
-constexpr int k_FontBanner = 10;                 // HUD banners; line spacing 5
+constexpr int k_SpriteButtonSet2 = 0;          // the menu buttons
+constexpr int k_SpriteSplash = 1;              // frames 0-2 by language
+constexpr int k_SpriteStartupDecoration = 28;  // loaded at start-up and kept for the menus
+constexpr int k_SpriteLoadingScreen = 59;      // loading screen and menu background
+constexpr int k_MenuSpriteLast = 83;           // the menu loader's sprites are 0 .. this
+constexpr int k_FontBanner = 10;               // HUD banners; line spacing 5
 constexpr int k_FontSmallText = 13;
-constexpr int k_FontWideHeading = 39;            // 39-41: the wide-character fonts of language 5
+constexpr int k_FontWideHeading = 39;  // 39-41: the wide-character fonts of language 5
 constexpr int k_FontWideText = 40;
-constexpr int k_FontWideSmall = 41;              // glyph spacing 2
-constexpr int k_FontSplash = 65;                 // the splash line and event descriptions
+constexpr int k_FontWideSmall = 41;  // glyph spacing 2
+constexpr int k_FontSplash = 65;     // the splash line and event descriptions
 constexpr int k_FontHeading = 66;
 constexpr int k_FontSecondary = 67;

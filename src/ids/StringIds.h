@@ -5,7 +5,7 @@
 constexpr int k_StrCityName0 = 1226;  // + city, 1226-1237
 constexpr int k_StrRegionUS = 1238;
 constexpr int k_StrRegionEU = 1239;
-constexpr int k_StrCarName0 = 1285;   // + car model id, 1285-1314
+constexpr int k_StrCarName0 = 1285;  // + car model id, 1285-1314
 
 constexpr int CityNameStringId(int city) { return k_StrCityName0 + city; }
 constexpr int CarNameStringId(int model) { return k_StrCarName0 + model; }
@@ -17,10 +17,10 @@ constexpr int k_StringTableCount = 6;
 constexpr int k_StringPackCount = 4;
 constexpr int k_StringsPerPack = 1024;
 constexpr int k_StringIdCount = k_StringPackCount * k_StringsPerPack;  // ids 0-4095
-constexpr int k_StringPackShift = 10;                                   // pack = id >> 10
-constexpr int k_StringIndexMask = k_StringsPerPack - 1;                 // index = id & 0x3ff
-constexpr int k_StringTableHeaderCount = 2 * k_StringPackCount + 1;     // 9
-constexpr int k_StringPackMaxTextBytes = 0xFFFF;                        // the end offsets are u16
+constexpr int k_StringPackShift = 10;                                  // pack = id >> 10
+constexpr int k_StringIndexMask = k_StringsPerPack - 1;                // index = id & 0x3ff
+constexpr int k_StringTableHeaderCount = 2 * k_StringPackCount + 1;    // 9
+constexpr int k_StringPackMaxTextBytes = 0xFFFF;                       // the end offsets are u16
 
 constexpr int StringPackOf(int id) { return id >> k_StringPackShift; }
 constexpr int StringIndexOf(int id) { return id & k_StringIndexMask; }

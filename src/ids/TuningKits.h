@@ -25,8 +25,8 @@ constexpr int TuningKitIndex(int type, int level) { return k_TuningKitLevels * t
 // Columns of TUNING_KIT::effects, percentages unless said. Kits add up, except the injectors, which count as
 // the best one fitted.
 enum eTUNING_EFFECT : int {
-    TUNING_EFFECT_GEAR_LENGTH = 0,       // negative: shorter gears, harder pull
-    TUNING_EFFECT_BRAKE = 1,             // shown on the stat bar; the car loader clears it
+    TUNING_EFFECT_GEAR_LENGTH = 0,  // negative: shorter gears, harder pull
+    TUNING_EFFECT_BRAKE = 1,        // shown on the stat bar; the car loader clears it
     TUNING_EFFECT_HANDLING = 2,
     TUNING_EFFECT_TOP_SPEED = 3,
     TUNING_EFFECT_NITRO_CAPACITY = 4,    // in units of k_NitroCapacityPerKitUnit

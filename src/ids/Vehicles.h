@@ -2,8 +2,8 @@
 // classes, types and engine families the car table speaks of.
 #pragma once
 
-constexpr int k_PlayerCarCount = 30;   // car table entries; model id = car data record = entry index
-constexpr int k_PoliceCarCount = 3;    // police types 1-3
+constexpr int k_PlayerCarCount = 30;  // car table entries; model id = car data record = entry index
+constexpr int k_PoliceCarCount = 3;   // police types 1-3
 constexpr int k_TrafficCarCount = 8;
 
 constexpr int k_CarRecordPolice0 = 30;   // car data records 30-32
@@ -11,9 +11,9 @@ constexpr int k_CarRecordTraffic0 = 33;  // 33-40; 33-35 are also the road-block
 constexpr int k_CarRecordCount = 41;
 
 // Bodies in the object library (library 2).
-constexpr int k_ObjectPlayerCar0 = 1;   // + model id: bodies 1-30
-constexpr int k_ObjectPolice0 = 80;     // + police type − 1; road blocks use 80 + group, so 80-82 are consecutive
-constexpr int k_ObjectTraffic0 = 84;    // + traffic kind: 84-91
+constexpr int k_ObjectPlayerCar0 = 1;  // + model id: bodies 1-30
+constexpr int k_ObjectPolice0 = 80;    // + police type − 1; road blocks use 80 + group, so 80-82 are consecutive
+constexpr int k_ObjectTraffic0 = 84;   // + traffic kind: 84-91
 
 constexpr int PlayerCarObjectId(int model) { return k_ObjectPlayerCar0 + model; }
 

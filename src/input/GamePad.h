@@ -13,7 +13,7 @@ constexpr int32_t PAD_KEY_LEFT = 0x8;
 constexpr int32_t PAD_KEY_SELECT = 0x100;
 constexpr int32_t PAD_KEY_STEER_LEFT = 0x1;
 constexpr int32_t PAD_KEY_STEER_RIGHT = 0x2;
-constexpr int32_t PAD_KEY_BRAKE = 0x4;      // reverse when stopped
+constexpr int32_t PAD_KEY_BRAKE = 0x4;  // reverse when stopped
 constexpr int32_t PAD_KEY_GAS = 0x8;
 constexpr int32_t PAD_KEY_CONTINUE = 0x10;  // tap to continue at the end of a race
 constexpr int32_t PAD_KEY_CAMERA = 0x400;   // next camera view
@@ -26,7 +26,7 @@ constexpr int32_t PAD_KEY_MUSIC_BOX_STOP = 0x100000;  // opens the music box and
 
 class GamePad {
 public:
-    void KeyboardKeyPressed(int keys);   // down until released
+    void KeyboardKeyPressed(int keys);  // down until released
     void KeyboardKeyReleased(int keys);
     // Turns the requests into masks. A key pressed and released in the same update stays held until the next.
     void KeyboardUpdateKeys();

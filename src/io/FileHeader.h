@@ -13,9 +13,9 @@ constexpr int k_FileHeaderMaxOffsets = 1024;
 
 // LoadHeader results besides 0.
 constexpr int k_HeaderNoReader = -1;
-constexpr int k_HeaderBadCount = -2;     // outside 1..1023
-constexpr int k_HeaderTruncated = -3;    // the file ends inside the table
-constexpr int k_HeaderBadOffsets = -4;   // an offset below the one before it
+constexpr int k_HeaderBadCount = -2;    // outside 1..1023
+constexpr int k_HeaderTruncated = -3;   // the file ends inside the table
+constexpr int k_HeaderBadOffsets = -4;  // an offset below the one before it
 
 struct FileHeader {
     std::array<int32_t, k_FileHeaderMaxOffsets> offsets{};

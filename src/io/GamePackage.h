@@ -21,8 +21,8 @@ constexpr int k_NarrowTableEntry = 4;
 constexpr int k_WideTableEntry = 6;
 
 // Bind results besides 0.
-constexpr int k_PackageOpenFailed = -1;   // also the allocation failure of the offsets
-constexpr int k_PackageBadTable = -2;     // count or offsets do not fit the file
+constexpr int k_PackageOpenFailed = -1;  // also the allocation failure of the offsets
+constexpr int k_PackageBadTable = -2;    // count or offsets do not fit the file
 
 class CPackage {
 public:
@@ -37,15 +37,15 @@ public:
     // offsets do not decrease and every entry starts inside the file: else k_PackageBadTable.
     int Bind(IFileReadI* file, bool wide);
 
-    int GetLibOffset(int n) const;   // reader position of entry n; −1 for an entry outside the table
-    int FSeekLibData(int n);         // seeks the shared reader there (base 0); that position, or −1
-    int GetLibSize(int n) const;     // offset[n + 1] − offset[n]; −1 for the last entry or outside the table
+    int GetLibOffset(int n) const;  // reader position of entry n; −1 for an entry outside the table
+    int FSeekLibData(int n);        // seeks the shared reader there (base 0); that position, or −1
+    int GetLibSize(int n) const;    // offset[n + 1] − offset[n]; −1 for the last entry or outside the table
 
     int InitCompressedFile(int n);   // the entry's reader, attached to the shared one; 1, or −1 outside the table
     void FreeCompressedFile(int n);  // detaches and deletes it
     LZMAFile* GetCompressedFile(int n) const;  // null outside the table or before InitCompressedFile
 
-    void UnBindPackageFile();        // forgets the shared reader (a nested table, before it is destroyed)
+    void UnBindPackageFile();  // forgets the shared reader (a nested table, before it is destroyed)
 
     IFileReadI* GetFile() const { return m_pFile; }
     int GetCount() const { return m_nCount; }
@@ -57,7 +57,7 @@ private:
     void ReleaseEntries();
 
     IFileReadI* m_pFile = nullptr;
-    std::unique_ptr<IFileReadI> m_pOwnedFile;  // the main table's file
+    std::unique_ptr<IFileReadI> m_pOwnedFile;                // the main table's file
     std::unique_ptr<std::unique_ptr<LZMAFile>[]> m_entries;  // one a table entry, made on first use
     uint8_t m_bWide = 0;
     int32_t m_nTableStart = 0;

@@ -8,7 +8,7 @@
 constexpr int32_t k_CinemaEndEvent = 0xE000;
 
 int CIN_Init();
-int CIN_LoadCIN(const char* url);   // "file://" followed by an absolute path
+int CIN_LoadCIN(const char* url);  // "file://" followed by an absolute path
 int CIN_Play();
 int CIN_Pause();
 int CIN_Stop();

@@ -116,7 +116,8 @@ int ProfilePercent(int value) { return std::clamp(value, 0, 100); }
 // --- Presets ----------------------------------------------------------------------------------------------------
 
 void CCar::ApplyEnginePreset(int family) {
-    const EnginePreset& preset = *k_EnginePresets[static_cast<size_t>(std::clamp(family, 0, static_cast<int>(ENGINE_V12)))];
+    const EnginePreset& preset =
+        *k_EnginePresets[static_cast<size_t>(std::clamp(family, 0, static_cast<int>(ENGINE_V12)))];
     const EngineBankTable& table = EngineBanksOf(preset.family);
     m_sound.idleRpm = table.idleRpm;
     m_sound.maxRpm = table.maxRpm;

@@ -26,18 +26,12 @@ TEST_F(Properties, RegisteredInOrderWithTheirDefaults) {
         const char* key;
         int32_t category, def, step, minimum, maximum;
     } cases[] = {
-        {0, "GENOFF_X0", 2, 0, 1, -640, 640},
-        {13, "GENOFF_Y6", 2, 0, 1, -480, 480},
-        {14, "SHOW_PROFILE", 2, 1, 1, 0, 1},
-        {49, "SHOW_SKYBOX_REFLECTION", 2, 1, 1, 0, 1},
-        {50, "UPDATE_PARTICLES", 2, 1, 1, 0, 1},
-        {75, "UPDATE_TRAFFIC_CARS", 2, 1, 1, 0, 1},
-        {76, "CHEAT_UNLOCK_ALL", 3, 0, 1, 0, 1},
-        {77, "CHEAT_LEVEL", 3, 1, 1, 1, 50},
-        {78, "CHEAT_MONEY", 3, 1, 10000, 0, 30000000},
-        {79, "EDIT_CONST_X", 0, 180, 1, 0, 480},
-        {81, "EDIT_CONST_DY", 0, 15, 1, 0, 100},
-        {83, "LIGHT_Y", 0, -98300, 10000, -500000, 500000},
+        {0, "GENOFF_X0", 2, 0, 1, -640, 640},          {13, "GENOFF_Y6", 2, 0, 1, -480, 480},
+        {14, "SHOW_PROFILE", 2, 1, 1, 0, 1},           {49, "SHOW_SKYBOX_REFLECTION", 2, 1, 1, 0, 1},
+        {50, "UPDATE_PARTICLES", 2, 1, 1, 0, 1},       {75, "UPDATE_TRAFFIC_CARS", 2, 1, 1, 0, 1},
+        {76, "CHEAT_UNLOCK_ALL", 3, 0, 1, 0, 1},       {77, "CHEAT_LEVEL", 3, 1, 1, 1, 50},
+        {78, "CHEAT_MONEY", 3, 1, 10000, 0, 30000000}, {79, "EDIT_CONST_X", 0, 180, 1, 0, 480},
+        {81, "EDIT_CONST_DY", 0, 15, 1, 0, 100},       {83, "LIGHT_Y", 0, -98300, 10000, -500000, 500000},
         {84, "LIGHT_Z", 0, 0, 10000, -500000, 500000},
     };
     for (const auto& c : cases) {

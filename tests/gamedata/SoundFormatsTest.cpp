@@ -11,17 +11,15 @@
 #include "formats/sound/SoundLibraryWriter.h"
 #include "formats/sound/WavWriter.h"
 
-
 TEST(WavWriter, WritesTheFortyFourByteHeaderAndTheSamples) {
     Bytes wav;
     ASSERT_TRUE(WriteWav({1, -2, 0x1234, -32768}, 2, 22050, wav));
     const Bytes expected = {
-        'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E',   // size: 36 + 8 data bytes
-        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,           // PCM, two channels
-        0x22, 0x56, 0, 0, 0x88, 0x58, 0x01, 0,                 // 22050 Hz, 88200 bytes a second
-        4, 0, 16, 0,                                           // four bytes a frame, 16 bits
-        'd', 'a', 't', 'a', 8, 0, 0, 0,
-        0x01, 0x00, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80,
+        'R',  'I',  'F', 'F', 44,   0,    0,    0, 'W',  'A',  'V',  'E',  // size: 36 + 8 data bytes
+        'f',  'm',  't', ' ', 16,   0,    0,    0, 1,    0,    2,    0,    // PCM, two channels
+        0x22, 0x56, 0,   0,   0x88, 0x58, 0x01, 0,                         // 22050 Hz, 88200 bytes a second
+        4,    0,    16,  0,                                                // four bytes a frame, 16 bits
+        'd',  'a',  't', 'a', 8,    0,    0,    0, 0x01, 0x00, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80,
     };
     EXPECT_EQ(wav, expected);
     EXPECT_FALSE(WriteWav({1, 2, 3}, 2, 22050, wav));  // not whole frames

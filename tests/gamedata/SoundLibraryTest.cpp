@@ -18,9 +18,9 @@ namespace {
 
 constexpr int k_Rate = 22050;
 constexpr int k_FullScale = 32767;
-constexpr int k_ClipLevel = 31780;           // −0.27 dB: no sound reaches full scale
-constexpr double k_HeardEffectRms = 520.0;   // −36 dB of full scale
-constexpr double k_HeardMusicRms = 1040.0;   // −30 dB
+constexpr int k_ClipLevel = 31780;          // −0.27 dB: no sound reaches full scale
+constexpr double k_HeardEffectRms = 520.0;  // −36 dB of full scale
+constexpr double k_HeardMusicRms = 1040.0;  // −30 dB
 
 class GeneratedSoundLibrary : public testing::Test {
 protected:

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "LittleEndian.h"
 #include "Lib3D/text/FontMaps.h"
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
-#include "io/LZMAFile.h"
-#include "io/TestFiles.h"
+#include "LittleEndian.h"
 #include "ids/PackageLibs.h"
 #include "ids/SpriteIds.h"
+#include "io/LZMAFile.h"
+#include "io/TestFiles.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ std::vector<uint8_t> PackageLibrary(int lib) {
     const int n = I16At(package, 0);
     const size_t data = 2 + 4 * static_cast<size_t>(n);
     const size_t start = data + static_cast<size_t>(I32At(package, 2 + 4 * static_cast<size_t>(lib)));
-    const size_t end = lib + 1 < n ? data + static_cast<size_t>(I32At(package, 2 + 4 * static_cast<size_t>(lib + 1)))
-                                   : package.size();
+    const size_t end =
+        lib + 1 < n ? data + static_cast<size_t>(I32At(package, 2 + 4 * static_cast<size_t>(lib + 1))) : package.size();
     return std::vector<uint8_t>(package.begin() + static_cast<std::ptrdiff_t>(start),
                                 package.begin() + static_cast<std::ptrdiff_t>(end));
 }
@@ -66,11 +66,28 @@ TEST_F(SpriteArtContent, EverySpriteLoadsAndTheFixedFramesExist) {
         int sprite, frames, modules, anims;
     };
     const Minimum minima[] = {
-        {k_SpriteSplash, 3, 1, 0}, {2, 263, 1, 0},    {3, 72, 43, 3},  {6, 1, 1, 0},   {8, 2, 1, 0},
-        {9, 4, 4, 0},              {15, 1, 1, 0},     {17, 5, 5, 0},   {21, 263, 1, 0}, {45, 4, 4, 0},
-        {50, 9, 1, 0},             {57, 15, 1, 0},    {59, 5, 5, 0},   {61, 1, 1, 14}, {64, 10, 7, 0},
-        {68, 42, 1, 0},            {70, 37, 1, 0},    {71, 1, 1, 5},   {72, 4, 1, 0},  {76, 4, 1, 0},
-        {77, 5, 1, 0},             {82, 5, 1, 0},
+        {k_SpriteSplash, 3, 1, 0},
+        {2, 263, 1, 0},
+        {3, 72, 43, 3},
+        {6, 1, 1, 0},
+        {8, 2, 1, 0},
+        {9, 4, 4, 0},
+        {15, 1, 1, 0},
+        {17, 5, 5, 0},
+        {21, 263, 1, 0},
+        {45, 4, 4, 0},
+        {50, 9, 1, 0},
+        {57, 15, 1, 0},
+        {59, 5, 5, 0},
+        {61, 1, 1, 14},
+        {64, 10, 7, 0},
+        {68, 42, 1, 0},
+        {70, 37, 1, 0},
+        {71, 1, 1, 5},
+        {72, 4, 1, 0},
+        {76, 4, 1, 0},
+        {77, 5, 1, 0},
+        {82, 5, 1, 0},
     };
     for (const Minimum& m : minima) {
         EXPECT_GE(S(m.sprite).GetFrameCount(), m.frames) << "sprite " << m.sprite;
@@ -112,11 +129,13 @@ TEST_F(SpriteArtContent, FontsHoldTheirGlyphsInOrder) {
         EXPECT_EQ(f.GetFrameFModuleCount(0), fontmaps::k_LatinGlyphs) << "font " << font;
         EXPECT_EQ(f.GetFModuleCount(), fontmaps::k_LatinGlyphs) << "font " << font;
         EXPECT_GT(f.getModuleH(0), 8) << "the space sets the line height";
-        EXPECT_GT(f.GetFrameModuleWidth(0, fontmaps::k_LatinGlyphOf['W']), f.GetFrameModuleWidth(0, fontmaps::k_LatinGlyphOf['i']));
+        EXPECT_GT(f.GetFrameModuleWidth(0, fontmaps::k_LatinGlyphOf['W']),
+                  f.GetFrameModuleWidth(0, fontmaps::k_LatinGlyphOf['i']));
     }
     for (int font : {39, 40, 41}) {
         EXPECT_EQ(S(font).GetFModuleCount(), fontmaps::k_WideGlyphs) << "font " << font;
-        EXPECT_GT(S(font).GetFrameModuleWidth(0, 300), S(font).GetFrameModuleWidth(0, 1)) << "a kanji is wider than '!'";
+        EXPECT_GT(S(font).GetFrameModuleWidth(0, 300), S(font).GetFrameModuleWidth(0, 1))
+            << "a kanji is wider than '!'";
     }
     // Body text 12-14 px, headings larger.
     EXPECT_LT(S(k_FontSmallText).getModuleH(0), S(k_FontHeading).getModuleH(0));

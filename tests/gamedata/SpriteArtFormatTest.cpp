@@ -20,12 +20,12 @@ TEST(SpriteRecordFormat, LaysOutEveryListWithIndexBitsInTheFlags) {
     Bytes b;
     ASSERT_TRUE(WriteSpriteRecord(s, 7, b));
     const Bytes expected = {
-        0, 0, 0, 0, 0, 0,                          // header
-        2, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0,  // modules
-        2, 0, 1, 0, 0, 0, 0, 1, 0, 0xfe, 0xff, 3, 0, 0x10,     // frame modules: module 1 flipped; frame 0
-        2, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // frames and their unused table
-        1, 0, 1, 5, 0xfd, 0xff, 4, 0, 4,           // animation frames
-        1, 0, 1, 0, 0, 0,                          // animations
+        0, 0, 0, 0, 0,    0,                                                  // header
+        2, 0, 1, 0, 2,    0,    3, 0, 4, 0,    5,    0, 6, 0,    7, 0, 8, 0,  // modules
+        2, 0, 1, 0, 0,    0,    0, 1, 0, 0xfe, 0xff, 3, 0, 0x10,  // frame modules: module 1 flipped; frame 0
+        2, 0, 1, 0, 0,    0,    1, 0, 1, 0,    0,    0, 0, 0,    0, 0, 0, 0,  // frames and their unused table
+        1, 0, 1, 5, 0xfd, 0xff, 4, 0, 4,                                      // animation frames
+        1, 0, 1, 0, 0,    0,                                                  // animations
     };
     EXPECT_EQ(b, expected);
 }

@@ -10,12 +10,12 @@ TEST(StringPackWriter, LaysOutHeaderEndOffsetsAndTexts) {
     // Header 2 + 9 × 4 = 38 bytes. Pack 0: count, ends 4 and 10, text 44-54; pack 1 empty at 54, text 56-56;
     // pack 2: count, end 4, text 60-64; pack 3 empty at 64, text 66-66. Value 0 is the table's size, 66.
     const Bytes expected = {
-        0x09, 0x00, 66, 0, 0, 0, 44, 0, 0, 0, 54, 0, 0, 0, 56, 0, 0, 0, 56, 0, 0, 0, 60, 0, 0, 0, 64, 0, 0, 0,
-        66, 0, 0, 0, 66, 0, 0, 0,
-        0x02, 0x00, 0x04, 0x00, 0x0A, 0x00, 'A', 0, 0, 0, 'b', 0, 'c', 0, 0, 0,  // pack 0
-        0x00, 0x00,                                                              // pack 1
-        0x01, 0x00, 0x04, 0x00, 'x', 0, 0, 0,                                    // pack 2
-        0x00, 0x00,                                                              // pack 3
+        0x09, 0x00, 66,   0,    0,    0,    44,   0,    0,   0, 54, 0, 0,   0, 56,  0, 0,  0,
+        56,   0,    0,    0,    60,   0,    0,    0,    64,  0, 0,  0, 66,  0, 0,   0, 66, 0,
+        0,    0,    0x02, 0x00, 0x04, 0x00, 0x0A, 0x00, 'A', 0, 0,  0, 'b', 0, 'c', 0, 0,  0,  // pack 0
+        0x00, 0x00,                                                                            // pack 1
+        0x01, 0x00, 0x04, 0x00, 'x',  0,    0,    0,                                           // pack 2
+        0x00, 0x00,                                                                            // pack 3
     };
     Bytes out;
     ASSERT_TRUE(WriteStringTable(language, out));
@@ -57,11 +57,14 @@ TEST(SampleStrings, SixLanguagesWithTheSameIds) {
 }
 
 TEST(SampleStrings, FontsDrawEveryCharacterOfTheirLanguage) {
-    const struct { char16_t unit; bool latin; bool wide; } cases[] = {
-        {u'a', true, true},     {u'#', true, false},   {u'~', false, true},  {u'é', true, true},
-        {u'Æ', false, true},    {u'ß', true, true},    {u'«', false, false}, {u'あ', false, true},
-        {u'ゅ', false, false},  {u'語', false, true},  {0xFF01, false, true}, {0x02, true, true},
-        {0xFF, true, true},     {u'\n', true, true},   {0x05, false, false},
+    const struct {
+        char16_t unit;
+        bool latin;
+        bool wide;
+    } cases[] = {
+        {u'a', true, true},    {u'#', true, false},  {u'~', false, true},  {u'é', true, true},    {u'Æ', false, true},
+        {u'ß', true, true},    {u'«', false, false}, {u'あ', false, true}, {u'ゅ', false, false}, {u'語', false, true},
+        {0xFF01, false, true}, {0x02, true, true},   {0xFF, true, true},   {u'\n', true, true},   {0x05, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DrawableInLatin(c.unit), c.latin) << static_cast<int>(c.unit);

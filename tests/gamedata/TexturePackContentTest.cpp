@@ -38,9 +38,9 @@ std::vector<uint8_t> PackageLibrary(int lib) {
     const int n = I16At(package, 0);
     const size_t base = 2 + 4 * static_cast<size_t>(n);
     const auto start = static_cast<size_t>(I32At(package, 2 + 4 * static_cast<size_t>(lib)) - I32At(package, 2));
-    const size_t end = lib + 1 < n ? static_cast<size_t>(I32At(package, 2 + 4 * static_cast<size_t>(lib + 1)) -
-                                                         I32At(package, 2))
-                                   : package.size() - base;
+    const size_t end =
+        lib + 1 < n ? static_cast<size_t>(I32At(package, 2 + 4 * static_cast<size_t>(lib + 1)) - I32At(package, 2))
+                    : package.size() - base;
     return {package.begin() + static_cast<std::ptrdiff_t>(base + start),
             package.begin() + static_cast<std::ptrdiff_t>(base + end)};
 }
@@ -196,6 +196,7 @@ TEST_F(TexturePackContent, CarBodyPaintChangesOnlyItsZones) {
         CAlterHSV::THsv hsv;
         CAlterHSV::RGBAtoHSV(&painted, &hsv);
         EXPECT_NEAR(hsv.h, 120.0f, 1.0f);
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(after[4 * grey + c], before[4 * static_cast<size_t>(grey) + static_cast<size_t>(c)]);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(after[4 * grey + c], before[4 * static_cast<size_t>(grey) + static_cast<size_t>(c)]);
     }
 }

@@ -13,7 +13,7 @@ protected:
     ~Keys() override {
         queue->UpdateKeys();  // hand the queue on empty: whatever a test left is released
         queue->UpdateKeys();
-        delete pads;          // the next test gets a fresh manager
+        delete pads;  // the next test gets a fresh manager
     }
 
     struct Masks {

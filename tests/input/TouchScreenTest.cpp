@@ -1,6 +1,4 @@
 // Finger events: the mapping onto the picture, the fingers down, and the calls into the top state.
-#include "input/TouchScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/GameStates.h"
+#include "input/TouchScreen.h"
 #include "support/ScopedGame.h"
 
 namespace {

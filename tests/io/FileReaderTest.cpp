@@ -43,8 +43,7 @@ TEST(FileReader, ReadsBackByteForByte) {
         {1000, 0, 7},    // shorter than the cache, not a multiple of 32
         {40, 5, 3},      // the block would start before the file: it starts at 0
         {5000, 0, 333},  // the second refill of 904 bytes starts 24 bytes back
-        {5000, 100, 4096},
-        {12345, 4094, 1000},
+        {5000, 100, 4096}, {12345, 4094, 1000},
     };
     for (const auto& c : cases) {
         TestAppFolder folder;
@@ -75,14 +74,12 @@ TEST(FileReader, SkipLandsExactlyNBytesOn) {
         int skip;
         int landsAt;
     } cases[] = {
-        {10, 4086, 4096},   // exactly what the cache still holds
-        {10, 5000, 5010},   // past the cache
-        {10, 9000, 9010},   // past two caches' worth
-        {0, 1, 1},          // before the first refill
-        {4096, 1, 4097},    // with the cache just emptied
-        {10, 0, 10},
-        {10, -5, 10},
-        {10, 20000, 20010}, // beyond the end: nothing more to read
+        {10, 4086, 4096},                                    // exactly what the cache still holds
+        {10, 5000, 5010},                                    // past the cache
+        {10, 9000, 9010},                                    // past two caches' worth
+        {0, 1, 1},                                           // before the first refill
+        {4096, 1, 4097},                                     // with the cache just emptied
+        {10, 0, 10},      {10, -5, 10}, {10, 20000, 20010},  // beyond the end: nothing more to read
     };
     TestAppFolder folder;
     folder.Write("f.bin", Pattern(k_Size));

@@ -57,7 +57,7 @@ TEST(HeadlessDriver, GameFolderCopyChangesOnlyWhatItIsTold) {
         EXPECT_EQ(ReadFile(copy.File("cut.bar")), "the");
         EXPECT_FALSE(fs::exists(copy.File("data.sav"))) << "a run starts without a profile";
 
-        copy.Write("kept.bar", "changed");   // a written file replaces the link, not the original
+        copy.Write("kept.bar", "changed");  // a written file replaces the link, not the original
         EXPECT_EQ(ReadFile(source.File("kept.bar")), "kept");
         EXPECT_EQ(ReadFile(source.File("cut.bar")), "the whole file");
 

@@ -1,8 +1,7 @@
 // The headless variant: its script, its virtual clock, a frame drawn on its surface and read back upright, and
 // its refusal of a malformed command line.
-#include <gtest/gtest.h>
-
 #include <GLES/gl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -29,9 +28,10 @@ bool Parse(std::vector<std::string> args, Script& script, std::string& error) {
 TEST(HeadlessScript, ReadsEveryOption) {
     Script script;
     std::string error;
-    ASSERT_TRUE(Parse({"--frames", "90", "--seed", "4000000000", "--tap", "5:479,319", "--tap", "7:0,0,12", "--key",
-                       "3:back", "--key", "4:left,6", "--focus", "8:0", "--tilt", "9:-32768,0,32767", "--save",
-                       "10:/tmp/a b.png", "--appdir", "/some/dir/"},
+    ASSERT_TRUE(Parse({"--frames", "90",        "--seed", "4000000000",       "--tap",  "5:479,319",
+                       "--tap",    "7:0,0,12",  "--key",  "3:back",           "--key",  "4:left,6",
+                       "--focus",  "8:0",       "--tilt", "9:-32768,0,32767", "--save", "10:/tmp/a b.png",
+                       "--appdir", "/some/dir/"},
                       script, error))
         << error;
     EXPECT_EQ(script.frames, 90);
@@ -59,11 +59,16 @@ TEST(HeadlessScript, ReadsEveryOption) {
 
 TEST(HeadlessScript, RefusesMalformedOptions) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fast"},           {"--frames"},           {"--frames", "0"},        {"--frames", "12x"},
-        {"--seed", "-1"},     {"--seed", "4294967296"}, {"--tap", "5:480,0"},   {"--tap", "5:0,320"},
-        {"--tap", "0:1,1"},   {"--tap", "5:1"},        {"--tap", "5:1,1,0"},    {"--key", "5:jump"},
-        {"--key", "5"},       {"--focus", "5:2"},      {"--tilt", "5:1,2"},     {"--tilt", "5:40000,0,0"},
-        {"--save", "5:"},     {"--save", "x:a.png"},   {"--appdir", ""},        {"--frames", "99999999999999999999"},
+        {"--fast"},           {"--frames"},
+        {"--frames", "0"},    {"--frames", "12x"},
+        {"--seed", "-1"},     {"--seed", "4294967296"},
+        {"--tap", "5:480,0"}, {"--tap", "5:0,320"},
+        {"--tap", "0:1,1"},   {"--tap", "5:1"},
+        {"--tap", "5:1,1,0"}, {"--key", "5:jump"},
+        {"--key", "5"},       {"--focus", "5:2"},
+        {"--tilt", "5:1,2"},  {"--tilt", "5:40000,0,0"},
+        {"--save", "5:"},     {"--save", "x:a.png"},
+        {"--appdir", ""},     {"--frames", "99999999999999999999"},
     };
     for (const auto& args : cases) {
         Script script;
@@ -102,7 +107,7 @@ TEST_F(HeadlessPlatform, WaitingAdvancesTheVirtualClockExactly) {
     platform::Delay(1);
     platform::Delay(39);
     EXPECT_EQ(platform::Ticks(), 1274u);
-    platform::EndFrame(true);   // a frame takes no virtual time of its own
+    platform::EndFrame(true);  // a frame takes no virtual time of its own
     EXPECT_EQ(platform::Ticks(), 1274u);
 }
 
@@ -112,11 +117,11 @@ TEST_F(HeadlessPlatform, ScriptedInputArrivesAfterItsFrame) {
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(platform::JoystickAxis(1), 0);
 
-    platform::EndFrame(false);   // a skipped swap is a frame too
+    platform::EndFrame(false);  // a skipped swap is a frame too
     std::vector<platform::Event> events = Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, platform::EVENT_MOUSE_BUTTON_DOWN);
-    EXPECT_EQ(events[0].x, 270);   // the picture point (100, 50) on the surface: (320 − 50, 100)
+    EXPECT_EQ(events[0].x, 270);  // the picture point (100, 50) on the surface: (320 − 50, 100)
     EXPECT_EQ(events[0].y, 100);
     EXPECT_EQ(events[0].finger, 0);
     EXPECT_EQ(platform::JoystickAxis(0), 100);
@@ -150,7 +155,7 @@ void FillLandscapeRect(float x0, float y0, float x1, float y1, float r, float g,
 void DrawTestPattern() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrthof(0, 320, 480, 0, -1, 1);   // surface points, top-left origin
+    glOrthof(0, 320, 480, 0, -1, 1);  // surface points, top-left origin
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClearColor(0, 0, 1, 1);
@@ -172,20 +177,21 @@ TEST_F(HeadlessPlatform, FrameDrawnOnTheSurfaceIsShownUprightAndSaved) {
     platform::EndFrame(true);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    platform::EndFrame(false);   // skipped: frame 2 still shows the pattern
+    platform::EndFrame(false);  // skipped: frame 2 still shows the pattern
 
     z5test::Image image;
     std::string error;
     ASSERT_TRUE(z5test::LoadPng(path, image, error)) << error;
     ASSERT_EQ(image.width, 480);
     ASSERT_EQ(image.height, 320);
-    const struct { int x, y; uint8_t r, g, b; } cases[] = {
-        {0, 0, 255, 0, 0},   {39, 19, 255, 0, 0},  {40, 0, 0, 0, 255},    {0, 20, 0, 0, 255},
-        {470, 310, 0, 255, 0}, {479, 319, 0, 255, 0}, {469, 319, 0, 0, 255}, {5, 315, 0, 0, 255},
-        {475, 5, 0, 0, 255},
+    const struct {
+        int x, y;
+        uint8_t r, g, b;
+    } cases[] = {
+        {0, 0, 255, 0, 0},     {39, 19, 255, 0, 0},   {40, 0, 0, 0, 255},  {0, 20, 0, 0, 255},  {470, 310, 0, 255, 0},
+        {479, 319, 0, 255, 0}, {469, 319, 0, 0, 255}, {5, 315, 0, 0, 255}, {475, 5, 0, 0, 255},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(IsColour(image.Pixel(c.x, c.y), c.r, c.g, c.b)) << c.x << "," << c.y;
+    for (const auto& c : cases) EXPECT_TRUE(IsColour(image.Pixel(c.x, c.y), c.r, c.g, c.b)) << c.x << "," << c.y;
 }
 
 TEST_F(HeadlessPlatform, ShownPictureIsReadBackOnRequest) {

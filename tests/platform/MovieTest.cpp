@@ -1,12 +1,10 @@
 // The movie player under the virtual clock: frames chosen by time, shown under a transparent surface, the end
 // notice after the last frame or at a finger's release, and a file that cannot be opened.
-#include <gtest/gtest.h>
-
 #include <GLES/gl.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
-
 #include <string>
 #include <vector>
 
@@ -19,7 +17,7 @@
 
 namespace {
 
-constexpr int k_FrameMs = 40;   // the test movies run at 25 frames a second
+constexpr int k_FrameMs = 40;  // the test movies run at 25 frames a second
 
 class MoviePlayer : public ::testing::Test {
 protected:
@@ -79,7 +77,7 @@ TEST_F(MoviePlayer, PlaysByTheClockAndPostsTheEndAfterTheLastFrame) {
         ASSERT_EQ(CIN_Play(), 0);
         int endedAfter = 0;
         for (int frame = 1; frame <= 14 && !endedAfter; ++frame) {
-            const std::vector<platform::Event> events = Frame();   // movie time: frame × 40 ms
+            const std::vector<platform::Event> events = Frame();  // movie time: frame × 40 ms
             if (frame == 2) {
                 EXPECT_GT(Pixel(240, 160)[0], 200) << "red at 80 ms";
                 EXPECT_LT(Pixel(240, 160)[1], 60);
@@ -115,7 +113,7 @@ TEST_F(MoviePlayer, PausedTimeIsLeftOutAndAReleasedFingerEndsTheMovie) {
     CIN_Pause();
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(HasEndNotice(Frame()));
     CIN_Play();
-    for (int i = 0; i < 5; ++i) Frame();   // 240 ms of movie time: green
+    for (int i = 0; i < 5; ++i) Frame();  // 240 ms of movie time: green
     EXPECT_GT(Pixel(240, 160)[1], 200);
 
     platform::Event release;

@@ -13,8 +13,9 @@ using platform::SurfaceToPicture;
 
 TEST(Turn, CornersOfThePictureLandWhereTheGameDrawsThem) {
     // The game draws landscape (x, y) at surface (320 − y, x).
-    const struct { int px, py, sx, sy; } cases[] = {
-        {0, 0, 320, 0}, {479, 0, 320, 479}, {0, 319, 1, 0}, {479, 319, 1, 479}, {240, 160, 160, 240}};
+    const struct {
+        int px, py, sx, sy;
+    } cases[] = {{0, 0, 320, 0}, {479, 0, 320, 479}, {0, 319, 1, 0}, {479, 319, 1, 479}, {240, 160, 160, 240}};
     for (const auto& c : cases) {
         int sx = -1;
         int sy = -1;
@@ -62,14 +63,16 @@ const uint8_t* PicturePixel(const std::vector<uint8_t>& picture, int px, int py)
 
 TEST(Compose, SurfacePixelsTurnUprightWithoutMirroring) {
     ReadSurface surface;
-    surface.Set(319, 0, 255, 0, 0, 255);     // the portrait's top-right: the picture's top-left
-    surface.Set(319, 479, 0, 255, 0, 255);   // portrait bottom-right: picture top-right
-    surface.Set(0, 0, 0, 0, 255, 255);       // portrait top-left: picture bottom-left
+    surface.Set(319, 0, 255, 0, 0, 255);    // the portrait's top-right: the picture's top-left
+    surface.Set(319, 479, 0, 255, 0, 255);  // portrait bottom-right: picture top-right
+    surface.Set(0, 0, 0, 0, 255, 255);      // portrait top-left: picture bottom-left
     std::vector<uint8_t> picture(platform::k_PictureBytes, 7);
     platform::ComposePicture(surface.bytes.data(), nullptr, picture.data());
 
-    const struct { int px, py; uint8_t r, g, b; } cases[] = {
-        {0, 0, 255, 0, 0}, {479, 0, 0, 255, 0}, {0, 319, 0, 0, 255}, {479, 319, 0, 0, 0}, {1, 0, 0, 0, 0}};
+    const struct {
+        int px, py;
+        uint8_t r, g, b;
+    } cases[] = {{0, 0, 255, 0, 0}, {479, 0, 0, 255, 0}, {0, 319, 0, 0, 255}, {479, 319, 0, 0, 0}, {1, 0, 0, 0, 0}};
     for (const auto& c : cases) {
         const uint8_t* p = PicturePixel(picture, c.px, c.py);
         EXPECT_EQ(p[0], c.r) << c.px << "," << c.py;
@@ -93,7 +96,10 @@ TEST(Compose, SurfaceAlphaSaysHowMuchOfTheMovieShows) {
     std::vector<uint8_t> picture(platform::k_PictureBytes, 0);
     platform::ComposePicture(surface.bytes.data(), movie.data(), picture.data());
 
-    const struct { int px; uint8_t r, g, b; } cases[] = {{0, 200, 100, 0}, {1, 100, 0, 0}, {2, 131, 51, 51}};
+    const struct {
+        int px;
+        uint8_t r, g, b;
+    } cases[] = {{0, 200, 100, 0}, {1, 100, 0, 0}, {2, 131, 51, 51}};
     for (const auto& c : cases) {
         const uint8_t* p = PicturePixel(picture, c.px, 0);
         EXPECT_EQ(p[0], c.r) << c.px;

@@ -26,11 +26,11 @@ void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uin
 // A 2 × 5 RGBA picture whose rows use the five filters in turn, laid out by hand.
 std::vector<uint8_t> HandMadePng() {
     const std::vector<uint8_t> rows = {
-        0, 10, 20, 30, 255, 40, 50, 60, 255,   // none
-        1, 1, 2, 3, 0, 5, 5, 5, 0,             // sub
-        2, 10, 10, 10, 10, 1, 1, 1, 1,         // up
-        3, 2, 2, 2, 2, 3, 3, 3, 3,             // average
-        4, 0, 0, 0, 0, 1, 1, 1, 1,             // Paeth
+        0, 10, 20, 30, 255, 40, 50, 60, 255,  // none
+        1, 1,  2,  3,  0,   5,  5,  5,  0,    // sub
+        2, 10, 10, 10, 10,  1,  1,  1,  1,    // up
+        3, 2,  2,  2,  2,   3,  3,  3,  3,    // average
+        4, 0,  0,  0,  0,   1,  1,  1,  1,    // Paeth
     };
     std::vector<uint8_t> deflated(compressBound(static_cast<uLong>(rows.size())));
     uLongf size = static_cast<uLongf>(deflated.size());
@@ -51,9 +51,12 @@ TEST(Png, ReaderUndoesEveryRowFilter) {
     ASSERT_TRUE(z5test::DecodePng(HandMadePng(), image, error)) << error;
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 5);
-    const struct { int x, y; z5test::Rgba want; } cases[] = {
-        {0, 0, {10, 20, 30, 255}}, {1, 0, {40, 50, 60, 255}}, {0, 1, {1, 2, 3, 0}},  {1, 1, {6, 7, 8, 0}},
-        {0, 2, {11, 12, 13, 10}},  {1, 2, {7, 8, 9, 1}},      {0, 3, {7, 8, 8, 7}},  {1, 3, {10, 11, 11, 7}},
+    const struct {
+        int x, y;
+        z5test::Rgba want;
+    } cases[] = {
+        {0, 0, {10, 20, 30, 255}}, {1, 0, {40, 50, 60, 255}}, {0, 1, {1, 2, 3, 0}}, {1, 1, {6, 7, 8, 0}},
+        {0, 2, {11, 12, 13, 10}},  {1, 2, {7, 8, 9, 1}},      {0, 3, {7, 8, 8, 7}}, {1, 3, {10, 11, 11, 7}},
         {0, 4, {7, 8, 8, 7}},      {1, 4, {11, 12, 12, 8}},
     };
     for (const auto& c : cases) EXPECT_EQ(image.Pixel(c.x, c.y), c.want) << c.x << "," << c.y;
@@ -62,10 +65,10 @@ TEST(Png, ReaderUndoesEveryRowFilter) {
 TEST(Png, ReaderRefusesDamagedFiles) {
     const std::vector<uint8_t> good = HandMadePng();
     std::vector<uint8_t> badCrc = good;
-    badCrc[8 + 8 + 13] ^= 1;   // the IHDR CRC
+    badCrc[8 + 8 + 13] ^= 1;  // the IHDR CRC
     std::vector<uint8_t> cut(good.begin(), good.end() - 20);
     std::vector<uint8_t> palette = good;
-    palette[8 + 8 + 9] = 3;    // colour type: palette (its CRC no longer matches either)
+    palette[8 + 8 + 9] = 3;  // colour type: palette (its CRC no longer matches either)
     for (const auto& bytes : {badCrc, cut, palette, std::vector<uint8_t>{1, 2, 3}}) {
         z5test::Image image;
         std::string error;
@@ -80,8 +83,8 @@ TEST(Png, WrittenPictureReadsBackTheSame) {
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 37 + 11);
     const std::vector<uint8_t> png = platform::EncodePng(7, 3, rgba.data());
     // Signature, then IHDR: length 13, width 7 and height 3 big-endian, 8-bit RGBA.
-    const std::vector<uint8_t> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                       0, 0, 0, 7, 0, 0, 0, 3, 8, 6, 0, 0, 0};
+    const std::vector<uint8_t> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                       'R',  0,   0,   0,   7,    0,    0,    0,    3, 8, 6, 0,  0,   0};
     ASSERT_GE(png.size(), head.size());
     EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(head.size())), head);
 

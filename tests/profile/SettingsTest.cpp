@@ -122,10 +122,10 @@ TEST(CarLook, TheDefaultLookInStreamOrder) {
     EXPECT_EQ(look.m_changeBits, 0x2F);
     uint8_t bytes[49] = {};
     look.SaveToStream(bytes);
-    const uint8_t group0[] = {0x00, 0x00, 0x3E, 0x43, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F};  // 190, 0, 1
-    const uint8_t group1hue[] = {0x00, 0x00, 0x53, 0x43};                                  // 211
+    const uint8_t group0[] = {0x00, 0x00, 0x3E, 0x43, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F};              // 190, 0, 1
+    const uint8_t group1hue[] = {0x00, 0x00, 0x53, 0x43};                                               // 211
     const uint8_t group2[] = {0x00, 0x00, 0x70, 0x42, 0x00, 0x00, 0x80, 0xBF, 0x00, 0x00, 0x80, 0x3F};  // 60, -1, 1
-    const uint8_t group3hue[] = {0x00, 0x00, 0xC8, 0x42};                                  // 100
+    const uint8_t group3hue[] = {0x00, 0x00, 0xC8, 0x42};                                               // 100
     EXPECT_EQ(std::memcmp(bytes, group0, sizeof(group0)), 0);
     EXPECT_EQ(std::memcmp(bytes + 12, group1hue, sizeof(group1hue)), 0);
     EXPECT_EQ(std::memcmp(bytes + 24, group2, sizeof(group2)), 0);

@@ -39,8 +39,8 @@ std::string FramePath(const TempFolder& folder, int frame) {
 }
 
 std::vector<std::string> Arguments(const HeadlessRun& run, const std::string& appdir, const TempFolder& folder) {
-    std::vector<std::string> args = {run.executable, "--frames", std::to_string(run.frames), "--seed",
-                                     std::to_string(run.seed), "--appdir", appdir};
+    std::vector<std::string> args = {
+        run.executable, "--frames", std::to_string(run.frames), "--seed", std::to_string(run.seed), "--appdir", appdir};
     const auto add = [&args](const char* option, const std::string& value) {
         args.push_back(option);
         args.push_back(value);
@@ -83,7 +83,7 @@ void Wait(pid_t child, int timeoutSeconds, HeadlessResult& result) {
         if (done < 0) return;
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timedOut = true;
-            kill(-child, SIGKILL);   // the child leads its own process group
+            kill(-child, SIGKILL);  // the child leads its own process group
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             return;
@@ -128,7 +128,7 @@ GameFolderCopy::GameFolderCopy(const std::map<std::string, std::optional<std::st
         const bool isSave = entry.path().extension() == ".sav";
         if (changes.count(name) || (isSave && !keepSaves)) continue;
         std::error_code linkError;
-        if (isSave)   // the game writes its saves: a link would let it write into the original
+        if (isSave)  // the game writes its saves: a link would let it write into the original
             fs::copy_file(entry.path(), File(name), linkError);
         else
             fs::create_symlink(fs::absolute(entry.path()), File(name), linkError);

@@ -15,14 +15,14 @@ namespace z5test {
 
 struct HeadlessTap {
     int frame = 1;
-    int x = 0;      // landscape picture point, 0-479
-    int y = 0;      // 0-319
-    int hold = 1;   // frames down: released at frame + hold
+    int x = 0;     // landscape picture point, 0-479
+    int y = 0;     // 0-319
+    int hold = 1;  // frames down: released at frame + hold
 };
 
 struct HeadlessKey {
     int frame = 1;
-    std::string name;   // up, down, left, right, select, back
+    std::string name;  // up, down, left, right, select, back
     int hold = 1;
 };
 
@@ -33,37 +33,37 @@ struct HeadlessFocus {
 
 struct HeadlessTilt {
     int frame = 1;
-    int32_t axes[3] = {0, 0, 0};   // joystick units from this frame on
+    int32_t axes[3] = {0, 0, 0};  // joystick units from this frame on
 };
 
 struct HeadlessRun {
-    int frames = 1;      // a quit event follows this frame
-    uint32_t seed = 0;   // the virtual clock's start
+    int frames = 1;     // a quit event follows this frame
+    uint32_t seed = 0;  // the virtual clock's start
     std::vector<HeadlessTap> taps;
     std::vector<HeadlessKey> keys;
     std::vector<HeadlessFocus> focus;
     std::vector<HeadlessTilt> tilts;
-    std::vector<int> saves;               // frames to save, each as shown after that frame
-    std::string appdir;                   // empty: a fresh copy of the game folder, gone after the run
-    std::vector<std::string> extraArgs;   // passed as they are, after the script
+    std::vector<int> saves;              // frames to save, each as shown after that frame
+    std::string appdir;                  // empty: a fresh copy of the game folder, gone after the run
+    std::vector<std::string> extraArgs;  // passed as they are, after the script
     int timeoutSeconds = 120;
     std::string executable = Z5_HEADLESS_EXE;
 };
 
 struct HeadlessResult {
-    bool started = false;    // the child process ran
-    bool timedOut = false;   // killed at the time limit
-    int exitStatus = -1;     // when it exited by itself
-    int signal = 0;          // when a signal ended it
+    bool started = false;   // the child process ran
+    bool timedOut = false;  // killed at the time limit
+    int exitStatus = -1;    // when it exited by itself
+    int signal = 0;         // when a signal ended it
     std::string out;
     std::string err;
-    std::map<int, Image> frames;                  // by frame number, the saves that could be read
-    std::map<int, std::vector<uint8_t>> pngs;     // and their PNG files
+    std::map<int, Image> frames;               // by frame number, the saves that could be read
+    std::map<int, std::vector<uint8_t>> pngs;  // and their PNG files
 
     bool ExitedWith(int status) const { return started && !timedOut && signal == 0 && exitStatus == status; }
     const Image* Frame(int frame) const;
     bool SavePng(int frame, const std::string& path) const;
-    std::string Describe() const;   // status and stderr, for failure messages
+    std::string Describe() const;  // status and stderr, for failure messages
 };
 
 HeadlessResult RunHeadless(const HeadlessRun& run);
@@ -92,8 +92,8 @@ public:
     const std::string& Path() const { return m_folder.Path(); }
     std::string File(const std::string& name) const { return m_folder.File(name); }
     void Remove(const std::string& name) const;
-    void Write(const std::string& name, const std::string& bytes) const;   // replaces a link with a file
-    bool Ok() const { return m_ok; }   // every file of the source could be linked
+    void Write(const std::string& name, const std::string& bytes) const;  // replaces a link with a file
+    bool Ok() const { return m_ok; }                                      // every file of the source could be linked
 
 private:
     TempFolder m_folder;

@@ -60,12 +60,24 @@ bool Unfilter(const std::vector<uint8_t>& raw, Image& image, std::string& error)
             const int upLeft = above && i >= k_Channels ? above[i - k_Channels] : 0;
             int predicted = 0;
             switch (filter) {
-                case FILTER_NONE: predicted = 0; break;
-                case FILTER_SUB: predicted = left; break;
-                case FILTER_UP: predicted = up; break;
-                case FILTER_AVERAGE: predicted = (left + up) / 2; break;
-                case FILTER_PAETH: predicted = Paeth(left, up, upLeft); break;
-                default: error = "unknown row filter " + std::to_string(filter); return false;
+                case FILTER_NONE:
+                    predicted = 0;
+                    break;
+                case FILTER_SUB:
+                    predicted = left;
+                    break;
+                case FILTER_UP:
+                    predicted = up;
+                    break;
+                case FILTER_AVERAGE:
+                    predicted = (left + up) / 2;
+                    break;
+                case FILTER_PAETH:
+                    predicted = Paeth(left, up, upLeft);
+                    break;
+                default:
+                    error = "unknown row filter " + std::to_string(filter);
+                    return false;
             }
             row[i] = static_cast<uint8_t>(in[i] + predicted);
         }

@@ -19,7 +19,7 @@ struct Rgba {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;   // top row first
+    std::vector<uint8_t> rgba;  // top row first
 
     bool Empty() const { return width <= 0 || height <= 0; }
     // The pixel at (x, y), top-left origin; transparent black outside the image.

@@ -21,7 +21,7 @@ namespace {
 constexpr int k_BadArguments = 1;
 constexpr int k_Failed = 2;
 constexpr int k_StereoChannels = 2;
-constexpr float k_MusicQuality = 0.0f;          // about 40 kbit/s at 22050 Hz stereo: small, still clean
+constexpr float k_MusicQuality = 0.0f;               // about 40 kbit/s at 22050 Hz stereo: small, still clean
 constexpr uint32_t k_MusicSerialBase = 0x5a350000u;  // + music id
 
 int Usage() {

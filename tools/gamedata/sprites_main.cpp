@@ -20,8 +20,7 @@ constexpr int k_BadArguments = 1;
 constexpr int k_Failed = 2;
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: z5sprites library <lib8> <atlas list> [<png folder>]\n");
+    std::fprintf(stderr, "usage: z5sprites library <lib8> <atlas list> [<png folder>]\n");
     return k_BadArguments;
 }
 

@@ -2,13 +2,13 @@
 //   z5trailer <path>
 // Its own program, so that editing the game's tables never re-encodes the film. The file is replaced only when
 // the new one differs. Exit status 0 on success, 1 on bad arguments, 2 when drawing or encoding fails.
+#include <cairo.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include <cairo.h>
 
 #include "content/music/TitleTheme.h"
 #include "content/trailer/Trailer.h"
@@ -44,8 +44,8 @@ bool EncodeFrames(const TrailerPainter& painter, const music::Pcm& sound, MovieW
         cairo_surface_flush(s.surface);
         if (!movie.AddVideoFrame(cairo_image_surface_get_data(s.surface), cairo_image_surface_get_stride(s.surface)))
             return false;
-        const int soundTo = std::min(sound.Frames(),
-                                     static_cast<int>(int64_t(frame + 1) * sound.sampleRate / k_TrailerFps));
+        const int soundTo =
+            std::min(sound.Frames(), static_cast<int>(int64_t(frame + 1) * sound.sampleRate / k_TrailerFps));
         if (soundTo > soundFrom && !movie.AddAudio(sound.stereo.data() + 2 * soundFrom, soundTo - soundFrom))
             return false;
         soundFrom = soundTo;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         return k_Failed;
     }
     if (!ReplaceFileIfChanged(fresh, path)) return k_Failed;
-    std::printf("%s: %d frames, %s video, sound %.1f s, all %.1f s\n", k_MovieFiles[MOVIE_INTRO],
-                painter.FrameCount(), movie.VideoEncoderName(), soundSeconds, SecondsSince(start));
+    std::printf("%s: %d frames, %s video, sound %.1f s, all %.1f s\n", k_MovieFiles[MOVIE_INTRO], painter.FrameCount(),
+                movie.VideoEncoderName(), soundSeconds, SecondsSince(start));
     return 0;
 }

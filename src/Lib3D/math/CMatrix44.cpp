@@ -17,9 +17,9 @@ void Multiply(const CMatrix44& a, const CMatrix44& b, CMatrix44& out) {
     CMatrix44 r;
     for (int32_t col = 0; col < 3; ++col) {
         for (int32_t row = 0; row < 3; ++row) {
-            const int32_t sum = Add32(Add32(Mul32(a.e[At(row, 0)], b.e[At(0, col)]),
-                                            Mul32(a.e[At(row, 1)], b.e[At(1, col)])),
-                                      Mul32(a.e[At(row, 2)], b.e[At(2, col)]));
+            const int32_t sum =
+                Add32(Add32(Mul32(a.e[At(row, 0)], b.e[At(0, col)]), Mul32(a.e[At(row, 1)], b.e[At(1, col)])),
+                      Mul32(a.e[At(row, 2)], b.e[At(2, col)]));
             r.e[At(row, col)] = sum >> k_FixedShift;
         }
     }
@@ -116,8 +116,7 @@ CMatrix44& CMatrix44::Scale(int32_t s) {
 
 CMatrix44& CMatrix44::Translate(int32_t x, int32_t y, int32_t z) {
     for (int32_t row = 0; row < 3; ++row) {
-        const int32_t sum =
-            Add32(Add32(Mul32(e[At(row, 0)], x), Mul32(e[At(row, 1)], y)), Mul32(e[At(row, 2)], z));
+        const int32_t sum = Add32(Add32(Mul32(e[At(row, 0)], x), Mul32(e[At(row, 1)], y)), Mul32(e[At(row, 2)], z));
         e[k_MatrixTranslation + row] = Add32(e[k_MatrixTranslation + row], sum >> k_FixedShift);
     }
     return *this;
@@ -145,8 +144,8 @@ void CMatrix44::InvRotateVector(const Vector4s* in, Vector4s* out) const {
     // Row r of Rᵀ is column r of R: elements 3r, 3r + 1, 3r + 2.
     int32_t result[3] = {};
     for (int32_t col = 0; col < 3; ++col) {
-        const int32_t sum = Add32(Add32(Mul32(e[At(0, col)], in->x), Mul32(e[At(1, col)], in->y)),
-                                  Mul32(e[At(2, col)], in->z));
+        const int32_t sum =
+            Add32(Add32(Mul32(e[At(0, col)], in->x), Mul32(e[At(1, col)], in->y)), Mul32(e[At(2, col)], in->z));
         result[col] = sum >> k_FixedShift;
     }
     out->x = result[0];

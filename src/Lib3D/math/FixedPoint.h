@@ -14,9 +14,9 @@
 struct Vector4s;
 
 constexpr int32_t k_FixedShift = 12;
-constexpr int32_t k_FixedOne = 1 << k_FixedShift;        // 4096 = 1.0
-constexpr int32_t k_FixedHalf = k_FixedOne / 2;          // added before the shift of the rounding rotations
-constexpr int32_t k_AngleTurn = 2048;                    // angle units a full turn
+constexpr int32_t k_FixedOne = 1 << k_FixedShift;  // 4096 = 1.0
+constexpr int32_t k_FixedHalf = k_FixedOne / 2;    // added before the shift of the rounding rotations
+constexpr int32_t k_AngleTurn = 2048;              // angle units a full turn
 constexpr int32_t k_AngleMask = k_AngleTurn - 1;
 constexpr int32_t k_AngleHalfTurn = k_AngleTurn / 2;     // 180 degrees
 constexpr int32_t k_AngleQuarterTurn = k_AngleTurn / 4;  // 90 degrees
@@ -42,9 +42,7 @@ constexpr int32_t Sub32(int32_t a, int32_t b) {
 constexpr int32_t FixMul(int32_t a, int32_t b) { return Mul32(a, b) >> k_FixedShift; }
 
 // |v| as unsigned, so that the most negative int has a magnitude too.
-constexpr uint32_t Magnitude(int32_t v) {
-    return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-}
+constexpr uint32_t Magnitude(int32_t v) { return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v); }
 
 // --- Table lookups --------------------------------------------------------------------------------------------
 

@@ -7,15 +7,15 @@
 namespace {
 
 constexpr double k_Pi = 3.14159265358979323846;
-constexpr int32_t k_SqrtTabScale = 1024;          // SqrtTab holds 1024·√i
-constexpr uint32_t k_SqrtTabLastValue = 65535;    // in place of 65536, to fit 16 bits
+constexpr int32_t k_SqrtTabScale = 1024;        // SqrtTab holds 1024·√i
+constexpr uint32_t k_SqrtTabLastValue = 65535;  // in place of 65536, to fit 16 bits
 constexpr int32_t k_SinQuarter = k_SinTabSize / 4;
 constexpr int32_t k_SinHalf = k_SinTabSize / 2;
 constexpr int32_t k_AtanSteps = k_AtanTabSize - 1;  // 512 steps of tan from 0 to 1
 constexpr double k_AtanAnglesPerRadian = 1024.0 / k_Pi;
-constexpr uint8_t k_AtanTabLastValue = 255;       // in place of 256, to fit a byte
+constexpr uint8_t k_AtanTabLastValue = 255;  // in place of 256, to fit a byte
 constexpr double k_SeriesEpsilon = 1e-20;
-constexpr double k_AtanReduceAbove = 0.41;        // just below tan(π/8): above it the series is taken about 1
+constexpr double k_AtanReduceAbove = 0.41;  // just below tan(π/8): above it the series is taken about 1
 
 // The largest r with r² ≤ n, by halving the interval.
 constexpr uint64_t IntegerSqrt(uint64_t n) {
@@ -80,8 +80,15 @@ struct SinException {
 
 // The entries that lie one unit off the rule; the stored values are the ones every race was tuned with.
 constexpr std::array<SinException, 9> k_SinExceptions = {{
-    {740, 12536}, {814, 9840}, {969, 2751}, {1010, 703}, {1175, -7321},
-    {1764, -12535}, {1838, -9839}, {1993, -2750}, {2034, -702},
+    {740, 12536},
+    {814, 9840},
+    {969, 2751},
+    {1010, 703},
+    {1175, -7321},
+    {1764, -12535},
+    {1838, -9839},
+    {1993, -2750},
+    {2034, -702},
 }};
 
 constexpr std::array<int32_t, k_SinTabSize> MakeSinTab() {

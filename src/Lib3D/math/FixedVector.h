@@ -35,13 +35,13 @@ struct Vector4s {
     constexpr int32_t Get(int32_t axis) const { return axis == 0 ? x : (axis == 1 ? y : z); }
 
     // --- Lengths and sizes ----------------------------------------------------------------------------------
-    int32_t Length() const;      // ISqrt(x² + y² + z²), the sum in 32 bits: components below 26755
-    int32_t SafeLength() const;  // the length of any vector, scaled down first when it is long
-    void Normalize();            // to length 4096; a zero vector stays zero
-    int32_t SafeNormalize();     // 0 for a zero vector (unchanged), else 1
-    void Resize(int32_t n);      // to length n; components below 26755
+    int32_t Length() const;         // ISqrt(x² + y² + z²), the sum in 32 bits: components below 26755
+    int32_t SafeLength() const;     // the length of any vector, scaled down first when it is long
+    void Normalize();               // to length 4096; a zero vector stays zero
+    int32_t SafeNormalize();        // 0 for a zero vector (unchanged), else 1
+    void Resize(int32_t n);         // to length n; components below 26755
     int32_t SafeResize(int32_t n);  // 0 for a zero vector (unchanged), else 1
-    void Scale(int32_t s);       // each component (c·s) >> 12
+    void Scale(int32_t s);          // each component (c·s) >> 12
 
     // --- Products and projections ---------------------------------------------------------------------------
     Vector4s CrossShift(const Vector4s& v) const;  // (this × v) >> 12 per component
@@ -57,7 +57,7 @@ struct Vector4s {
     // --- Components ----------------------------------------------------------------------------------------
     void GetMin(const Vector4s* v);  // per-component minimum into this
     void GetMax(const Vector4s* v);
-    int32_t GetMainAxis() const;     // the axis of the largest |component|; a tie picks the lower axis
+    int32_t GetMainAxis() const;  // the axis of the largest |component|; a tie picks the lower axis
     // k + j·z + i·y·z: the cell of a grid whose sizes are this vector's y and z.
     int32_t LinIndex(int32_t i, int32_t j, int32_t k) const;
 
@@ -87,10 +87,10 @@ struct Vector2s {
     constexpr Vector2s() = default;
     constexpr Vector2s(int32_t px, int32_t py) : x(px), y(py) {}
 
-    int32_t Length() const;      // ISqrt(x² + y²): components below 32768
-    int32_t Length2() const;     // x² + y² in 32 bits
+    int32_t Length() const;   // ISqrt(x² + y²): components below 32768
+    int32_t Length2() const;  // x² + y² in 32 bits
     int32_t SafeLength() const;
-    void Normalize();            // each component (c << 12) / L
+    void Normalize();  // each component (c << 12) / L
     int32_t SafeNormalize();
     void Resize(int32_t n);
     int32_t SafeResize(int32_t n);
@@ -140,7 +140,6 @@ int32_t RaytriangleIntersect(const Vector4s& a, const Vector4s& b, const Vector4
 // The squared distance from origin to the hit point, which then replaces end; 0x7FFFFFFF when the segment misses
 // or the hit is not nearer than end.
 int32_t FindRaytriangleIntersectionPoint(const Vector4s& a, const Vector4s& b, const Vector4s& c,
-                                         const Vector4s& normal, const Vector4s& origin, Vector4s& end,
-                                         bool bothSides);
+                                         const Vector4s& normal, const Vector4s& origin, Vector4s& end, bool bothSides);
 // The squared distance from p to the line origin + t·dir.
 int32_t PointRayDist2(const Vector4s& origin, const Vector4s& dir, const Vector4s& p);

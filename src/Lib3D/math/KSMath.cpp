@@ -17,11 +17,11 @@ constexpr int32_t k_IndexMask = k_MathTableSize - 1;
 constexpr int32_t k_HalfTable = k_MathTableSize / 2;
 constexpr float k_IndexPerRadian = 651.8986f;  // 4096 / 2π
 constexpr float k_IndexPerUnit = static_cast<float>(k_HalfTable);
-constexpr float k_RoundBias = 12582912.0f;     // 1.5·2^23
+constexpr float k_RoundBias = 12582912.0f;  // 1.5·2^23
 constexpr float k_EightPi = static_cast<float>(4.0 * k_TwoPi);
 constexpr double k_IntTrigScale = 65536.0;
 constexpr double k_IntAnglePerRadian = k_MathTableSize / k_TwoPi;
-constexpr int32_t k_IntAsinShift = 5;          // 65536 >> 5 = 2048: a unit sine spans half the table
+constexpr int32_t k_IntAsinShift = 5;  // 65536 >> 5 = 2048: a unit sine spans half the table
 
 // The square-root mantissa table: floats in [2, 4) for the first half, [1, 2) for the second.
 constexpr int32_t k_MantissaHalf = k_MathSqrtMantissaSize / 2;
@@ -82,8 +82,8 @@ void CMath::Init() {
     m_sqrtMantissa.assign(k_MathSqrtMantissaSize, 0u);
     for (int32_t i = 0; i < k_MathSqrtMantissaSize; ++i) {
         const bool upper = i < k_MantissaHalf;  // [2, 4)
-        const uint32_t bits = (static_cast<uint32_t>(i) << k_MantissaShift) | k_MantissaMidBit |
-                              (upper ? k_BitsOfTwo : k_BitsOfOne);
+        const uint32_t bits =
+            (static_cast<uint32_t>(i) << k_MantissaShift) | k_MantissaMidBit | (upper ? k_BitsOfTwo : k_BitsOfOne);
         const float root = std::sqrt(std::bit_cast<float>(bits));
         m_sqrtMantissa[i] =
             (std::bit_cast<uint32_t>(root) & k_MantissaMask) + (upper ? k_BitsOfTwoPowMinus64 : k_BitsOfTwoPowMinus63);

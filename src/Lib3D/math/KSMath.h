@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t k_MathTableSize = 4096;           // entries of each trigonometric table: 4096 a turn
-constexpr int32_t k_MathSqrtMantissaSize = 256;     // entries of the square-root mantissa table
+constexpr int32_t k_MathTableSize = 4096;        // entries of each trigonometric table: 4096 a turn
+constexpr int32_t k_MathSqrtMantissaSize = 256;  // entries of the square-root mantissa table
 
 class CMath {
 public:
@@ -28,8 +28,8 @@ public:
 
     static CMath* g_mathObject;  // the Game's object while it lives, else null
 
-    int32_t m_count = 0;  // entries of each trigonometric table; 0 until Init
-    std::vector<float> m_sin;   // sin(2πi/4096)
+    int32_t m_count = 0;       // entries of each trigonometric table; 0 until Init
+    std::vector<float> m_sin;  // sin(2πi/4096)
     std::vector<float> m_cos;
     std::vector<float> m_tan;
     std::vector<float> m_asin;  // asin(2i/4096 − 1)
@@ -56,9 +56,9 @@ public:
     int32_t Tan(int32_t angle) const;  // held within the int32 range near the poles
     int32_t Asin(int32_t v) const;     // v scaled by 65536, −65536..65536
     int32_t Acos(int32_t v) const;
-    int32_t Atan(int32_t v) const;     // 0
+    int32_t Atan(int32_t v) const;              // 0
     int32_t Atan2(int32_t y, int32_t x) const;  // 0
-    static uint32_t Sqrt(uint32_t x);  // FSqrtI
+    static uint32_t Sqrt(uint32_t x);           // FSqrtI
 
     std::vector<int32_t> m_sin;
     std::vector<int32_t> m_cos;

@@ -18,8 +18,8 @@ constexpr Elements k_Identity = {1, 0, 0, 0,  //
                                  0, 0, 1, 0,  //
                                  0, 0, 0, 1};
 
-constexpr float k_ObjectLookAtMinDistSq = 0.05f;  // a target nearer than this to the eye gives no direction
-constexpr float k_PlacementMetresToUnits = 100.0f;  // placements of the body physics are in metres
+constexpr float k_ObjectLookAtMinDistSq = 0.05f;        // a target nearer than this to the eye gives no direction
+constexpr float k_PlacementMetresToUnits = 100.0f;      // placements of the body physics are in metres
 constexpr double k_EulerSingular = 16.0 * FLT_EPSILON;  // below it the middle axis is at a right angle
 
 constexpr int At(int row, int col) { return row * k_MatrixSize + col; }
@@ -204,27 +204,63 @@ void CMatrix::RotXYZ(float x, float y, float z) {
     const float sx = std::sin(x), cx = std::cos(x);
     const float sy = std::sin(y), cy = std::cos(y);
     const float sz = std::sin(z), cz = std::cos(z);
-    m = {cy * cz, sx * sy * cz - cx * sz, cx * sy * cz + sx * sz, 0,  //
-         cy * sz, sx * sy * sz + cx * cz, cx * sy * sz - sx * cz, 0,  //
-         -sy,     sx * cy,                cx * cy,                0,  //
-         0,       0,                      0,                      1};
+    m = {cy * cz,
+         sx * sy * cz - cx * sz,
+         cx * sy * cz + sx * sz,
+         0,  //
+         cy * sz,
+         sx * sy * sz + cx * cz,
+         cx * sy * sz - sx * cz,
+         0,  //
+         -sy,
+         sx * cy,
+         cx * cy,
+         0,  //
+         0,
+         0,
+         0,
+         1};
 }
 
 void CMatrix::DefRot(const Vector3d& axis, float a) {
     const float c = std::cos(a), s = std::sin(a);
     const float t = 1.0f - c;
     const float x = axis.x, y = axis.y, z = axis.z;
-    m = {1.0f - (y * y + z * z) * t, x * y * t - z * s,          x * z * t + y * s,          0,  //
-         x * y * t + z * s,          1.0f - (x * x + z * z) * t, y * z * t - x * s,          0,  //
-         x * z * t - y * s,          y * z * t + x * s,          1.0f - (x * x + y * y) * t, 0,  //
-         0,                          0,                          0,                          1};
+    m = {1.0f - (y * y + z * z) * t,
+         x * y * t - z * s,
+         x * z * t + y * s,
+         0,  //
+         x * y * t + z * s,
+         1.0f - (x * x + z * z) * t,
+         y * z * t - x * s,
+         0,  //
+         x * z * t - y * s,
+         y * z * t + x * s,
+         1.0f - (x * x + y * y) * t,
+         0,  //
+         0,
+         0,
+         0,
+         1};
 }
 
 void CMatrix::SetQuaternion(float x, float y, float z, float w) {
-    m = {1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - z * w),        2.0f * (x * z + y * w),        0,  //
-         2.0f * (x * y + z * w),        1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - x * w),        0,  //
-         2.0f * (x * z - y * w),        2.0f * (y * z + x * w),        1.0f - 2.0f * (x * x + y * y), 0,  //
-         0,                             0,                             0,                             1};
+    m = {1.0f - 2.0f * (y * y + z * z),
+         2.0f * (x * y - z * w),
+         2.0f * (x * z + y * w),
+         0,  //
+         2.0f * (x * y + z * w),
+         1.0f - 2.0f * (x * x + z * z),
+         2.0f * (y * z - x * w),
+         0,  //
+         2.0f * (x * z - y * w),
+         2.0f * (y * z + x * w),
+         1.0f - 2.0f * (x * x + y * y),
+         0,  //
+         0,
+         0,
+         0,
+         1};
 }
 
 void CMatrix::GetQuaternion(Quat& out) const {

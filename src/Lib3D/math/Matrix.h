@@ -54,8 +54,8 @@ public:
     void DefRotateZ(float a);
     void DefRotateX_XPose(float a);  // the transposes: rotations by −a
     void DefRotateY_XPose(float a);
-    void RotXYZ(float x, float y, float z);              // Rz(z)·Ry(y)·Rx(x)
-    void DefRot(const Vector3d& axis, float a);           // about a unit axis
+    void RotXYZ(float x, float y, float z);                  // Rz(z)·Ry(y)·Rx(x)
+    void DefRot(const Vector3d& axis, float a);              // about a unit axis
     void SetQuaternion(float x, float y, float z, float w);  // of a unit quaternion
     void GetQuaternion(Quat& out) const;
     // The rotation of the 3×3 block as three angles in radians for an axis order code: bits 3-4 the first axis
@@ -64,10 +64,10 @@ public:
 
     // --- Products ------------------------------------------------------------------------------------------------
     // Accumulated column by column in a fixed order in single precision; an operand may be this matrix.
-    void Mult(const CMatrix* other);                      // this = this × other
-    void PreMult(const CMatrix* other);                   // this = other × this
-    void SetMult(const CMatrix* a, const CMatrix* b);     // this = a × b
-    void RotateX(float a);                                // this × Rx(a), built in the scratch matrix
+    void Mult(const CMatrix* other);                   // this = this × other
+    void PreMult(const CMatrix* other);                // this = other × this
+    void SetMult(const CMatrix* a, const CMatrix* b);  // this = a × b
+    void RotateX(float a);                             // this × Rx(a), built in the scratch matrix
     void RotateY(float a);
     void RotateZ(float a);
     void RotateX_XPosed(float a);
@@ -79,7 +79,7 @@ public:
     // so one degenerate placement cannot fill the picture with infinities.
     CMatrix* Inverse();
     CMatrix* Transpose();
-    CMatrix* InverseXPose();  // the transpose of the inverse, in the scratch matrix's own scratch matrix
+    CMatrix* InverseXPose();          // the transpose of the inverse, in the scratch matrix's own scratch matrix
     float DetIJ(int i, int j) const;  // the 3×3 minor without row i and column j
 
     void Make2x4();  // rows 2 and 3 cleared

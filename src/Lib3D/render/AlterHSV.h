@@ -57,13 +57,12 @@ public:
     std::unique_ptr<uint8_t[]> m_pAlphaB;
     uint8_t* m_pData = nullptr;        // the level's blocks or pixels, owned by the texture
     const uint8_t* m_pMask = nullptr;  // owned by the caller of Texture::SetMask
-    int32_t m_nWidth = 0;   // blocks (PVRTC) or pixels (RGBA)
+    int32_t m_nWidth = 0;              // blocks (PVRTC) or pixels (RGBA)
     int32_t m_nHeight = 0;
-    int32_t m_nCount = 0;   // width × height
+    int32_t m_nCount = 0;  // width × height
 
 private:
-    void AlterBlockColour(int32_t block, bool isA, float hue, float saturation, float value, float zone,
-                          bool checkHue);
+    void AlterBlockColour(int32_t block, bool isA, float hue, float saturation, float value, float zone, bool checkHue);
 };
 
 // The zone number of a zone's reference hue, 0 for a hue that names no zone.

@@ -93,8 +93,10 @@ void CBigBuffer::SendToGPU() const {
     glVertexPointer(k_PositionComponents, m_positionType, m_stride, base);
     lib.EnableClientStateColorArray(true);
     glColorPointer(k_ColorComponents, GL_UNSIGNED_BYTE, m_stride, base + k_BigBufferColorOffset);
-    const struct { GLenum unit; int32_t offset; } sets[] = {{GL_TEXTURE0, k_BigBufferTexCoord0Offset},
-                                                          {GL_TEXTURE1, k_BigBufferTexCoord1Offset}};
+    const struct {
+        GLenum unit;
+        int32_t offset;
+    } sets[] = {{GL_TEXTURE0, k_BigBufferTexCoord0Offset}, {GL_TEXTURE1, k_BigBufferTexCoord1Offset}};
     for (const auto& set : sets) {
         lib.SetClientActiveTextureARB(static_cast<int>(set.unit));
         lib.EnableClientStateTextureCoordArray(true);

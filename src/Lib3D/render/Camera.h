@@ -9,8 +9,8 @@
 #include "Lib3D/math/Vector.h"
 
 // IPARAM modes.
-constexpr int32_t k_IParamGlide = 1;  // move toward the value over several updates
-constexpr int32_t k_IParamJump = 2;   // take the value at once
+constexpr int32_t k_IParamGlide = 1;      // move toward the value over several updates
+constexpr int32_t k_IParamJump = 2;       // take the value at once
 constexpr int k_IParamSpeedScale = 1024;  // a glide lasts 1024 / speed updates
 constexpr int k_IParamDefaultSteps = 16;  // ... or this many at speed 0
 
@@ -26,7 +26,7 @@ struct IPARAM {
     float m_fValue = 0.0f;
     float m_fPrevValue = 0.0f;  // before the last update (or jump)
     int32_t m_nMode = 0;
-    uint8_t m_bActive = 0;      // a glide runs
+    uint8_t m_bActive = 0;  // a glide runs
     float m_fStart = 0.0f;
     float m_fTarget = 0.0f;
     float m_fStep = 0.0f;       // added per update
@@ -58,21 +58,21 @@ public:
 
     // Free-camera moves: eye and target shift together and the camera looks at the target again.
     void TranslateOnAxis(const Vector3d& axis, float d);
-    void MoveFrontBack(float d);  // along the view direction
-    void Strafecamera(float d);   // sideways, along view × up
+    void MoveFrontBack(float d);          // along the view direction
+    void Strafecamera(float d);           // sideways, along view × up
     void Rotate(Vector3d axis, float a);  // the view direction about an axis through the eye
     void TurnLeftRight(float a);          // about +z
     void LookUpDown(float a);             // about the sideways axis
 
-    CMatrix m_viewMtx;        // world to camera; the first member, read by the drawing code
-    uint8_t m_bMoving = 0;    // a position parameter glided in the last update
+    CMatrix m_viewMtx;      // world to camera; the first member, read by the drawing code
+    uint8_t m_bMoving = 0;  // a position parameter glided in the last update
     IPARAM m_x;
     IPARAM m_y;
     IPARAM m_z;
-    Quat m_orientation;       // (0, 0, 0, 0) until the first look-at, which SetQuaternion takes as no turn
-    Vector3d m_target;        // the last look-at point
+    Quat m_orientation;  // (0, 0, 0, 0) until the first look-at, which SetQuaternion takes as no turn
+    Vector3d m_target;   // the last look-at point
     Vector3d m_up{0.0f, 0.0f, 1.0f};
     int32_t m_nUnused = 0;
-    CMatrix m_worldMtx;       // camera to world
-    CMatrix m_workMtx;        // where LookAt(target, up) builds its look-at
+    CMatrix m_worldMtx;  // camera to world
+    CMatrix m_workMtx;   // where LookAt(target, up) builds its look-at
 };

@@ -28,7 +28,7 @@ enum _GXAttr : int32_t {
     GX_ATTR_COLOR0 = 11,
     GX_ATTR_TEXCOORD0 = 13,  // sets 0 to 7 are 13 to 20
     GX_ATTR_TEXCOORD7 = 20,
-    GX_ATTR_END = 255,       // ends a format list
+    GX_ATTR_END = 255,  // ends a format list
 };
 
 // Component count; its meaning depends on the attribute.

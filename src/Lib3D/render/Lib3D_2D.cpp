@@ -51,9 +51,9 @@ uint8_t AlphaOfFlags(int flags) {
 }
 
 std::array<int16_t, k_Corners * k_Xy> RectCorners(int x, int y, int w, int h) {
-    return {static_cast<int16_t>(x),     static_cast<int16_t>(y),     static_cast<int16_t>(x + w),
-            static_cast<int16_t>(y),     static_cast<int16_t>(x + w), static_cast<int16_t>(y + h),
-            static_cast<int16_t>(x),     static_cast<int16_t>(y + h)};
+    return {static_cast<int16_t>(x), static_cast<int16_t>(y),     static_cast<int16_t>(x + w),
+            static_cast<int16_t>(y), static_cast<int16_t>(x + w), static_cast<int16_t>(y + h),
+            static_cast<int16_t>(x), static_cast<int16_t>(y + h)};
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void Lib3D::AppendLine(int x0, int y0, int x1, int y1) {
     }
     const int first = m_2d.lineCount * k_VertsPerLine;
     const int16_t ends[k_VertsPerLine * k_Xy] = {static_cast<int16_t>(x0), static_cast<int16_t>(y0),
-                                                  static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
+                                                 static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
     const Rgba rgba = FromArgb(m_2d.color);
     for (int v = 0; v < k_VertsPerLine; ++v) {
         m_2d.linePositions[k_Xy * (first + v)] = ends[k_Xy * v];
@@ -173,10 +173,12 @@ void Lib3D::fillArc(int cx, int cy, int rx, int ry, float a0, float a1, int n) {
     const float step = (a1 - a0) / static_cast<float>(n);
     float a = a0;
     for (int k = 0; k < n; ++k) {
-        const int16_t points[k_VertsPerTriangle * k_Xy] = {
-            static_cast<int16_t>(cx + std::cos(a) * rx),        static_cast<int16_t>(cy - std::sin(a) * ry),
-            static_cast<int16_t>(cx),                           static_cast<int16_t>(cy),
-            static_cast<int16_t>(cx + std::cos(a + step) * rx), static_cast<int16_t>(cy - std::sin(a + step) * ry)};
+        const int16_t points[k_VertsPerTriangle * k_Xy] = {static_cast<int16_t>(cx + std::cos(a) * rx),
+                                                           static_cast<int16_t>(cy - std::sin(a) * ry),
+                                                           static_cast<int16_t>(cx),
+                                                           static_cast<int16_t>(cy),
+                                                           static_cast<int16_t>(cx + std::cos(a + step) * rx),
+                                                           static_cast<int16_t>(cy - std::sin(a + step) * ry)};
         const int first = m_2d.quadCount * k_VertsPerQuad + (k % k_TrianglesPerQuad) * k_VertsPerTriangle;
         for (int v = 0; v < k_VertsPerTriangle; ++v) {
             m_2d.quadPositions[k_Xy * (first + v)] = points[k_Xy * v];
@@ -245,8 +247,8 @@ Texture* Lib3D::Current2DTexture(int& frame) const {
     return info != nullptr ? info->m_pTexture : nullptr;
 }
 
-void Lib3D::DrawTexture(Texture* t, int x, int y, int w, int h, int sx0, int sy0, int sx1, int sy1, int texW,
-                        int texH, int transparency) {
+void Lib3D::DrawTexture(Texture* t, int x, int y, int w, int h, int sx0, int sy0, int sx1, int sy1, int texW, int texH,
+                        int transparency) {
     Set2DTexture(t);
     const float u0 = static_cast<float>(sx0) / static_cast<float>(texW);
     const float u1 = static_cast<float>(sx1) / static_cast<float>(texW);
@@ -272,8 +274,8 @@ void DrawTexture(int glName, int x, int y, int w, int h, int sx0, int sy0, int s
 // --- Flushing ------------------------------------------------------------------------------------------------
 
 void Lib3D::Apply2DShader(bool textured) {
-    const int id = m_settings.forcedShader >= 0 ? m_settings.forcedShader
-                                                : (textured ? SHADER_2D_TEXTURED : SHADER_2D_UNTEXTURED);
+    const int id =
+        m_settings.forcedShader >= 0 ? m_settings.forcedShader : (textured ? SHADER_2D_TEXTURED : SHADER_2D_UNTEXTURED);
     if (m_pShaderMgr) {
         m_pShaderMgr->SetShader(m_pShaderMgr->ValidateShader(id));
     }

@@ -44,7 +44,7 @@ struct GlowRule {
     void (*setup)() = nullptr;
 };
 constexpr GlowRule k_GlowRules[] = {
-    {k_BloomModeAdd, GL_ONE, GL_ONE, bloom::setupModulateByColor},      // picture + glow × colour
+    {k_BloomModeAdd, GL_ONE, GL_ONE, bloom::setupModulateByColor},       // picture + glow × colour
     {k_BloomModeMultiply, GL_SRC_COLOR, GL_ZERO, bloom::setupAddColor},  // (glow + colour)²
 };
 
@@ -141,11 +141,14 @@ struct Combiner {
 };
 
 void SetCombiner(const Combiner& c) {
-    const struct { GLenum name; GLint value; } env[] = {
-        {GL_TEXTURE_ENV_MODE, GL_COMBINE},   {GL_COMBINE_RGB, c.rgb},         {GL_SRC0_RGB, GL_TEXTURE},
-        {GL_OPERAND0_RGB, GL_SRC_COLOR},     {GL_SRC1_RGB, GL_PRIMARY_COLOR}, {GL_OPERAND1_RGB, GL_SRC_COLOR},
-        {GL_COMBINE_ALPHA, c.alpha},         {GL_SRC0_ALPHA, c.alphaSource},  {GL_OPERAND0_ALPHA, GL_SRC_ALPHA},
-        {GL_SRC1_ALPHA, GL_PRIMARY_COLOR},   {GL_OPERAND1_ALPHA, GL_SRC_ALPHA},
+    const struct {
+        GLenum name;
+        GLint value;
+    } env[] = {
+        {GL_TEXTURE_ENV_MODE, GL_COMBINE}, {GL_COMBINE_RGB, c.rgb},           {GL_SRC0_RGB, GL_TEXTURE},
+        {GL_OPERAND0_RGB, GL_SRC_COLOR},   {GL_SRC1_RGB, GL_PRIMARY_COLOR},   {GL_OPERAND1_RGB, GL_SRC_COLOR},
+        {GL_COMBINE_ALPHA, c.alpha},       {GL_SRC0_ALPHA, c.alphaSource},    {GL_OPERAND0_ALPHA, GL_SRC_ALPHA},
+        {GL_SRC1_ALPHA, GL_PRIMARY_COLOR}, {GL_OPERAND1_ALPHA, GL_SRC_ALPHA},
     };
     for (const auto& e : env) {
         glTexEnvi(GL_TEXTURE_ENV, e.name, e.value);

@@ -24,8 +24,8 @@ constexpr int32_t k_BloomAllowed = 2;       // bit of LibEffects::m_flags: the g
 constexpr int32_t k_BloomModeAdd = 2;       // the glow, tinted, is added to the picture
 constexpr int32_t k_BloomModeMultiply = 4;  // (glow + tint)² replaces the picture
 constexpr int32_t k_BloomDefaultMode = k_BloomModeAdd;
-constexpr uint8_t k_BloomDefaultGlow = 204;       // 0.8
-constexpr uint8_t k_BloomDefaultThreshold = 51;   // 0.2
+constexpr uint8_t k_BloomDefaultGlow = 204;      // 0.8
+constexpr uint8_t k_BloomDefaultThreshold = 51;  // 0.2
 constexpr uint8_t k_BloomDefaultScene = 204;
 constexpr float k_BloomDefaultBlurRadius = 1.0f;  // in texels of the blurred target
 
@@ -98,7 +98,7 @@ struct FramebufferApi {
 
 // One texture unit as saveTUStates keeps it: texturing, the bound texture, the whole environment.
 struct TexUnitState {
-    static constexpr int k_EnvInts = 15;  // the mode, the two combine functions, six sources, six operands
+    static constexpr int k_EnvInts = 15;   // the mode, the two combine functions, six sources, six operands
     static constexpr int k_EnvFloats = 2;  // the two scales
     uint8_t enabled = 0;
     GLint texture = 0;
@@ -197,7 +197,7 @@ public:
     int32_t GetTargetHeight() const { return m_targetHeight; }
 
     // --- LibEffects_Extras.cpp: offered, not used by the game ---------------------------------------------------
-    void saveTUStates();    // units 0 and 1
+    void saveTUStates();  // units 0 and 1
     void restoreTUSetup();
     // The viewport as an uncompressed 32-bit TGA file; false when it cannot be written.
     bool TakeScreenShot(const char* path) const;
@@ -214,10 +214,10 @@ public:
     float m_targetAspect = 0.0f;  // width / height
     int32_t m_flags = 0;
     std::array<std::unique_ptr<RenderTargetGroup>, k_TargetCount> m_targets{};
-    GLint m_savedFramebuffer = 0;  // what Begin found bound: 0 is the window's
-    GLint m_savedDepthBuffer = 0;  // its depth renderbuffer; none for the window's
+    GLint m_savedFramebuffer = 0;     // what Begin found bound: 0 is the window's
+    GLint m_savedDepthBuffer = 0;     // its depth renderbuffer; none for the window's
     GLenum m_targetFormat = GL_RGBA;  // the colour format of every target
-    uint8_t m_unusable = 0;  // the targets could not be made: the effect stays off until Init
+    uint8_t m_unusable = 0;           // the targets could not be made: the effect stays off until Init
 
 private:
     bool MakeTargets();
@@ -233,9 +233,9 @@ namespace bloom {
 
 void enableTexture(int unit, GLuint name);
 void disableTexture(int unit);
-void setupSubtract();         // texture − colour
-void setupModulateByColor();  // texture × colour
-void setupAddColor();         // texture + colour
+void setupSubtract();               // texture − colour
+void setupModulateByColor();        // texture × colour
+void setupAddColor();               // texture + colour
 void setupReplaceKeepColorAlpha();  // the texture's colour with the primary colour's alpha
 void draw(const LibEffects::RenderTargetGroup& target, int layout);
 

@@ -144,8 +144,8 @@ void LibEffects::RenderTargetGroup::Destroy() {
 }
 
 void LibEffects::RenderTargetGroup::FillLayouts() {
-    m_whole = Quad{{{-1.0f, -1.0f, 0.0f, 0.0f}, {1.0f, -1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f, 1.0f},
-                    {1.0f, 1.0f, 1.0f, 1.0f}}};
+    m_whole = Quad{
+        {{-1.0f, -1.0f, 0.0f, 0.0f}, {1.0f, -1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}};
     m_screenPart = m_whole;
     for (QuadVertex& v : m_screenPart) {
         v.u *= k_ScreenPartU;

@@ -37,22 +37,44 @@ float PropertyOr(const int32_t* property, float fallback) {
 // Angle attenuation across the cut-off cone, from c = cos(cut-off) and e = 1 − c.
 using AttenCurve = LightVec3 (*)(float c, float e);
 constexpr AttenCurve k_AngleCurves[] = {
-    [](float, float) -> LightVec3 { return {1.0f, 0.0f, 0.0f}; },
-    [](float c, float) -> LightVec3 { return {-1000.0f * c, 1000.0f, 0.0f}; },
-    [](float c, float e) -> LightVec3 { return {-c / e, 1.0f / e, 0.0f}; },
-    [](float c, float e) -> LightVec3 { return {0.0f, -c / e, 1.0f / e}; },
-    [](float c, float e) -> LightVec3 { return {(c - 2.0f) * c / (e * e), 2.0f / (e * e), -1.0f / (e * e)}; },
-    [](float c, float e) -> LightVec3 { return {-4.0f * c / (e * e), (4.0f + 4.0f * c) / (e * e), -4.0f / (e * e)}; },
-    [](float c, float e) -> LightVec3 { return {1.0f - 2.0f * c * c / (e * e), 4.0f * c / (e * e), -2.0f / (e * e)}; },
+    [](float, float) -> LightVec3 {
+        return {1.0f, 0.0f, 0.0f};
+    },
+    [](float c, float) -> LightVec3 {
+        return {-1000.0f * c, 1000.0f, 0.0f};
+    },
+    [](float c, float e) -> LightVec3 {
+        return {-c / e, 1.0f / e, 0.0f};
+    },
+    [](float c, float e) -> LightVec3 {
+        return {0.0f, -c / e, 1.0f / e};
+    },
+    [](float c, float e) -> LightVec3 {
+        return {(c - 2.0f) * c / (e * e), 2.0f / (e * e), -1.0f / (e * e)};
+    },
+    [](float c, float e) -> LightVec3 {
+        return {-4.0f * c / (e * e), (4.0f + 4.0f * c) / (e * e), -4.0f / (e * e)};
+    },
+    [](float c, float e) -> LightVec3 {
+        return {1.0f - 2.0f * c * c / (e * e), 4.0f * c / (e * e), -2.0f / (e * e)};
+    },
 };
 
 // Distance attenuation reaching distance d, from a = 0.9·d and r = 1 − 0.9 (both in single precision).
 using DistanceCurve = LightVec3 (*)(float d, float a, float r);
 constexpr DistanceCurve k_DistanceCurves[] = {
-    [](float, float, float) -> LightVec3 { return {1.0f, 0.0f, 0.0f}; },
-    [](float, float a, float r) -> LightVec3 { return {1.0f, r / a, 0.0f}; },
-    [](float d, float a, float r) -> LightVec3 { return {1.0f, (r / 2.0f) / a, (r / 2.0f) / (d * a)}; },
-    [](float d, float a, float r) -> LightVec3 { return {1.0f, 0.0f, r / (d * a)}; },
+    [](float, float, float) -> LightVec3 {
+        return {1.0f, 0.0f, 0.0f};
+    },
+    [](float, float a, float r) -> LightVec3 {
+        return {1.0f, r / a, 0.0f};
+    },
+    [](float d, float a, float r) -> LightVec3 {
+        return {1.0f, (r / 2.0f) / a, (r / 2.0f) / (d * a)};
+    },
+    [](float d, float a, float r) -> LightVec3 {
+        return {1.0f, 0.0f, r / (d * a)};
+    },
 };
 constexpr float k_DistanceReach = 0.9f;
 
@@ -67,10 +89,14 @@ bool InTable(const Table& table, int type) {
 
 std::unique_ptr<Light> Light::Create(int type) {
     switch (type) {
-        case LIGHT_TYPE_OMNI: return std::make_unique<LightOmni>();
-        case LIGHT_TYPE_SPOT: return std::make_unique<LightSpot>();
-        case LIGHT_TYPE_SPECULAR: return std::make_unique<LightSpecular>();
-        default: return nullptr;
+        case LIGHT_TYPE_OMNI:
+            return std::make_unique<LightOmni>();
+        case LIGHT_TYPE_SPOT:
+            return std::make_unique<LightSpot>();
+        case LIGHT_TYPE_SPECULAR:
+            return std::make_unique<LightSpecular>();
+        default:
+            return nullptr;
     }
 }
 

@@ -2,11 +2,11 @@
 // renderer's palette call.
 #include "Lib3D/render/MtxStack.h"
 
-#include "Lib3D/render/Lib3D.h"
-
 #include <GLES/gl.h>
 
 #include <new>
+
+#include "Lib3D/render/Lib3D.h"
 
 // --- GenericMtxStack ---------------------------------------------------------------------------------------------
 

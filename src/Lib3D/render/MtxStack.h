@@ -22,12 +22,12 @@ public:
     // capacity identity slots, each with its scratch matrix made now so that sending a top never allocates;
     // 0, or −1 when the slots cannot be had (or capacity is below 1).
     virtual int InitMatrixStack(int capacity, int id);
-    virtual CMatrix* PushMatrix();                 // a copy of the level below; the new top
+    virtual CMatrix* PushMatrix();                           // a copy of the level below; the new top
     virtual CMatrix* PushMatrix(const CMatrix* m, int tag);  // a copy of m; only the projection stack keeps tags
     virtual void PopMatrix();
-    virtual void ResetStack();                     // the bottom slot, identity, depth −1
-    virtual void MulMatrix(const CMatrix* m);      // top = top × m
-    virtual void Load(const CMatrix* m);           // top = m
+    virtual void ResetStack();                 // the bottom slot, identity, depth −1
+    virtual void MulMatrix(const CMatrix* m);  // top = top × m
+    virtual void Load(const CMatrix* m);       // top = m
     virtual void LoadCrtMtxInGPU() {}
 
     CMatrix* Top() const { return m_pTop; }

@@ -91,22 +91,22 @@ public:
     static float staticForcedA;
 
     // --- The record. The race scene, the garage and the object renderers read these and write a few. -------
-    int32_t m_nId = 0;              // written when the shader is made current
-    uint16_t m_culling = 0;         // 0 none, 1 front, 2 back, 3 both, as Lib3D::SetCulling takes it
-    uint8_t m_vertexColors = 0;     // non-zero: meshes drawn with it carry a colour a vertex
+    int32_t m_nId = 0;           // written when the shader is made current
+    uint16_t m_culling = 0;      // 0 none, 1 front, 2 back, 3 both, as Lib3D::SetCulling takes it
+    uint8_t m_vertexColors = 0;  // non-zero: meshes drawn with it carry a colour a vertex
     uint8_t m_hasColor = 0;
-    ColorF m_color{};               // the shader's own colour; the race scene fades the reflections' alpha
+    ColorF m_color{};  // the shader's own colour; the race scene fades the reflections' alpha
     int32_t m_depthTest = 0;
     int32_t m_depthFunc = GL_LEQUAL;
     int32_t m_depthMask = 0;
     int32_t m_alphaFunc = GL_ALWAYS;
-    int32_t m_alphaRef = 0;         // its low byte is the reference, 0-255
-    int32_t m_blendMode = 0;        // 0 off, 1 on
+    int32_t m_alphaRef = 0;   // its low byte is the reference, 0-255
+    int32_t m_blendMode = 0;  // 0 off, 1 on
     int32_t m_blendSrc = GL_ONE;
     int32_t m_blendDst = GL_ZERO;
-    int32_t m_nLighting = 0;        // the race scene switches it for the car-paint shaders
+    int32_t m_nLighting = 0;                // the race scene switches it for the car-paint shaders
     std::unique_ptr<Material> m_pMaterial;  // null without one; the race scene writes the car paint's colours
-    uint8_t m_nStages = 0;          // stages applied; the garage lowers it to 1 to draw a car dull
+    uint8_t m_nStages = 0;                  // stages applied; the garage lowers it to 1 to draw a car dull
     std::vector<TexEnvCombine> m_stages;    // the stages of the file; m_nStages never reaches beyond them
     uint8_t m_bLightingSuppressed = 0;      // non-zero keeps lighting off (the menus' car view)
 

@@ -15,11 +15,11 @@ class CAlterHSV;
 class LZMAFile;
 
 // Results of Load besides 0.
-constexpr int k_TexErrFormat = -1;      // a pixel buffer could not be allocated, or the format is unknown
-constexpr int k_TexErrNames = -2;       // the name array could not be allocated
-constexpr int k_TexErrFallback = -3;    // the PVRTC decoding buffer could not be allocated
-constexpr int k_TexErrByteCount = -4;   // the byte count does not match what the upload reads
-constexpr int k_TexErrPvrHeader = -5;   // a PVR header, level size or mip count that the payload cannot hold
+constexpr int k_TexErrFormat = -1;     // a pixel buffer could not be allocated, or the format is unknown
+constexpr int k_TexErrNames = -2;      // the name array could not be allocated
+constexpr int k_TexErrFallback = -3;   // the PVRTC decoding buffer could not be allocated
+constexpr int k_TexErrByteCount = -4;  // the byte count does not match what the upload reads
+constexpr int k_TexErrPvrHeader = -5;  // a PVR header, level size or mip count that the payload cannot hold
 
 class Texture {
 public:
@@ -58,30 +58,30 @@ public:
     const uint8_t* GetData() const { return m_pData.get(); }
     const CAlterHSV* GetHsv(int32_t level) const;
 
-    int32_t m_nWidth = 0;          // pixels
+    int32_t m_nWidth = 0;  // pixels
     int32_t m_nHeight = 0;
-    int32_t m_nFormat = 0;         // eTEX_FORMAT, with 0x40 when the texture has alpha
-    int32_t m_nPackIndex = -1;     // its pack entry; −1 for the library's placeholder
-    uint8_t m_bUpload = 1;         // 1 until a load has finished
-    int32_t m_nBpp = 0;            // PVRTC bits a pixel (2 or 4)
+    int32_t m_nFormat = 0;      // eTEX_FORMAT, with 0x40 when the texture has alpha
+    int32_t m_nPackIndex = -1;  // its pack entry; −1 for the library's placeholder
+    uint8_t m_bUpload = 1;      // 1 until a load has finished
+    int32_t m_nBpp = 0;         // PVRTC bits a pixel (2 or 4)
     int32_t m_nNameCount = 1;
     std::unique_ptr<uint8_t[]> m_pData;  // the payload as read; kept only on the keep-data path
     int32_t m_nDataBytes = 0;            // its length
     int32_t m_nWrapS = GX_WRAP_REPEAT;
     int32_t m_nWrapT = GX_WRAP_REPEAT;
-    int32_t m_nGLFormat = 0;       // pixel format of the upload
-    int32_t m_nDataSize = 0;       // bytes OpenGL holds for the texture (the renderer's statistic)
+    int32_t m_nGLFormat = 0;               // pixel format of the upload
+    int32_t m_nDataSize = 0;               // bytes OpenGL holds for the texture (the renderer's statistic)
     std::unique_ptr<uint32_t[]> m_pNames;  // the texture's OpenGL names, m_nNameCount of them
     int32_t m_nGLInternalFormat = 0;
     uint8_t m_nPackage = 0;
-    uint8_t m_bPvrtcSupported = 0;  // the implementation takes PVRTC compressed
+    uint8_t m_bPvrtcSupported = 0;                         // the implementation takes PVRTC compressed
     std::unique_ptr<std::unique_ptr<CAlterHSV>[]> m_pHsv;  // one a mip level, keep-data path only
     int32_t m_nHsvLevels = 0;
-    int32_t m_nPvrtcFormat = 0;     // GL_COMPRESSED_..._PVRTC_..._IMG
+    int32_t m_nPvrtcFormat = 0;              // GL_COMPRESSED_..._PVRTC_..._IMG
     std::unique_ptr<uint8_t[]> m_pFallback;  // decoded RGBA of the largest level, when PVRTC is not taken
     // The PVRTC layout, kept for uploads again after a paint change.
-    int32_t m_nPvrLevels = 0;       // mip levels above level 0
-    int32_t m_nPvrDataOffset = 0;   // level 0 within m_pData
+    int32_t m_nPvrLevels = 0;      // mip levels above level 0
+    int32_t m_nPvrDataOffset = 0;  // level 0 within m_pData
 
 private:
     int LoadRGBA(LZMAFile* reader, bool keepData);

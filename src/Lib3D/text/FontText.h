@@ -29,10 +29,10 @@ constexpr int k_FontWithoutOrange = k_FontWideText;
 // A wide-character font measures control codes as this many pixels.
 constexpr int k_WideControlWidth = 5;
 
-constexpr int k_ForcedBreak = '^';   // ends a wrapped line; drawn as '-'
-constexpr int k_WideBreak = '|';     // a break point of wide-character text, never drawn there
-constexpr int k_WideSkipped = '~';   // never drawn in wide-character text
-constexpr int k_LastLowCode = 32;    // codes up to here are controls, breaks or the space
+constexpr int k_ForcedBreak = '^';  // ends a wrapped line; drawn as '-'
+constexpr int k_WideBreak = '|';    // a break point of wide-character text, never drawn there
+constexpr int k_WideSkipped = '~';  // never drawn in wide-character text
+constexpr int k_LastLowCode = 32;   // codes up to here are controls, breaks or the space
 
 inline bool IsControlCode(int c) { return c == k_CodeRestore || (c >= 0 && c <= k_ControlCodeLast); }
 

@@ -52,9 +52,7 @@ int Sprite::GetModuleByChar(int ch) const {
     return fontmaps::k_LatinGlyphOf[static_cast<size_t>(ch)];
 }
 
-int Sprite::ModuleOfGlyph(int glyph) const {
-    return glyph >= 0 && glyph < m_nFModules ? m_fmodules[glyph].Index() : 0;
-}
+int Sprite::ModuleOfGlyph(int glyph) const { return glyph >= 0 && glyph < m_nFModules ? m_fmodules[glyph].Index() : 0; }
 
 int Sprite::GlyphAdvance(int glyph, bool lowByteWidth) const {
     const bool hasFrame = m_nFrames > 0;
@@ -120,6 +118,6 @@ int Sprite::GetMapChar(int i) {
 
 bool Sprite::IsCharacterSupported(int ch) {
     if (ch > k_LatinLast) return false;
-    return ch == ' ' || (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-           ch == '.' || ch == '@' || ch == '-' || ch == '_' || ch == '\'';
+    return ch == ' ' || (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '.' ||
+           ch == '@' || ch == '-' || ch == '_' || ch == '\'';
 }

@@ -18,8 +18,8 @@ class LZMAFile;
 class Sprite;
 
 // Font settings the loader gives sprites of package 0.
-constexpr int k_SpacedWideFontSpacing = 2;   // pixels after every glyph of k_FontWideSmall
-constexpr int k_BannerFontLineSpacing = 5;   // pixels between the lines of k_FontBanner
+constexpr int k_SpacedWideFontSpacing = 2;  // pixels after every glyph of k_FontWideSmall
+constexpr int k_BannerFontLineSpacing = 5;  // pixels between the lines of k_FontBanner
 
 // Refresh results besides 0.
 constexpr int k_SpriteRefreshNoPack = -1;    // the package has no registered pack

@@ -12,9 +12,9 @@ namespace str16 {
 
 using unit = unsigned short;
 
-constexpr size_t k_IntTextSize = 12;   // "-2147483648" and its 0
+constexpr size_t k_IntTextSize = 12;  // "-2147483648" and its 0
 constexpr unit k_FullWidthExclamation = 0xFF01;
-constexpr unit k_Replacement = 0xFFFD; // stands for a malformed UTF-8 sequence
+constexpr unit k_Replacement = 0xFFFD;  // stands for a malformed UTF-8 sequence
 
 // Units before the 0.
 size_t strlen(const unit* text);

@@ -18,18 +18,18 @@ class GamePackageMgr;
 // whole package) that is not loaded.
 extern const str16::unit k_StringError[];      // "ERR!!"
 extern const str16::unit k_StringNotLoaded[];  // "!!NOT LOADED!!"
-extern const char k_StringDebugText[];          // "!!ERR!!"
+extern const char k_StringDebugText[];         // "!!ERR!!"
 
 // Results of StringPack::Load and StringManager::RefreshPacks.
 constexpr int k_StringsOk = 0;
-constexpr int k_StringsNoPackArray = -1;   // RefreshPacks: the four packs of a package could not be made
-constexpr int k_StringsNoReader = -2;      // RefreshPacks: the package has no table for the language
-constexpr int k_StringsBadHeader = -3;     // RefreshPacks: the table's count is not 9
-constexpr int k_StringsNoMemory = -4;      // RefreshPacks: the header could not be held
-constexpr int k_StringsBadPack = -5;       // RefreshPacks: a pack's count, offsets or size disagree with its text
-constexpr int k_PackNoOffsetMemory = -1;   // Load: the end offsets could not be allocated
-constexpr int k_PackNoTextMemory = -2;     // Load: the text could not be allocated
-constexpr int k_PackBadLayout = -3;        // Load: refused, nothing kept
+constexpr int k_StringsNoPackArray = -1;  // RefreshPacks: the four packs of a package could not be made
+constexpr int k_StringsNoReader = -2;     // RefreshPacks: the package has no table for the language
+constexpr int k_StringsBadHeader = -3;    // RefreshPacks: the table's count is not 9
+constexpr int k_StringsNoMemory = -4;     // RefreshPacks: the header could not be held
+constexpr int k_StringsBadPack = -5;      // RefreshPacks: a pack's count, offsets or size disagree with its text
+constexpr int k_PackNoOffsetMemory = -1;  // Load: the end offsets could not be allocated
+constexpr int k_PackNoTextMemory = -2;    // Load: the text could not be allocated
+constexpr int k_PackBadLayout = -3;       // Load: refused, nothing kept
 
 // One pack of one language: the string count, the end offsets (entry i: the byte where string i + 1 begins) and
 // the text. Both arrays are null while the pack is not loaded; the count is that of the loaded text (0 else).

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-constexpr int k_MixerFrequency = 22050;   // the mixer format the movie player opens when nobody else has
+constexpr int k_MixerFrequency = 22050;  // the mixer format the movie player opens when nobody else has
 constexpr int k_MixerChannels = 2;
 constexpr int k_MixerChunkSamples = 1024;
 

@@ -39,7 +39,7 @@ void ComposePicture(const uint8_t* surface, const uint8_t* movie, uint8_t* pictu
             int sx = 0;
             int sy = 0;
             SurfacePixelOf(px, py, sx, sy);
-            const int readRow = k_SurfaceHeight - 1 - sy;   // glReadPixels gives the bottom row first
+            const int readRow = k_SurfaceHeight - 1 - sy;  // glReadPixels gives the bottom row first
             const uint8_t* over = surface + (readRow * k_SurfaceWidth + sx) * k_BytesPerPixel;
             uint8_t* out = picture + (py * k_PictureWidth + px) * k_BytesPerPixel;
             const uint8_t* under = movie ? movie + (py * k_PictureWidth + px) * k_BytesPerPixel : nullptr;
@@ -50,7 +50,7 @@ void ComposePicture(const uint8_t* surface, const uint8_t* movie, uint8_t* pictu
 }
 
 void ReadShownPicture(std::vector<uint8_t>& picture) {
-    static std::vector<uint8_t> surface(k_SurfaceBytes);   // kept between frames: read back every frame
+    static std::vector<uint8_t> surface(k_SurfaceBytes);  // kept between frames: read back every frame
     glReadPixels(0, 0, k_SurfaceWidth, k_SurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, surface.data());
     picture.resize(k_PictureBytes);
     ComposePicture(surface.data(), MovieLayerPicture(), picture.data());

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-constexpr int k_BytesPerPixel = 4;   // RGBA, 8 bits each
+constexpr int k_BytesPerPixel = 4;  // RGBA, 8 bits each
 constexpr int k_SurfaceBytes = k_BytesPerPixel * 320 * 480;
 constexpr int k_PictureBytes = k_BytesPerPixel * 480 * 320;
 

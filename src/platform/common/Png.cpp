@@ -38,9 +38,9 @@ std::vector<uint8_t> HeaderData(int width, int height) {
     PutU32(data, static_cast<uint32_t>(height));
     data.push_back(k_BitDepth);
     data.push_back(k_ColourTypeRgba);
-    data.push_back(0);   // compression: deflate
-    data.push_back(0);   // filter method 0
-    data.push_back(0);   // no interlace
+    data.push_back(0);  // compression: deflate
+    data.push_back(0);  // filter method 0
+    data.push_back(0);  // no interlace
     return data;
 }
 

@@ -10,7 +10,7 @@
 
 namespace platform::desktop {
 
-constexpr int k_WindowScale = 2;   // the 480 × 320 picture at twice its size
+constexpr int k_WindowScale = 2;  // the 480 × 320 picture at twice its size
 constexpr int k_WindowWidth = 480 * k_WindowScale;
 constexpr int k_WindowHeight = 320 * k_WindowScale;
 

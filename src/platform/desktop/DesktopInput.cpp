@@ -13,8 +13,8 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t k_KeyTilt = 12000;       // joystick units a held arrow tilts by, about a fifth of full range
-constexpr int32_t k_TiltStep = 3000;       // per frame: full tilt in four frames, and back
+constexpr int32_t k_KeyTilt = 12000;  // joystick units a held arrow tilts by, about a fifth of full range
+constexpr int32_t k_TiltStep = 3000;  // per frame: full tilt in four frames, and back
 constexpr int32_t k_AxisMin = -32768;
 constexpr int32_t k_AxisMax = 32767;
 constexpr int k_Axes = 3;
@@ -24,13 +24,13 @@ constexpr int k_MouseFinger = 0;
 struct KeyBinding {
     SDLKey sym;
     Key key;
-    int pictureDx;   // the picture direction the arrow tilts towards (x right, y down)
+    int pictureDx;  // the picture direction the arrow tilts towards (x right, y down)
     int pictureDy;
 };
 
 constexpr KeyBinding k_KeyTable[] = {
-    {SDLK_LEFT, KEY_LEFT, -1, 0},   {SDLK_RIGHT, KEY_RIGHT, 1, 0}, {SDLK_UP, KEY_UP, 0, -1},
-    {SDLK_DOWN, KEY_DOWN, 0, 1},    {SDLK_RETURN, KEY_SELECT, 0, 0}, {SDLK_KP_ENTER, KEY_SELECT, 0, 0},
+    {SDLK_LEFT, KEY_LEFT, -1, 0},  {SDLK_RIGHT, KEY_RIGHT, 1, 0},   {SDLK_UP, KEY_UP, 0, -1},
+    {SDLK_DOWN, KEY_DOWN, 0, 1},   {SDLK_RETURN, KEY_SELECT, 0, 0}, {SDLK_KP_ENTER, KEY_SELECT, 0, 0},
     {SDLK_ESCAPE, KEY_BACK, 0, 0},
 };
 constexpr int k_KeyCount = static_cast<int>(sizeof k_KeyTable / sizeof k_KeyTable[0]);
@@ -94,7 +94,7 @@ void ReleaseAll() {
 }
 
 void OnActive(const SDL_ActiveEvent& active) {
-    if (!(active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE))) return;   // the pointer alone left or came back
+    if (!(active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE))) return;  // the pointer alone left or came back
     if (!active.gain) ReleaseAll();
     Event event;
     event.type = EVENT_ACTIVE;
@@ -113,7 +113,7 @@ void QueueFinger(EventType type, int windowX, int windowY) {
 }
 
 void OnButton(const SDL_MouseButtonEvent& button, bool down) {
-    if (button.button != SDL_BUTTON_LEFT || s_input.fingerDown == down) return;   // wheel and other buttons
+    if (button.button != SDL_BUTTON_LEFT || s_input.fingerDown == down) return;  // wheel and other buttons
     s_input.fingerDown = down;
     QueueFinger(down ? EVENT_MOUSE_BUTTON_DOWN : EVENT_MOUSE_BUTTON_UP, button.x, button.y);
 }
@@ -124,20 +124,35 @@ void OnMotion(const SDL_MouseMotionEvent& motion) {
 
 void Translate(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_ACTIVEEVENT: OnActive(event.active); break;
-        case SDL_KEYDOWN: OnKey(event.key, true); break;
-        case SDL_KEYUP: OnKey(event.key, false); break;
-        case SDL_MOUSEBUTTONDOWN: OnButton(event.button, true); break;
-        case SDL_MOUSEBUTTONUP: OnButton(event.button, false); break;
-        case SDL_MOUSEMOTION: OnMotion(event.motion); break;
-        case SDL_VIDEOEXPOSE: s_input.redraw = true; break;
+        case SDL_ACTIVEEVENT:
+            OnActive(event.active);
+            break;
+        case SDL_KEYDOWN:
+            OnKey(event.key, true);
+            break;
+        case SDL_KEYUP:
+            OnKey(event.key, false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            OnButton(event.button, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            OnButton(event.button, false);
+            break;
+        case SDL_MOUSEMOTION:
+            OnMotion(event.motion);
+            break;
+        case SDL_VIDEOEXPOSE:
+            s_input.redraw = true;
+            break;
         case SDL_QUIT: {
             Event quit;
             quit.type = EVENT_QUIT;
             QueueEvent(quit);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 struct Presenter {
     EglTarget window;
-    EGLSurface gameDraw = EGL_NO_SURFACE;   // the game's context and surface, current again after each show
+    EGLSurface gameDraw = EGL_NO_SURFACE;  // the game's context and surface, current again after each show
     EGLSurface gameRead = EGL_NO_SURFACE;
     EGLContext gameContext = EGL_NO_CONTEXT;
     GLuint texture = 0;
@@ -45,7 +45,7 @@ void SetUpWindowContext() {
     glEnable(GL_TEXTURE_2D);
     glGenTextures(1, &s_presenter.texture);
     glBindTexture(GL_TEXTURE_2D, s_presenter.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);   // exactly 2×: crisp pixels
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);  // exactly 2×: crisp pixels
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -57,7 +57,7 @@ void SetUpWindowContext() {
 
 void DrawPicture() {
     static const GLfloat corners[] = {0, 0, k_PictureWidth, 0, 0, k_PictureHeight, k_PictureWidth, k_PictureHeight};
-    static const GLfloat texels[] = {0, 0, 1, 0, 0, 1, 1, 1};   // texture row 0 is the picture's top row
+    static const GLfloat texels[] = {0, 0, 1, 0, 0, 1, 1, 1};  // texture row 0 is the picture's top row
     glVertexPointer(2, GL_FLOAT, 0, corners);
     glTexCoordPointer(2, GL_FLOAT, 0, texels);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -71,7 +71,7 @@ bool OpenPresenter(EGLDisplay display, EGLNativeWindowType window, std::string& 
     for (EGLConfig config : EsConfigs(display, EGL_WINDOW_BIT)) {
         EglTarget& target = s_presenter.window;
         target.surface = eglCreateWindowSurface(display, config, window, nullptr);
-        if (target.surface == EGL_NO_SURFACE) continue;   // another config may match the window's visual
+        if (target.surface == EGL_NO_SURFACE) continue;  // another config may match the window's visual
         target.context = CreateEsContext(display, config);
         if (target.context != EGL_NO_CONTEXT &&
             eglMakeCurrent(display, target.surface, target.surface, target.context)) {

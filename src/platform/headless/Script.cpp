@@ -17,8 +17,8 @@ struct KeyName {
     Key key;
 };
 
-constexpr KeyName k_KeyNames[] = {{"up", KEY_UP},         {"down", KEY_DOWN},     {"left", KEY_LEFT},
-                                  {"right", KEY_RIGHT},   {"select", KEY_SELECT}, {"back", KEY_BACK}};
+constexpr KeyName k_KeyNames[] = {{"up", KEY_UP},       {"down", KEY_DOWN},     {"left", KEY_LEFT},
+                                  {"right", KEY_RIGHT}, {"select", KEY_SELECT}, {"back", KEY_BACK}};
 
 // A cursor over one option's value.
 class Reader {
@@ -32,7 +32,7 @@ public:
         int64_t value = 0;
         while (*m_at >= '0' && *m_at <= '9') {
             value = value * 10 + (*m_at++ - '0');
-            if (value > k_MaxSeed + 1) return false;   // far past every range here
+            if (value > k_MaxSeed + 1) return false;  // far past every range here
         }
         out = negative ? -value : value;
         return out >= min && out <= max;

@@ -13,9 +13,9 @@ namespace platform::headless {
 
 struct ScriptedTap {
     int frame = 0;
-    int x = 0;      // landscape picture point, 0-479
-    int y = 0;      // 0-319
-    int hold = 1;   // frames the finger stays down: up at frame + hold
+    int x = 0;     // landscape picture point, 0-479
+    int y = 0;     // 0-319
+    int hold = 1;  // frames the finger stays down: up at frame + hold
 };
 
 struct ScriptedKey {
@@ -31,7 +31,7 @@ struct ScriptedFocus {
 
 struct ScriptedTilt {
     int frame = 0;
-    int32_t axes[3] = {0, 0, 0};   // from this frame on
+    int32_t axes[3] = {0, 0, 0};  // from this frame on
 };
 
 struct ScriptedSave {
@@ -40,14 +40,14 @@ struct ScriptedSave {
 };
 
 struct Script {
-    int frames = 0;          // after this frame a quit event; 0 runs until the program quits
-    uint32_t seed = 0;       // the virtual clock's start, in ms
+    int frames = 0;     // after this frame a quit event; 0 runs until the program quits
+    uint32_t seed = 0;  // the virtual clock's start, in ms
     std::vector<ScriptedTap> taps;
     std::vector<ScriptedKey> keys;
     std::vector<ScriptedFocus> focus;
     std::vector<ScriptedTilt> tilts;
     std::vector<ScriptedSave> saves;
-    std::string appDir;      // replaces the executable's folder when set
+    std::string appDir;  // replaces the executable's folder when set
 };
 
 // The options, each followed by its value:

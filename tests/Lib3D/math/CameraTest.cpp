@@ -14,7 +14,10 @@ TEST(Camera, ParameterJumpsOrGlides) {
         std::vector<float> values;  // after each update; the last update answers 0, the others 1
     } cases[] = {
         {"1024 / 256 = 4 steps", 100, k_IParamGlide, 256, {25, 50, 75, 100}},
-        {"speed 0: 16 steps", 100, k_IParamGlide, 0,
+        {"speed 0: 16 steps",
+         100,
+         k_IParamGlide,
+         0,
          {6.25f, 12.5f, 18.75f, 25, 31.25f, 37.5f, 43.75f, 50, 56.25f, 62.5f, 68.75f, 75, 81.25f, 87.5f, 93.75f, 100}},
         {"downward", -40, k_IParamGlide, 512, {-20, -40}},
         {"speed 1024: one step", 100, k_IParamGlide, 1024, {100}},

@@ -36,8 +36,10 @@ TEST(FixedTables, SumsMatchAnIndependentEvaluation) {
 
 TEST(FixedTables, SqrtEdgeEntries) {
     // 1024·√2 = 1448.15; 1024·√4095 = 65528.0 (4095 = 64² − 1); 1024·√4096 = 65536, stored as 65535.
-    const struct { int32_t i; uint32_t value; } cases[] = {
-        {0, 0}, {1, 1024}, {2, 1448}, {16, 4096}, {25, 5120}, {4095, 65528}, {4096, 65535}};
+    const struct {
+        int32_t i;
+        uint32_t value;
+    } cases[] = {{0, 0}, {1, 1024}, {2, 1448}, {16, 4096}, {25, 5120}, {4095, 65528}, {4096, 65535}};
     for (const auto& c : cases) {
         EXPECT_EQ(SqrtTab[c.i], c.value) << c.i;
         EXPECT_EQ(SqrtTab16[c.i], c.value) << c.i;
@@ -47,18 +49,36 @@ TEST(FixedTables, SqrtEdgeEntries) {
 TEST(FixedTables, SineEdgeEntriesAndTheNineExceptions) {
     // 16384·sin(π/1024) = 50.27: 50 on the positive side, −50.27 + 0.5 = −49.77 truncates to −49 on the other.
     // 16384·sin(π/4) = 11585.24.
-    const struct { int32_t i; int32_t value; } cases[] = {
-        {0, 0}, {1, 50}, {256, 11585}, {512, 16384}, {1024, 0}, {1025, -49}, {1536, -16383}, {2047, -49},
-        // Each of these lies one unit off the rule: 740-1175 one below it, 1764-2034 one above.
-        {740, 12536}, {814, 9840}, {969, 2751}, {1010, 703}, {1175, -7321},
-        {1764, -12535}, {1838, -9839}, {1993, -2750}, {2034, -702}};
+    const struct {
+        int32_t i;
+        int32_t value;
+    } cases[] = {{0, 0},
+                 {1, 50},
+                 {256, 11585},
+                 {512, 16384},
+                 {1024, 0},
+                 {1025, -49},
+                 {1536, -16383},
+                 {2047, -49},
+                 // Each of these lies one unit off the rule: 740-1175 one below it, 1764-2034 one above.
+                 {740, 12536},
+                 {814, 9840},
+                 {969, 2751},
+                 {1010, 703},
+                 {1175, -7321},
+                 {1764, -12535},
+                 {1838, -9839},
+                 {1993, -2750},
+                 {2034, -702}};
     for (const auto& c : cases) EXPECT_EQ(TSIN[c.i], c.value) << c.i;
 }
 
 TEST(FixedTables, ArctangentEdgeEntries) {
     // atan(1/512)·1024/π = 0.64; atan(2/512)·1024/π = 1.27; atan(0.5)·1024/π = 151.12;
     // atan(140/512)·1024/π = 87.0001, the entry nearest its rounding boundary; atan(511/512)·1024/π = 255.68.
-    const struct { int32_t i; uint8_t value; } cases[] = {
-        {0, 0}, {1, 0}, {2, 1}, {140, 87}, {256, 151}, {511, 255}, {512, 255}};
+    const struct {
+        int32_t i;
+        uint8_t value;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {140, 87}, {256, 151}, {511, 255}, {512, 255}};
     for (const auto& c : cases) EXPECT_EQ(AtanTab[c.i], c.value) << c.i;
 }

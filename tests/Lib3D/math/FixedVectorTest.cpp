@@ -14,21 +14,24 @@ namespace {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ", " << got.w
-                                         << ") instead of (" << want.x << ", " << want.y << ", " << want.z
-                                         << ", " << want.w << ")";
+                                         << ") instead of (" << want.x << ", " << want.y << ", " << want.z << ", "
+                                         << want.w << ")";
 }
 
 }  // namespace
 
 TEST(FixedVector, NormalizeClampsOnlyPositiveComponents) {
-    const struct { Vector4s in; Vector4s out; } cases[] = {
+    const struct {
+        Vector4s in;
+        Vector4s out;
+    } cases[] = {
         // x clamped to 35000: L = SqrtTab[1225000000 >> 20 = 1168] = 34996, 35000·4096 / 34996 = 4096.
         {{40000, 0, 0, 7}, {4096, 0, 0, 7}},
         // Not clamped: L = SqrtTab[1600000000 >> 20 = 1525] = 39988, −40000·4096 / 39988 = −4097.
         {{-40000, 0, 0, 7}, {-4097, 0, 0, 7}},
         {{3, 4, 0, 7}, {2457, 3276, 0, 7}},  // L = 5: 12288 / 5, 16384 / 5
         {{0, 0, -5, 7}, {0, 0, -4096, 7}},
-        {{0, 0, 0, 7}, {0, 0, 0, 7}},        // zero length taken as 1
+        {{0, 0, 0, 7}, {0, 0, 0, 7}},  // zero length taken as 1
     };
     for (const auto& c : cases) {
         Vector4s v = c.in;
@@ -115,11 +118,13 @@ TEST(FixedVector, RotationsRoundHalfUp) {
     // (100, 0, 0) by 45°: x′ = (289600 + 2048) >> 12 = 71, z′ = (−289600 + 2048) >> 12 = −71 (−70.2 floored).
     // (4096, 7, 0) by 512: z′ = (−16777216 + 2048) >> 12 = −4096. By 1536: z′ = (16773120 + 2048) >> 12 = 4095,
     // the sine of 1536 being −4095.
-    const struct { Vector4s in; int32_t angle; Vector4s out; } cases[] = {
-        {{100, 0, 0}, 256, {71, 0, -71}},
-        {{4096, 7, 0, 5}, 512, {0, 7, -4096, 5}},
-        {{4096, 0, 0}, 1536, {0, 0, 4095}},
-        {{4096, 0, 0}, 1536 + 2048 * 3, {0, 0, 4095}},  // any integer is an angle
+    const struct {
+        Vector4s in;
+        int32_t angle;
+        Vector4s out;
+    } cases[] = {
+        {{100, 0, 0}, 256, {71, 0, -71}},   {{4096, 7, 0, 5}, 512, {0, 7, -4096, 5}},
+        {{4096, 0, 0}, 1536, {0, 0, 4095}}, {{4096, 0, 0}, 1536 + 2048 * 3, {0, 0, 4095}},  // any integer is an angle
         {{0, 0, 4096}, 512, {4096, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -139,7 +144,10 @@ TEST(FixedVector, RotationsRoundHalfUp) {
 }
 
 TEST(FixedVector, ComponentQueries) {
-    const struct { Vector4s v; int32_t axis; } axes[] = {
+    const struct {
+        Vector4s v;
+        int32_t axis;
+    } axes[] = {
         {{3, -5, 5}, 1},  // a tie picks the lower axis
         {{-7, 7, 0}, 0},
         {{0, 0, -1}, 2},
@@ -185,17 +193,20 @@ TEST(FixedVector, ArithmeticOperators) {
 }
 
 TEST(FixedVector, SidesAndSegmentIntersections) {
-    EXPECT_EQ(Vector2s::RightSide(Vector2s(1, 0), Vector2s(0, 1)), 0);   // 1·1 − 0 > 0: left
+    EXPECT_EQ(Vector2s::RightSide(Vector2s(1, 0), Vector2s(0, 1)), 0);  // 1·1 − 0 > 0: left
     EXPECT_EQ(Vector2s::RightSide(Vector2s(1, 0), Vector2s(0, -1)), 1);
-    EXPECT_EQ(Vector2s::RightSide(Vector2s(1, 0), Vector2s(2, 0)), 1);   // along counts as right
+    EXPECT_EQ(Vector2s::RightSide(Vector2s(1, 0), Vector2s(2, 0)), 1);  // along counts as right
 
-    struct Case { Vector2s p1, p2, q1, q2; int32_t meet; };
+    struct Case {
+        Vector2s p1, p2, q1, q2;
+        int32_t meet;
+    };
     const Case cases[] = {
-        {{0, 0}, {10, 10}, {0, 10}, {10, 0}, 1},    // den −200, ua = ub = −100
-        {{0, 0}, {10, 0}, {10, 0}, {10, 10}, 1},    // touching at an end point: ua = den
-        {{0, 0}, {10, 0}, {11, -5}, {11, 5}, 0},    // ua = 110 beyond den = 100
-        {{0, 0}, {10, 0}, {0, 1}, {10, 1}, 0},      // parallel
-        {{0, 0}, {10, 10}, {0, 30}, {30, 0}, 0},    // the lines meet at (15, 15), past p2: ua = −900 < −600
+        {{0, 0}, {10, 10}, {0, 10}, {10, 0}, 1},  // den −200, ua = ub = −100
+        {{0, 0}, {10, 0}, {10, 0}, {10, 10}, 1},  // touching at an end point: ua = den
+        {{0, 0}, {10, 0}, {11, -5}, {11, 5}, 0},  // ua = 110 beyond den = 100
+        {{0, 0}, {10, 0}, {0, 1}, {10, 1}, 0},    // parallel
+        {{0, 0}, {10, 10}, {0, 30}, {30, 0}, 0},  // the lines meet at (15, 15), past p2: ua = −900 < −600
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Vector2s::Intersect(c.p1, c.p2, c.q1, c.q2), c.meet)
@@ -207,13 +218,17 @@ TEST(FixedVector, RayPlaneIntersectionTiers) {
     // The plane y = 0. Fine tier (num < 2^15): t = (100 << 16) / 50 = 2.0. Middle tier (num = 409600):
     // divisor (−204800 + 127) >> 8 = −800, t = −(409600 << 8) / −800 = 131072. Coarse tier (num = 40960000):
     // divisor (−81920000 + 32767) >> 16 = −1250, t = 32768; y = 10000 + ((−20000·32768 + 32767) >> 16) = 0.
-    struct Case { Vector4s normal, origin, dir; int32_t hit; Vector4s out; };
+    struct Case {
+        Vector4s normal, origin, dir;
+        int32_t hit;
+        Vector4s out;
+    };
     const Case cases[] = {
         {{0, 1, 0}, {0, 100, 0}, {0, -50, 0}, 1, {0, 0, 0}},
         {{0, 4096, 0}, {10, 100, 20}, {0, -50, 0}, 1, {10, 0, 20}},
         {{0, 4096, 0}, {0, 10000, 0}, {0, -20000, 0}, 1, {0, 0, 0}},
-        {{0, 4096, 0}, {0, 100, 0}, {0, 50, 0}, 1, {0, 0, 0}},      // behind the origin: t = −2 is accepted
-        {{0, 4096, 0}, {0, 100, 0}, {5, 0, 0}, 0, {7, 7, 7}},       // parallel
+        {{0, 4096, 0}, {0, 100, 0}, {0, 50, 0}, 1, {0, 0, 0}},  // behind the origin: t = −2 is accepted
+        {{0, 4096, 0}, {0, 100, 0}, {5, 0, 0}, 0, {7, 7, 7}},   // parallel
         // Nearly parallel from far away: the coarse divisor (−4096 + 32767) >> 16 is 0, so no hit.
         {{0, 4096, 0}, {0, 10000, 0}, {1000, -1, 0}, 0, {7, 7, 7}},
     };
@@ -230,13 +245,17 @@ TEST(FixedVector, RayTriangleTests) {
     const Vector4s b(100, 0, 0);
     const Vector4s c(0, 0, 100);
     const Vector4s up(0, 4096, 0);
-    struct Case { Vector4s origin, dir; bool bothSides; int32_t hit; };
+    struct Case {
+        Vector4s origin, dir;
+        bool bothSides;
+        int32_t hit;
+    };
     const Case cases[] = {
         {{10, 50, 10}, {0, -100, 0}, false, 1},
-        {{50, 50, 0}, {0, -100, 0}, false, 1},    // on the edge AB: zero counts as inside
-        {{90, 50, 90}, {0, -100, 0}, false, 0},   // beyond BC
-        {{10, 50, 10}, {0, -40, 0}, false, 0},    // ends above the plane
-        {{10, -50, 10}, {0, 100, 0}, false, 0},   // from behind
+        {{50, 50, 0}, {0, -100, 0}, false, 1},   // on the edge AB: zero counts as inside
+        {{90, 50, 90}, {0, -100, 0}, false, 0},  // beyond BC
+        {{10, 50, 10}, {0, -40, 0}, false, 0},   // ends above the plane
+        {{10, -50, 10}, {0, 100, 0}, false, 0},  // from behind
         {{10, -50, 10}, {0, 100, 0}, true, 1},
     };
     for (const Case& k : cases) {

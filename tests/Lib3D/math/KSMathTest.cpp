@@ -55,8 +55,10 @@ TEST(KSMath, InterpolatingSquareRoot) {
 
     // x = 0x010F0000: index 16 (4096), next 4222, weight 0xF0000: (983040·126) >> 20 = 118, so 4214
     // (√x = 4214.3), where the table root without interpolation gives 4096.
-    const struct { uint32_t x; uint32_t root; } cases[] = {
-        {0, 0}, {25, 5}, {4096, 64}, {65535, 255}, {0x010F0000u, 4214}, {0xFFFFFFFFu, 65534}};
+    const struct {
+        uint32_t x;
+        uint32_t root;
+    } cases[] = {{0, 0}, {25, 5}, {4096, 64}, {65535, 255}, {0x010F0000u, 4214}, {0xFFFFFFFFu, 65534}};
     // 0xFFFFFFFF: entry 4095 (65528) + (0xFFFFF·7) >> 20 = 6.
     for (const auto& c : cases) {
         EXPECT_EQ(FSqrtI(c.x), c.root) << c.x;

@@ -120,10 +120,10 @@ TEST(Matrix, PostMultiplyingActsFirst) {
 }
 
 TEST(Matrix, ProductsTakeThisMatrixAsTheirOwnOperand) {
-    const Rows squared = {7, 10, 0, 22,  //
+    const Rows squared = {7,  10, 0, 22,  //
                           15, 22, 0, 45,  //
-                          0, 0, 4, 21,   //
-                          0, 0, 0, 1};
+                          0,  0,  4, 21,  //
+                          0,  0,  0, 1};
     CMatrix mult = Made(k_Affine);
     mult.Mult(&mult);
     ExpectMatrixNear(mult, squared, 0.0f);
@@ -139,23 +139,23 @@ TEST(Matrix, ProductsTakeThisMatrixAsTheirOwnOperand) {
 
 TEST(Matrix, InverseByCofactors) {
     CMatrix mtx = Made(k_Affine);
-    const Rows inverse = {-2, 1, 0, 4,         //
-                          1.5f, -0.5f, 0, -4.5f,  //
-                          0, 0, 0.5f, -3.5f,    //
-                          0, 0, 0, 1};
+    const Rows inverse = {-2,   1,     0,    4,      //
+                          1.5f, -0.5f, 0,    -4.5f,  //
+                          0,    0,     0.5f, -3.5f,  //
+                          0,    0,     0,    1};
     ExpectMatrixNear(*mtx.Inverse(), inverse, 0.0f);
     ExpectMatrixNear(mtx, k_Affine, 0.0f);  // the matrix itself is unchanged
 
-    const Rows transposed = {-2, 1.5f, 0, 0,  //
-                             1, -0.5f, 0, 0,  //
-                             0, 0, 0.5f, 0,   //
-                             4, -4.5f, -3.5f, 1};
+    const Rows transposed = {-2, 1.5f,  0,     0,  //
+                             1,  -0.5f, 0,     0,  //
+                             0,  0,     0.5f,  0,  //
+                             4,  -4.5f, -3.5f, 1};
     ExpectMatrixNear(*mtx.InverseXPose(), transposed, 0.0f);
 }
 
 TEST(Matrix, InverseOfASingularMatrixIsTheIdentity) {
-    const Rows flat = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};         // scale 0 along y
-    const Rows twinRows = {1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 1, 0, 0, 0, 0, 1};     // two equal rows
+    const Rows flat = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};      // scale 0 along y
+    const Rows twinRows = {1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 1, 0, 0, 0, 0, 1};  // two equal rows
     const Rows zero = {};
     const Rows infinite = {INFINITY, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // determinant not finite
     const Rows identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -267,11 +267,9 @@ TEST(Matrix, OrthoMapsTheScreenCorners) {
         float in[3];
         float out[3];
     } cases[] = {
-        {{0, 0, 0}, {-1, 1, -0.5f}},
-        {{320, 480, 0}, {1, -1, -0.5f}},
-        {{160, 240, 0}, {0, 0, -0.5f}},
-        {{0, 0, 1}, {-1, 1, -1}},  // eye distance 1 (z = −near) → −1
-        {{0, 0, -1}, {-1, 1, 0}},  // eye distance −1 (z = −far) → 0
+        {{0, 0, 0}, {-1, 1, -0.5f}},    {{320, 480, 0}, {1, -1, -0.5f}},
+        {{160, 240, 0}, {0, 0, -0.5f}}, {{0, 0, 1}, {-1, 1, -1}},  // eye distance 1 (z = −near) → −1
+        {{0, 0, -1}, {-1, 1, 0}},                                  // eye distance −1 (z = −far) → 0
     };
     for (const auto& c : cases) {
         float p[3] = {};
@@ -298,8 +296,8 @@ TEST(Matrix, LookAtForCamera) {
     CMatrix view;
     view.LookAtForCamera(0, -10, 0, 0, 0, 0, 0, 0, 1);
     ExpectMatrixNear(view,
-                     {1, 0, 0, 0,    //
-                      0, 0, 1, 0,    //
+                     {1, 0, 0, 0,     //
+                      0, 0, 1, 0,     //
                       0, -1, 0, -10,  //
                       0, 0, 0, 1},
                      0.0f);

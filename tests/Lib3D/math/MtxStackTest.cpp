@@ -1,9 +1,8 @@
 // The matrix stacks: levels, bounds, tags, and the projection stack keeping OpenGL on its top.
-#include <gtest/gtest.h>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
+#include <gtest/gtest.h>
 
 #include "Lib3D/render/MtxStack.h"
 #include "MatrixExpect.h"

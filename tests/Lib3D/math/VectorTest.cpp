@@ -150,8 +150,7 @@ TEST(Quat, LerpTakesTheShorterArc) {
     } cases[] = {
         {"spherical quarter of a quarter turn", true, none, quarterZ, 0.25f, {0, 0, 0.19509032f, 0.98078528f}},
         {"linear, then made unit", false, none, quarterZ, 0.25f, {0, 0, 0.18736555f, 0.98229026f}},
-        {"the other sign of q2 is the same turn", true, none, {0, 0, -h, -h}, 0.25f,
-         {0, 0, 0.19509032f, 0.98078528f}},
+        {"the other sign of q2 is the same turn", true, none, {0, 0, -h, -h}, 0.25f, {0, 0, 0.19509032f, 0.98078528f}},
         {"q2 = −q1 gives q1", true, quarterZ, {0, 0, -h, -h}, 0.6f, quarterZ},
     };
     for (const auto& c : cases) {

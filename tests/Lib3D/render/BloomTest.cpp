@@ -7,16 +7,16 @@
 // keeps 0.8; the screen shows scene × scene colour / 255, then (mode 2) + glow colour / 255 × 0.64 × (square −
 // threshold), or (mode 4) (0.64 × (square − threshold) + glow colour)² / 255 in place of the scene. Each pass
 // rounds to 8 bits, so values are checked to within 2.
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
-
-#include "RenderFixture.h"
 #include "Lib3D/render/LibEffects.h"
+#include "RenderFixture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int k_SquareY = 60;
 constexpr int k_SquareSize = 200;
 constexpr int k_MiddleX = 240;  // the square's middle in the landscape picture
 constexpr int k_MiddleY = 160;
-constexpr int k_FarX = 20;      // background far from the square
+constexpr int k_FarX = 20;  // background far from the square
 constexpr int k_FarY = 20;
 constexpr int k_Tolerance = 2;
 
@@ -99,14 +99,12 @@ TEST_F(Bloom, BrightensWhatPassesTheThreshold) {
         // 150 − 50 = 100 → 80 → 64; 100 − 50 = 50 → 40 → 32; 60 − 50 = 10 → 8 → 6.
         {"glow added at full strength", Settings(50, 255, 255, k_BloomModeAdd, 1), {214, 132, 66}, {40, 40, 40}},
         {"black glow adds nothing", Settings(50, 0, 255, k_BloomModeAdd, 1), {150, 100, 60}, {40, 40, 40}},
-        {"nothing passes a white threshold", Settings(255, 255, 255, k_BloomModeAdd, 1), {150, 100, 60},
-         {40, 40, 40}},
+        {"nothing passes a white threshold", Settings(255, 255, 255, k_BloomModeAdd, 1), {150, 100, 60}, {40, 40, 40}},
         {"glow alone over black", Settings(50, 255, 255, k_BloomModeAdd, 0), {64, 32, 6}, {0, 0, 0}},
         // 150 × 128 / 255 = 75, 100 → 50, 60 → 30, 40 → 20.
         {"scene tinted to half", Settings(50, 255, 128, k_BloomModeAdd, 1), {139, 82, 36}, {20, 20, 20}},
         // (64 + 50)² / 255 = 51, (32 + 50)² / 255 = 26, (6 + 50)² / 255 = 12, 50² / 255 = 10.
-        {"mode 4 squares glow plus colour", Settings(50, 50, 255, k_BloomModeMultiply, 1), {51, 26, 12},
-         {10, 10, 10}},
+        {"mode 4 squares glow plus colour", Settings(50, 50, 255, k_BloomModeMultiply, 1), {51, 26, 12}, {10, 10, 10}},
     };
     for (const auto& c : cases) {
         TurnOn(c.settings);
@@ -174,7 +172,10 @@ TEST_F(Bloom, WithoutGlowThePictureComesBackPixelForPixel) {
 }
 
 TEST_F(Bloom, OffByFlagsOrSettingsTouchesNoOpenGlState) {
-    const struct { int32_t flags; uint8_t bloomOn; } cases[] = {{0, 1}, {k_BloomAllowed, 0}};
+    const struct {
+        int32_t flags;
+        uint8_t bloomOn;
+    } cases[] = {{0, 1}, {k_BloomAllowed, 0}};
     for (const auto& c : cases) {
         BloomSettings s = Settings(50, 255, 255, k_BloomModeAdd, 1);
         s.bloomOn = c.bloomOn;
@@ -208,9 +209,14 @@ TEST_F(Bloom, FirstBeginMakesFiveTargetsAndRenderPutsTheStateBack) {
     Fx().Begin();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "nothing is asked of the window's framebuffer";
     EXPECT_EQ(Bound(GL_TEXTURE_BINDING_2D), static_cast<GLint>(texture)) << "making the targets rebinds nothing";
-    const struct { LibEffects::Target target; int32_t size; } sizes[] = {
-        {LibEffects::k_TargetScene, 512}, {LibEffects::k_TargetBlur1, 128}, {LibEffects::k_TargetBlur2, 128},
-        {LibEffects::k_TargetSpare, 128}, {LibEffects::k_TargetThreshold, 256}};
+    const struct {
+        LibEffects::Target target;
+        int32_t size;
+    } sizes[] = {{LibEffects::k_TargetScene, 512},
+                 {LibEffects::k_TargetBlur1, 128},
+                 {LibEffects::k_TargetBlur2, 128},
+                 {LibEffects::k_TargetSpare, 128},
+                 {LibEffects::k_TargetThreshold, 256}};
     std::vector<GLuint> names;
     for (const auto& t : sizes) {
         const LibEffects::RenderTargetGroup* g = Fx().GetTarget(t.target);

@@ -19,9 +19,9 @@ std::vector<uint8_t> Record(uint8_t vertexColors, const RecordStates& states, bo
     States(b, states);
     b.U8(lit ? 1 : 0);
     if (!lit) return b.U8(0).data();
-    b.U8(1).U8(2).U8(0);                                  // material on both faces, shininess 0
-    b.U8(51).U8(51).U8(51).U8(255);                       // ambient 0.2
-    b.U8(153).U8(153).U8(153).U8(255);                    // diffuse 0.6
+    b.U8(1).U8(2).U8(0);                                    // material on both faces, shininess 0
+    b.U8(51).U8(51).U8(51).U8(255);                         // ambient 0.2
+    b.U8(153).U8(153).U8(153).U8(255);                      // diffuse 0.6
     b.U8(0).U8(0).U8(0).U8(255).U8(0).U8(0).U8(0).U8(255);  // no specular, no emission
     return b.data();
 }
@@ -88,7 +88,7 @@ TEST_F(Frames, BlendingAndTheAlphaTestShowInThePixels) {
     DrawBand(1, {0, 0, 255, 100});  // at or below 128: dropped
     DrawBand(2, {0, 0, 255, 200});  // drawn whole, blending off
     Shader::staticForcedR = Shader::staticForcedG = Shader::staticForcedB = 0.2f;
-    Mgr().SetShader(k_Opaque);      // the tint, as the plain record has no colours of its own
+    Mgr().SetShader(k_Opaque);  // the tint, as the plain record has no colours of its own
     DrawBand(3, {0, 0, 0, 255});
     Mgr().SetShader(k_Additive);
     DrawBand(3, {100, 50, 0, 255});  // added to the grey

@@ -23,10 +23,13 @@ void Log(const char* name, std::initializer_list<double> args, const GLfloat* v 
 // Floats a vector parameter carries.
 int VectorSize(GLenum pname) {
     switch (pname) {
-        case GL_SPOT_DIRECTION: return 3;
+        case GL_SPOT_DIRECTION:
+            return 3;
         case GL_SHININESS:
-        case GL_SPOT_CUTOFF: return 1;
-        default: return 4;
+        case GL_SPOT_CUTOFF:
+            return 1;
+        default:
+            return 4;
     }
 }
 
@@ -68,11 +71,11 @@ std::vector<std::pair<int, int>> TexEnvi() {
 
 // One definition a spied entry point: log (the scalar arguments, then any vector's floats), then call the real
 // one.
-#define Z5_SPY(name, params, args, ...)                               \
-    extern "C" void name params {                                     \
-        static const auto real = glspy::Real<void(*) params>(#name);  \
-        glspy::Log(#name, __VA_ARGS__);                               \
-        real args;                                                    \
+#define Z5_SPY(name, params, args, ...)                              \
+    extern "C" void name params {                                    \
+        static const auto real = glspy::Real<void(*) params>(#name); \
+        glspy::Log(#name, __VA_ARGS__);                              \
+        real args;                                                   \
     }
 
 using D = double;

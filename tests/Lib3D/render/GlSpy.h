@@ -1,5 +1,5 @@
-// A record of the OpenGL calls the renderer, its shaders and lights make. This test program defines the spied entry points itself, so
-// the renderer's calls reach the record first; each is then passed on to the real library.
+// A record of the OpenGL calls the renderer, its shaders and lights make. This test program defines the spied entry
+// points itself, so the renderer's calls reach the record first; each is then passed on to the real library.
 #pragma once
 
 #include <GLES/gl.h>

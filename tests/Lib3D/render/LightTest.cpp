@@ -31,7 +31,10 @@ void ExpectNear(const std::array<float, 4>& got, const std::array<float, 4>& wan
 }
 
 TEST_F(Lights, TypeBytesMakeTheirKinds) {
-    const struct { int type; bool made; } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {-1, false}};
+    const struct {
+        int type;
+        bool made;
+    } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {-1, false}};
     for (const auto& c : cases) {
         const std::unique_ptr<Light> light = Light::Create(c.type);
         ASSERT_EQ(light != nullptr, c.made) << c.type;
@@ -121,9 +124,11 @@ TEST_F(Lights, EachKindLeavesItsValuesInOpenGl) {
 
 TEST_F(Lights, SpotFallOffCurves) {
     // Angle curves at a 60° cut-off: c = 0.5, e = 0.5, e² = 0.25.
-    const struct { int type; LightVec3 a; } angle[] = {
-        {0, {1, 0, 0}},      {1, {-500, 1000, 0}}, {2, {-1, 2, 0}},   {3, {0, -1, 2}},
-        {4, {-3, 8, -4}},    {5, {-8, 24, -16}},   {6, {-1, 8, -8}},  {7, {0, 0, 0}}, {-1, {0, 0, 0}}};
+    const struct {
+        int type;
+        LightVec3 a;
+    } angle[] = {{0, {1, 0, 0}},     {1, {-500, 1000, 0}}, {2, {-1, 2, 0}}, {3, {0, -1, 2}}, {4, {-3, 8, -4}},
+                 {5, {-8, 24, -16}}, {6, {-1, 8, -8}},     {7, {0, 0, 0}},  {-1, {0, 0, 0}}};
     LightSpot spot;
     spot.m_cutoff = 60.0f;
     for (const auto& c : angle) {
@@ -138,9 +143,14 @@ TEST_F(Lights, SpotFallOffCurves) {
     EXPECT_EQ(spot.m_attenA[2], 0.0f);
 
     // Distance curves reaching d = 100: a = 90, r = 0.100000024.
-    const struct { int type; LightVec3 k; } distance[] = {
-        {0, {1, 0, 0}}, {1, {1, 0.100000024f / 90, 0}}, {2, {1, 0.050000012f / 90, 0.050000012f / 9000}},
-        {3, {1, 0, 0.100000024f / 9000}}, {4, {0, 0, 0}}};
+    const struct {
+        int type;
+        LightVec3 k;
+    } distance[] = {{0, {1, 0, 0}},
+                    {1, {1, 0.100000024f / 90, 0}},
+                    {2, {1, 0.050000012f / 90, 0.050000012f / 9000}},
+                    {3, {1, 0, 0.100000024f / 9000}},
+                    {4, {0, 0, 0}}};
     for (const auto& c : distance) {
         spot.setAttenD(c.type, 100.0f);
         for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(spot.m_attenD[k], c.k[k]) << c.type << " " << k;

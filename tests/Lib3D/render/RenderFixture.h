@@ -3,9 +3,8 @@
 // glReadPixels.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <GLES/gl.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

@@ -56,7 +56,10 @@ TEST_F(RendererCore, VertexFormatsReuseCoveringRecordsAndRefuseAnEighth) {
 }
 
 TEST_F(RendererCore, LandscapeViewportLandsTurnedOnThePortraitSurface) {
-    const struct { int x, y, w, h; GLint gx, gy, gw, gh; } cases[] = {
+    const struct {
+        int x, y, w, h;
+        GLint gx, gy, gw, gh;
+    } cases[] = {
         {0, 0, 480, 320, 0, 0, 320, 480},
         {10, 20, 100, 50, 250, 370, 50, 100},
         {0, 0, 240, 160, 160, 240, 160, 240},  // the top-left quarter: the surface's top-right
@@ -76,15 +79,18 @@ TEST_F(RendererCore, LandscapeViewportLandsTurnedOnThePortraitSurface) {
 // (× aspect 2/3). The side planes lie wider: x planes (0.819438, 0, −0.573167) cut at x = ±699.5, y planes
 // (0, 0.906308, −0.422618) at y = ±466.3.
 TEST_F(RendererCore, SphereInFrustumAtThePictureEdgeAndTheClipPlanes) {
-    const struct { float x, y, z, r; int inside; } cases[] = {
-        {0, 0, -20, 5, 0},         {0, 0, -100, 1, 1},         // in front of the near plane / well inside
-        {0, 0, -31, 0.5f, 0},      {0, 0, -31, 1.5f, 1},       // near plane at −32
-        {0, 0, -20001, 0.5f, 0},   {0, 0, -20000.5f, 1, 1},    // far plane at −20000
-        {466, 0, -1000, 1, 1},     {-466, 0, -1000, 1, 1},     // the picture's right and left edges
-        {466, 310, -1000, 1, 1},   {-466, -310, -1000, 1, 1},  // its corners
-        {800, 0, -1000, 1, 0},     {-800, 0, -1000, 1, 0},     // 82.4 beyond an x plane
-        {800, 0, -1000, 100, 1},                               // ... straddling it
-        {0, 500, -1000, 1, 0},     {0, -500, -1000, 1, 0},     // 30.5 beyond a y plane
+    const struct {
+        float x, y, z, r;
+        int inside;
+    } cases[] = {
+        {0, 0, -20, 5, 0},       {0, 0, -100, 1, 1},         // in front of the near plane / well inside
+        {0, 0, -31, 0.5f, 0},    {0, 0, -31, 1.5f, 1},       // near plane at −32
+        {0, 0, -20001, 0.5f, 0}, {0, 0, -20000.5f, 1, 1},    // far plane at −20000
+        {466, 0, -1000, 1, 1},   {-466, 0, -1000, 1, 1},     // the picture's right and left edges
+        {466, 310, -1000, 1, 1}, {-466, -310, -1000, 1, 1},  // its corners
+        {800, 0, -1000, 1, 0},   {-800, 0, -1000, 1, 0},     // 82.4 beyond an x plane
+        {800, 0, -1000, 100, 1},                             // ... straddling it
+        {0, 500, -1000, 1, 0},   {0, -500, -1000, 1, 0},     // 30.5 beyond a y plane
         {0, 500, -1000, 40, 1},
     };
     for (const auto& c : cases) {
@@ -98,8 +104,8 @@ TEST_F(RendererCore, SphereInFrustumAtThePictureEdgeAndTheClipPlanes) {
 
 TEST_F(RendererCore, IntersectionSumsTheSquaredRadii) {
     const Vector3d a(0, 0, 0);
-    const Vector3d b(3, 4, 0);  // 5 apart
-    EXPECT_EQ(Lib3D::IsIntersectionOccurs(a, b, 3, 3), 0);  // 9 + 9 < 25, though the spheres overlap
+    const Vector3d b(3, 4, 0);                                 // 5 apart
+    EXPECT_EQ(Lib3D::IsIntersectionOccurs(a, b, 3, 3), 0);     // 9 + 9 < 25, though the spheres overlap
     EXPECT_EQ(Lib3D::IsIntersectionOccurs(a, b, 3, 4.1f), 1);  // 9 + 16.81 > 25
 }
 
@@ -167,9 +173,12 @@ TEST_F(RendererCore, PerspectiveIsTurnedOntoThePortraitSurface) {
     const Surface s = EndFrame();
     s.SavePicture("Lib3D_perspective.png");
 
-    const struct { int px, py; bool red; } cases[] = {
-        {245, 5, true}, {475, 5, true}, {475, 155, true}, {245, 155, true},     // the top-right quarter
-        {235, 5, false}, {245, 165, false}, {5, 5, false}, {475, 315, false},  // and nowhere else
+    const struct {
+        int px, py;
+        bool red;
+    } cases[] = {
+        {245, 5, true},  {475, 5, true},    {475, 155, true}, {245, 155, true},   // the top-right quarter
+        {235, 5, false}, {245, 165, false}, {5, 5, false},    {475, 315, false},  // and nowhere else
     };
     for (const auto& c : cases) {
         const uint8_t* p = s.Picture(c.px, c.py);
@@ -179,12 +188,16 @@ TEST_F(RendererCore, PerspectiveIsTurnedOntoThePortraitSurface) {
 
 // A quad filling the view at depth 1000 in red; linear fog over 0 to f·20000 mixes in (1 − 1000 / (f·20000)).
 TEST_F(RendererCore, FogMixesItsColourByDistance) {
-    const struct { bool on; float end; uint8_t fr, fg, fb; int r, g, b; } cases[] = {
-        {false, 0.1f, 0, 0, 255, 255, 0, 0},
-        {true, 0.1f, 0, 0, 255, 128, 0, 128},  // halfway to the fog's end
-        {true, 0.05f, 0, 0, 255, 0, 0, 255},   // at its end
-        {true, 0.1f, 0, 255, 0, 128, 128, 0},  // another colour
-        {true, 1.0f, 0, 0, 255, 242, 0, 13},   // 1000 of 20000: 5 %
+    const struct {
+        bool on;
+        float end;
+        uint8_t fr, fg, fb;
+        int r, g, b;
+    } cases[] = {
+        {false, 0.1f, 0, 0, 255, 255, 0, 0},  {true, 0.1f, 0, 0, 255, 128, 0, 128},  // halfway to the fog's end
+        {true, 0.05f, 0, 0, 255, 0, 0, 255},                                         // at its end
+        {true, 0.1f, 0, 255, 0, 128, 128, 0},                                        // another colour
+        {true, 1.0f, 0, 0, 255, 242, 0, 13},                                         // 1000 of 20000: 5 %
     };
     for (const auto& c : cases) {
         BeginFrame();
@@ -194,8 +207,8 @@ TEST_F(RendererCore, FogMixesItsColourByDistance) {
         c.on ? lib->EnableFog() : lib->DisableFog();
         lib->SetDepthTest(1, GL_LEQUAL, 1);
         const float h = 2000;
-        DrawCameraSpace(*lib, {-h, -h, -1000, h, -h, -1000, h, h, -1000, -h, -h, -1000, h, h, -1000, -h, h, -1000},
-                        255, 0, 0);
+        DrawCameraSpace(*lib, {-h, -h, -1000, h, -h, -1000, h, h, -1000, -h, -h, -1000, h, h, -1000, -h, h, -1000}, 255,
+                        0, 0);
         lib->DisableFog();
         const Surface s = EndFrame();
         if (c.on && c.end == 0.1f && c.fb == 255) s.SavePicture("Lib3D_fog.png");
@@ -209,7 +222,10 @@ TEST_F(RendererCore, FogMixesItsColourByDistance) {
 // faces it. The picture spans 2·1000·tan 25° = 932.6 units across 480 pixels and 621.7 up 320, so the sprite
 // covers 102.9 × 51.5 pixels about the centre.
 TEST_F(RendererCore, BillboardFacesTheCameraAtItsSize) {
-    const struct { float w, h; bool byDistance; } cases[] = {{200, 100, false}, {0.2f, 0.1f, true}};
+    const struct {
+        float w, h;
+        bool byDistance;
+    } cases[] = {{200, 100, false}, {0.2f, 0.1f, true}};
     for (const auto& c : cases) {
         BeginFrame();
         CCamera* camera = lib->GetCamera();
@@ -222,9 +238,11 @@ TEST_F(RendererCore, BillboardFacesTheCameraAtItsSize) {
         lib->drawBillboard(GXColor{0, 0, 255, 255}, Vector3d(0, 0, 0), c.w, c.h, c.byDistance, 0, 0, 1, 1, 0);
         const Surface s = EndFrame();
         if (!c.byDistance) s.SavePicture("Lib3D_billboard.png");
-        const struct { int px, py; bool blue; } probes[] = {
-            {240, 160, true}, {190, 136, true}, {289, 184, true},   // inside the corners
-            {186, 160, false}, {294, 160, false}, {240, 132, false}, {240, 188, false}};
+        const struct {
+            int px, py;
+            bool blue;
+        } probes[] = {{240, 160, true},  {190, 136, true},  {289, 184, true},  // inside the corners
+                      {186, 160, false}, {294, 160, false}, {240, 132, false}, {240, 188, false}};
         for (const auto& p : probes) {
             const uint8_t* pixel = s.Picture(p.px, p.py);
             EXPECT_TRUE(p.blue ? Near(pixel, 0, 0, 255, 0) : Near(pixel, 255, 255, 255, 0))
@@ -242,7 +260,7 @@ TEST_F(RendererCore, PaletteMatricesBlendOnTheProcessor) {
     lib->SetPaletteMtx(2, &turn, true);
     const float positions[] = {1, 0, 0, 1, 0, 0};
     const float normals[] = {1, 0, 0, 1, 0, 0};
-    const uint8_t slots[] = {1, 2, 2, 200};   // vertex 0: half shifted, half turned; vertex 1: turned, a bad slot
+    const uint8_t slots[] = {1, 2, 2, 200};  // vertex 0: half shifted, half turned; vertex 1: turned, a bad slot
     const float weights[] = {0.5f, 0.5f, 1.0f, 1.0f};
     float outP[6] = {};
     float outN[6] = {};
@@ -286,10 +304,16 @@ TEST_F(RendererCore, SmallServices) {
     EXPECT_NEAR(packed.y, 0.0f, 1e-5);
     EXPECT_NEAR(packed.z, 0.5f, 1e-5);
 
-    const struct { const char* name; int supported; } extensions[] = {
-        {"GL_OES_framebuffer_object", 1}, {"GL_KHR_no_error", 1},   // inside and at the end of the string
-        {"GL_OES_framebuffer", 0}, {"GL_OES_texture", 0},          // only the start of a word
-        {"GL_IMG_texture_compression_pvrtc", 0}, {"", 0}, {"GL_OES_mapbuffer GL_OES_fixed_point", 0}};
+    const struct {
+        const char* name;
+        int supported;
+    } extensions[] = {{"GL_OES_framebuffer_object", 1},
+                      {"GL_KHR_no_error", 1},  // inside and at the end of the string
+                      {"GL_OES_framebuffer", 0},
+                      {"GL_OES_texture", 0},  // only the start of a word
+                      {"GL_IMG_texture_compression_pvrtc", 0},
+                      {"", 0},
+                      {"GL_OES_mapbuffer GL_OES_fixed_point", 0}};
     for (const auto& e : extensions) {
         EXPECT_EQ(Lib3D::gltIsExtSupported(e.name), e.supported) << e.name;
     }

@@ -18,21 +18,21 @@ std::vector<uint8_t> FullRecord() {
     Bytes b;
     b.U8(3).U8(0).U8(1).U8(255).U8(128).U8(0).U8(51).U8(2);
     States(b, {1, GL_LESS, 1, GL_GEQUAL, 0x1ff, 1, GL_ONE, GL_ONE});
-    b.U8(1);                                          // lighting
-    b.U8(1).U8(1).U8(20);                             // material, face 1, shininess
-    b.U8(51).U8(51).U8(51).U8(255);                   // ambient
-    b.U8(255).U8(0).U8(0).U8(255);                    // diffuse
-    b.U8(0).U8(255).U8(0).U8(255);                    // specular
-    b.U8(0).U8(0).U8(255).U8(255);                    // emission
-    b.I32(GL_COMBINE).U8(1).U8(1);                    // stage 0: mode, texture map, coordinate set
-    b.I32s({GL_INTERPOLATE, GL_ADD});                 // combine RGB, combine alpha
-    b.I32s({GL_PREVIOUS, GL_TEXTURE, GL_CONSTANT});   // sources RGB
+    b.U8(1);                                                       // lighting
+    b.U8(1).U8(1).U8(20);                                          // material, face 1, shininess
+    b.U8(51).U8(51).U8(51).U8(255);                                // ambient
+    b.U8(255).U8(0).U8(0).U8(255);                                 // diffuse
+    b.U8(0).U8(255).U8(0).U8(255);                                 // specular
+    b.U8(0).U8(0).U8(255).U8(255);                                 // emission
+    b.I32(GL_COMBINE).U8(1).U8(1);                                 // stage 0: mode, texture map, coordinate set
+    b.I32s({GL_INTERPOLATE, GL_ADD});                              // combine RGB, combine alpha
+    b.I32s({GL_PREVIOUS, GL_TEXTURE, GL_CONSTANT});                // sources RGB
     b.I32s({GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA});  // operands RGB
     b.I32s({GL_TEXTURE, GL_PRIMARY_COLOR, GL_CONSTANT});           // sources alpha
     b.I32s({GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA});  // operands alpha
-    b.U8(2).U8(0xff);                                 // scales 2 and −1
-    b.U8(1).U8(255).U8(255).U8(255).U8(204);          // constant colour
-    b.I32(GL_DECAL).U8(255).U8(0).U8(1).U8(1).U8(0);  // stage 1: off, no combiner, no constant
+    b.U8(2).U8(0xff);                                              // scales 2 and −1
+    b.U8(1).U8(255).U8(255).U8(255).U8(204);                       // constant colour
+    b.I32(GL_DECAL).U8(255).U8(0).U8(1).U8(1).U8(0);               // stage 1: off, no combiner, no constant
     return b.data();
 }
 
@@ -227,8 +227,10 @@ TEST(ShaderStartUp, AMissingOrCutShortFileStopsTheGame) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(z5test::ReadFileBytes(std::string(Z5_GAME_DIR) + "/shaderSettings.bar", bytes));
     bytes.resize(bytes.size() / 2);
-    const struct { const char* what; std::optional<std::string> file; } cases[] = {
-        {"missing", std::nullopt}, {"cut short", std::string(bytes.begin(), bytes.end())}};
+    const struct {
+        const char* what;
+        std::optional<std::string> file;
+    } cases[] = {{"missing", std::nullopt}, {"cut short", std::string(bytes.begin(), bytes.end())}};
     for (const auto& c : cases) {
         const z5test::GameFolderCopy folder({{"shaderSettings.bar", c.file}});
         ASSERT_TRUE(folder.Ok());

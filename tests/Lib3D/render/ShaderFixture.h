@@ -3,9 +3,8 @@
 // "shaderSettings.bar" of them, and a fresh Lib3D after Init3D and Init3DShaders for every test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <GLES/gl.h>
+#include <gtest/gtest.h>
 
 #include <bit>
 #include <map>

@@ -133,9 +133,13 @@ TEST_F(ShaderState, LightingObeysTheRecordAndTheSuppressedByte) {
     s.m_pMaterial->shininess = 200;  // more than OpenGL takes
     s.Set(*lib);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    const struct { GLenum what; ColorF value; } colours[] = {
-        {GL_AMBIENT, {0.2f, 0.2f, 0.2f, 1.0f}}, {GL_DIFFUSE, {1.0f, 0.0f, 0.0f, 1.0f}},
-        {GL_SPECULAR, {0.0f, 1.0f, 0.0f, 1.0f}}, {GL_EMISSION, {0.0f, 0.0f, 1.0f, 1.0f}}};
+    const struct {
+        GLenum what;
+        ColorF value;
+    } colours[] = {{GL_AMBIENT, {0.2f, 0.2f, 0.2f, 1.0f}},
+                   {GL_DIFFUSE, {1.0f, 0.0f, 0.0f, 1.0f}},
+                   {GL_SPECULAR, {0.0f, 1.0f, 0.0f, 1.0f}},
+                   {GL_EMISSION, {0.0f, 0.0f, 1.0f, 1.0f}}};
     for (GLenum face : {GL_FRONT, GL_BACK}) {
         for (const auto& c : colours) {
             GLfloat v[4] = {};
@@ -183,7 +187,10 @@ TEST_F(ShaderState, StagesSendOnlyWhatTheirCombinerUses) {
         {"replace", GL_COMBINE, GL_REPLACE, 1, {mode, {GL_COMBINE_RGB, GL_REPLACE}, alpha, src0, op0}},
         {"add", GL_COMBINE, GL_ADD, 0, {mode, {GL_COMBINE_RGB, GL_ADD}, alpha, src0, op0, src1, op1}},
         {"dot3 rgba", GL_COMBINE, GL_DOT3_RGBA, 0, {mode, {GL_COMBINE_RGB, GL_DOT3_RGBA}, src0, op0, src1, op1}},
-        {"interpolate", GL_COMBINE, GL_INTERPOLATE, 0,
+        {"interpolate",
+         GL_COMBINE,
+         GL_INTERPOLATE,
+         0,
          {mode, {GL_COMBINE_RGB, GL_INTERPOLATE}, alpha, src0, op0, src1, op1, src2, op2}},
     };
     for (const auto& c : cases) {
@@ -238,8 +245,9 @@ TEST_F(ShaderState, StageQueriesAnswerWithinTheStagesInUse) {
     s.m_stages[1].texMap = 3;
     s.m_stages[1].texCoord = 1;
     s.m_nStages = 2;
-    const struct { int stage, n, texMap, texCoord; } cases[] = {
-        {0, 2, 0, 0}, {1, 4, 3, 1}, {1, 2, 1, 1}, {1, 1, 0, -1}, {2, 3, 2, -1}, {-1, 2, 1, -1}};
+    const struct {
+        int stage, n, texMap, texCoord;
+    } cases[] = {{0, 2, 0, 0}, {1, 4, 3, 1}, {1, 2, 1, 1}, {1, 1, 0, -1}, {2, 3, 2, -1}, {-1, 2, 1, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(s.GetTexMap(c.stage, c.n), c.texMap) << c.stage << "," << c.n;
         EXPECT_EQ(s.GetTexCoord(c.stage, c.n), c.texCoord) << c.stage << "," << c.n;

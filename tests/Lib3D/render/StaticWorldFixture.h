@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "RenderFixture.h"
 #include "Lib3D/render/StaticWorld.h"
+#include "RenderFixture.h"
 #include "app/Shell.h"
 #include "ids/ShaderIds.h"
 
@@ -20,12 +20,12 @@ namespace sw {
 
 // Shader ids of the test file: every record draws vertex colours with blending and the depth test off, except
 // these.
-constexpr int k_ShaderPlain = SHADER_DEFAULT;             // 2
-constexpr int k_ShaderWorld = SHADER_WORLD_OPAQUE;        // 4
-constexpr int k_ShaderConstantColor = 5;                  // no vertex colours: the shader-wide tint, white
-constexpr int k_ShaderNever = 9;                          // depth test on, GL_NEVER: draws nothing
-constexpr int k_ShaderBlend = SHADER_PARTICLE_BLEND;      // 15: blends (source alpha, one minus source alpha)
-constexpr float k_Depth = -1000.0f;                       // where the quads lie in front of the camera
+constexpr int k_ShaderPlain = SHADER_DEFAULT;         // 2
+constexpr int k_ShaderWorld = SHADER_WORLD_OPAQUE;    // 4
+constexpr int k_ShaderConstantColor = 5;              // no vertex colours: the shader-wide tint, white
+constexpr int k_ShaderNever = 9;                      // depth test on, GL_NEVER: draws nothing
+constexpr int k_ShaderBlend = SHADER_PARTICLE_BLEND;  // 15: blends (source alpha, one minus source alpha)
+constexpr float k_Depth = -1000.0f;                   // where the quads lie in front of the camera
 
 // At depth 1000 the picture spans x ±466.3077 and y ±310.8718 (field of view 50° across its long side).
 inline float ViewX(float px, float depth = k_Depth) { return (px - 240.0f) / 240.0f * 466.3077f * -depth / 1000.0f; }
@@ -53,7 +53,7 @@ inline std::vector<uint8_t> ShaderFileBytes() {
         u8(0);                                    // no stage
         i32(id == k_ShaderNever ? 1 : 0);         // depth test
         i32(id == k_ShaderNever ? GL_NEVER : GL_LEQUAL);
-        i32(1);                                   // depth writes
+        i32(1);  // depth writes
         i32(GL_ALWAYS);
         i32(0);
         i32(id == k_ShaderBlend ? 1 : 0);
@@ -87,8 +87,7 @@ public:
     int cleared = 0;
 
     // A quad over the landscape rectangle (px, py, w, h) at a depth, as a group with that shader and texture.
-    void AddQuad(float px, float py, float w, float h, Rgba c, int shader, int16_t texture = 0,
-                 float depth = k_Depth) {
+    void AddQuad(float px, float py, float w, float h, Rgba c, int shader, int16_t texture = 0, float depth = k_Depth) {
         AddQuadAt({{ViewX(px, depth), ViewY(py, depth), depth, c},
                    {ViewX(px + w, depth), ViewY(py, depth), depth, c},
                    {ViewX(px + w, depth), ViewY(py + h, depth), depth, c},

@@ -2,9 +2,8 @@
 // renderer on the headless OpenGL ES context whose 2D batch the tests read back quad by quad before it flushes.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <GLES/gl.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <memory>

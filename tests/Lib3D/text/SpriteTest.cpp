@@ -47,16 +47,57 @@ TEST_F(Sprites, LoaderRefusesRecordsThatLeadNowhereOrLoop) {
     };
     std::vector<Case> cases;
     cases.push_back({"well formed", base(), 0});
-    cases.push_back({"no modules", [&] { SpriteRecord r = base(); r.modules.clear(); return r; }(), -1});
-    cases.push_back({"module 2 of 2", [&] { SpriteRecord r = base(); r.fmodules[1].index = 2; return r; }(), -14});
-    cases.push_back({"frame 2 of 2", [&] { SpriteRecord r = base(); r.fmodules[1] = {2, 0, 0, 0x10}; return r; }(),
+    cases.push_back({"no modules",
+                     [&] {
+                         SpriteRecord r = base();
+                         r.modules.clear();
+                         return r;
+                     }(),
+                     -1});
+    cases.push_back({"module 2 of 2",
+                     [&] {
+                         SpriteRecord r = base();
+                         r.fmodules[1].index = 2;
+                         return r;
+                     }(),
                      -14});
-    cases.push_back({"frame past the list", [&] { SpriteRecord r = base(); r.frames[1] = {2, 1}; return r; }(), -14});
-    cases.push_back({"aframe of frame 2", [&] { SpriteRecord r = base(); r.aframes[1].frame = 2; return r; }(), -14});
-    cases.push_back({"anim past the list", [&] { SpriteRecord r = base(); r.anims[0] = {2, 1}; return r; }(), -14});
+    cases.push_back({"frame 2 of 2",
+                     [&] {
+                         SpriteRecord r = base();
+                         r.fmodules[1] = {2, 0, 0, 0x10};
+                         return r;
+                     }(),
+                     -14});
+    cases.push_back({"frame past the list",
+                     [&] {
+                         SpriteRecord r = base();
+                         r.frames[1] = {2, 1};
+                         return r;
+                     }(),
+                     -14});
+    cases.push_back({"aframe of frame 2",
+                     [&] {
+                         SpriteRecord r = base();
+                         r.aframes[1].frame = 2;
+                         return r;
+                     }(),
+                     -14});
+    cases.push_back({"anim past the list",
+                     [&] {
+                         SpriteRecord r = base();
+                         r.anims[0] = {2, 1};
+                         return r;
+                     }(),
+                     -14});
     cases.push_back({"frame places itself",
-                     [&] { SpriteRecord r = base(); r.fmodules[1] = {1, 0, 0, 0x10}; return r; }(), -15});
-    cases.push_back({"0 -> 1 -> 0", [&] {
+                     [&] {
+                         SpriteRecord r = base();
+                         r.fmodules[1] = {1, 0, 0, 0x10};
+                         return r;
+                     }(),
+                     -15});
+    cases.push_back({"0 -> 1 -> 0",
+                     [&] {
                          SpriteRecord r = base();
                          r.fmodules = {{1, 0, 0, 0x10}, {0, 0, 0, 0x10}};
                          return r;
@@ -108,13 +149,11 @@ TEST_F(Sprites, FrameModulesLandWhereTheirOffsetsPutThemUnderEveryTransform) {
         int x, y, w, h;
         float topLeftU;  // the flips that reach the texture
     } cases[] = {
-        {0, 0, 105, 53, 16, 8, k_UL},
-        {1, 0, 79, 53, 16, 8, k_UR},  // 100 − 5, pulled back by the width
-        {2, 0, 105, 39, 16, 8, k_UL},  // 50 − 3 − 8
-        {3, 0, 79, 39, 16, 8, k_UR},
-        {4, 0, 103, 55, 8, 16, k_UL},  // the turn swaps the offsets: x + oy, y + ox
-        {5, 0, 103, 29, 8, 16, k_UL},  // 50 − 5 − 16
-        {6, 0, 89, 55, 8, 16, k_UL},   // 100 − 3 − 8
+        {0, 0, 105, 53, 16, 8, k_UL}, {1, 0, 79, 53, 16, 8, k_UR},   // 100 − 5, pulled back by the width
+        {2, 0, 105, 39, 16, 8, k_UL},                                // 50 − 3 − 8
+        {3, 0, 79, 39, 16, 8, k_UR},  {4, 0, 103, 55, 8, 16, k_UL},  // the turn swaps the offsets: x + oy, y + ox
+        {5, 0, 103, 29, 8, 16, k_UL},                                // 50 − 5 − 16
+        {6, 0, 89, 55, 8, 16, k_UL},                                 // 100 − 3 − 8
         {0, 1, 105, 53, 16, 8, k_UR},  // the record's own flip mirrors the texture, not the offsets
         {1, 1, 79, 53, 16, 8, k_UL},   // both flips cancel on the texture
     };
@@ -187,10 +226,9 @@ TEST_F(Sprites, FrameRectangleBoundsEveryModule) {
         int ox, oy;
         std::array<int, 4> rect;
     } cases[] = {
-        {0, 0, 0, {96, 47, 116, 57}},
-        {1, 0, 0, {84, 47, 104, 57}},  // dx = minX + width = 16
-        {2, 0, 0, {96, 43, 116, 53}},  // dy = minY + height = 7
-        {4, 0, 0, {97, 46, 117, 56}},  // dx = −minY, dy = −minX
+        {0, 0, 0, {96, 47, 116, 57}}, {1, 0, 0, {84, 47, 104, 57}},  // dx = minX + width = 16
+        {2, 0, 0, {96, 43, 116, 53}},                                // dy = minY + height = 7
+        {4, 0, 0, {97, 46, 117, 56}},                                // dx = −minY, dy = −minX
         {0, 2, 1, {94, 46, 114, 56}},
     };
     for (const auto& c : cases) {

@@ -23,7 +23,7 @@ TEST(Formatting, NumbersGroupByLanguage) {
         {1234567, 2, "1.234.567"},
         {1234567, 4, "1 234 567"},
         {1234567, 5, "1,234,567"},
-        {5000, 1, "5000"},     // languages 1 and 3 group only from 10000
+        {5000, 1, "5000"},  // languages 1 and 3 group only from 10000
         {9999, 3, "9999"},
         {12345, 1, "12 345"},
         {10000, 3, "10 000"},
@@ -70,8 +70,8 @@ TEST(Formatting, PreciseFractionAddsTheDigitsBelowTheLeadingOne) {
         unsigned ms;
         unsigned fraction;
     } cases[] = {
-        {0, 0}, {7, 7}, {10, 10}, {1234, 243}, {65040, 49}, {999999, 1004},
-        {4294967295u, 298},  // the digits below the leading 4 add up to 53: 295 + 3
+        {0, 0},      {7, 7},         {10, 10},           {1234, 243},
+        {65040, 49}, {999999, 1004}, {4294967295u, 298},  // the digits below the leading 4 add up to 53: 295 + 3
     };
     for (const auto& c : cases) EXPECT_EQ(services::PrecisionFraction(c.ms), c.fraction) << c.ms;
 }
@@ -176,9 +176,9 @@ TEST(Formatting, NamesShrinkBehindDots) {
     EXPECT_EQ(Shrunk("ABCDEFGHIJ", 60), "ABCDEFGHIJ");  // fits exactly
     EXPECT_EQ(Shrunk("ABCDEFGHIJ", 59), "ABCDEF...");
     EXPECT_EQ(Shrunk("ABCDEFGHIJ", 48), "ABCDE...");
-    EXPECT_EQ(Shrunk("ABCDEFGHIJ", 10), "...");        // nothing left before the dots
+    EXPECT_EQ(Shrunk("ABCDEFGHIJ", 10), "...");  // nothing left before the dots
     EXPECT_EQ(Shrunk("ABCD", 18), "...");
-    EXPECT_EQ(Shrunk("AB", 6), "..");                  // shorter than three: dots as long as the name
+    EXPECT_EQ(Shrunk("AB", 6), "..");  // shorter than three: dots as long as the name
     EXPECT_EQ(Shrunk("A", 0), ".");
     EXPECT_EQ(Shrunk("", 0), "");
     EXPECT_EQ(Shrunk("ABCDEFGHIJ", 100, 5), "ABCD");  // the copy keeps to the buffer

@@ -1,13 +1,12 @@
 // Game's services that keep state or read its tables: interpolation, career set-up, recorder flags, replay
 // events, music choice, orientation, and the car and scene tables.
-#include "app/GameServices.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "ServicesFixture.h"
+#include "app/GameServices.h"
 #include "app/GameStates.h"
 #include "config/GameTables.h"
 #include "core/Random.h"

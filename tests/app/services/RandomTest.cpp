@@ -1,10 +1,10 @@
 // The three generators: steps, ranges and the independence of their states. Expected states are worked out by
 // hand from state × 1664525 + 1013904223 (mod 2^32).
-#include "core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "core/Random.h"
 
 namespace {
 

@@ -17,8 +17,8 @@ struct CityContent {
     float extentZMetres = 0.0f;
     float centreXMetres = 0.0f;
     float centreZMetres = 0.0f;
-    int32_t driftTarget = 0;     // points
-    int32_t cashTarget = 0;      // dollars
+    int32_t driftTarget = 0;  // points
+    int32_t cashTarget = 0;   // dollars
     int32_t takedownTarget = 0;
     int32_t bustsLimit = 0;
 };

@@ -12,5 +12,5 @@ std::vector<int32_t> CompletionThresholds();  // levels 0-48
 std::vector<UnlockRecord> CompletionTree();
 std::vector<UnlockRecord> EventsWonTree();
 
-constexpr int k_RimsSets = 18;   // sets 1-18; set 0 is always open
-constexpr int k_Decals = 19;     // decals 0-18
+constexpr int k_RimsSets = 18;  // sets 1-18; set 0 is always open
+constexpr int k_Decals = 19;    // decals 0-18

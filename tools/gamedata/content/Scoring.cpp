@@ -6,9 +6,9 @@ namespace {
 
 // Money (dollars, paid by the race summary) and nitro (tank units, given at once) per event. The drift rows:
 // every drift step feeds the drift meter with its money value, so at 10 a step a four-second drift is worth the
-// 1000 points of the drift award, and a drift race's target a dozen to two dozen of them. The drift-end rows rise with the
-// drift's length; reaching one edge pays 200 (the car code doubles it), both edges 400, and every drift end a
-// base 100. Rows the car code never sends stay at zero.
+// 1000 points of the drift award, and a drift race's target a dozen to two dozen of them. The drift-end rows rise with
+// the drift's length; reaching one edge pays 200 (the car code doubles it), both edges 400, and every drift end a base
+// 100. Rows the car code never sends stay at zero.
 const std::array<PointEventValues, k_PointEventCount> k_EventValues = {{
     {150, 50},    //  0 near miss with an oncoming car
     {0, 0},       //  1 never sent
@@ -56,11 +56,8 @@ std::vector<int32_t> PlaceRewards() { return {5000, 3200, 2200, 1400, 900, 600, 
 // risky driving in a cash race.
 std::vector<MoneyOverride> MoneyOverrides() {
     return {
-        {RACE_TYPE_VIGILANTE, POINT_EVENT_TAKEDOWN, 1000},
-        {RACE_TYPE_ESCAPE, POINT_EVENT_COPS_ESCAPED, 2500},
-        {RACE_TYPE_CASH, POINT_EVENT_NEAR_MISS_ONCOMING, 300},
-        {RACE_TYPE_CASH, POINT_EVENT_CLOSE_OVERTAKE, 300},
-        {RACE_TYPE_CASH, POINT_EVENT_TRAFFIC_WRECK, 500},
-        {RACE_TYPE_CASH, POINT_EVENT_OBJECT_SMASHED, 60},
+        {RACE_TYPE_VIGILANTE, POINT_EVENT_TAKEDOWN, 1000},     {RACE_TYPE_ESCAPE, POINT_EVENT_COPS_ESCAPED, 2500},
+        {RACE_TYPE_CASH, POINT_EVENT_NEAR_MISS_ONCOMING, 300}, {RACE_TYPE_CASH, POINT_EVENT_CLOSE_OVERTAKE, 300},
+        {RACE_TYPE_CASH, POINT_EVENT_TRAFFIC_WRECK, 500},      {RACE_TYPE_CASH, POINT_EVENT_OBJECT_SMASHED, 60},
     };
 }

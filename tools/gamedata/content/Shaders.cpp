@@ -8,10 +8,10 @@ namespace {
 constexpr uint8_t k_CullNone = 0;
 constexpr uint8_t k_CullBack = 2;
 
-constexpr uint8_t k_CutoutAlpha = 128;         // texels at or below half alpha are dropped
-constexpr uint8_t k_PaintBodyWeight = 200;     // car paint: the body's share against the reflection, of 255
-constexpr uint8_t k_GlossBodyWeight = 160;     // glossier: more of the reflection
-constexpr uint8_t k_ReflectionAlpha = 77;      // 0.3, the reflections' start before the race fades them in
+constexpr uint8_t k_CutoutAlpha = 128;      // texels at or below half alpha are dropped
+constexpr uint8_t k_PaintBodyWeight = 200;  // car paint: the body's share against the reflection, of 255
+constexpr uint8_t k_GlossBodyWeight = 160;  // glossier: more of the reflection
+constexpr uint8_t k_ReflectionAlpha = 77;   // 0.3, the reflections' start before the race fades them in
 constexpr uint8_t k_MaterialShininess = 40;
 constexpr uint8_t k_MaterialBothFaces = 2;
 

@@ -42,7 +42,8 @@ struct AnimationRecord {
 };
 
 // The encoded record; false (after a line on standard error) for a record the game refuses: no frame, no
-// channel, more than four values a channel, a degree above 3, fewer controls than degree + 1, knots that do not fit or decrease.
+// channel, more than four values a channel, a degree above 3, fewer controls than degree + 1, knots that do not fit or
+// decrease.
 bool EncodeAnimation(const AnimationRecord& record, Bytes& out);
 
 // --- Channels -----------------------------------------------------------------------------------------------

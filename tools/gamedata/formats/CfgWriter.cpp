@@ -12,8 +12,11 @@ std::string WriteCfg(const std::vector<CfgLine>& lines) {
     std::string out;
     for (const CfgLine& line : lines) {
         switch (line.kind) {
-            case CfgLine::Kind::Comment: out += "// " + line.text; break;
-            case CfgLine::Kind::Blank: break;
+            case CfgLine::Kind::Comment:
+                out += "// " + line.text;
+                break;
+            case CfgLine::Kind::Blank:
+                break;
             case CfgLine::Kind::Setting:
                 out += line.text + " " + FormatCfgNumber(line.value);
                 if (line.trailingSpace) out += ' ';

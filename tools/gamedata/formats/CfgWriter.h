@@ -8,7 +8,7 @@
 struct CfgLine {
     enum class Kind { Setting, Comment, Blank };
     Kind kind = Kind::Setting;
-    std::string text{};          // the key word, or the comment without its slashes
+    std::string text{};  // the key word, or the comment without its slashes
     float value = 0.0f;
     bool trailingSpace = false;  // a blank after the number, as a hand-edited file has
 };

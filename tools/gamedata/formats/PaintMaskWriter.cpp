@@ -32,8 +32,7 @@ std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& zones, int32_t side) 
         for (int32_t x = 0; x < half; ++x) {
             std::array<uint8_t, 4> four{};
             for (int32_t k = 0; k < 4; ++k) {
-                four[static_cast<size_t>(k)] =
-                    zones[static_cast<size_t>((2 * y + k / 2) * side + 2 * x + k % 2)];
+                four[static_cast<size_t>(k)] = zones[static_cast<size_t>((2 * y + k / 2) * side + 2 * x + k % 2)];
             }
             uint8_t best = four[0];
             int32_t bestCount = 0;

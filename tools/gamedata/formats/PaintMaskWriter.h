@@ -11,7 +11,7 @@
 #include "formats/ByteWriter.h"
 
 struct PaintZones {
-    int32_t width = 0;   // pixels, a power of two; the texture is square
+    int32_t width = 0;           // pixels, a power of two; the texture is square
     std::vector<uint8_t> zones;  // width × width zone numbers (0, 1 or 2) in the texture's stored order
 };
 

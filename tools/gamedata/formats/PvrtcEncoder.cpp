@@ -74,8 +74,8 @@ class Picture {
 public:
     Picture(const uint8_t* rgba, int32_t w, int32_t h) : m_rgba(rgba), m_w(w), m_h(h) {}
     const uint8_t* At(int32_t x, int32_t y) const {
-        return m_rgba + (static_cast<size_t>(y % m_h) * static_cast<size_t>(m_w) + static_cast<size_t>(x % m_w)) *
-                            k_Channels;
+        return m_rgba +
+               (static_cast<size_t>(y % m_h) * static_cast<size_t>(m_w) + static_cast<size_t>(x % m_w)) * k_Channels;
     }
 
 private:
@@ -135,8 +135,8 @@ void Spread(const std::vector<BlockColours>& blocks, const Geometry& g, int32_t 
         return blocks[static_cast<size_t>(Wrap(cy, g.ny) * g.nx + Wrap(cx, g.nx))];
     };
     const BlockColours* corner[4] = {&at(bx, by), &at(bx + 1, by), &at(bx, by + 1), &at(bx + 1, by + 1)};
-    const int32_t weight[4] = {(g.blockW - fx) * (k_BlockHeight - fy), fx * (k_BlockHeight - fy),
-                               (g.blockW - fx) * fy, fx * fy};
+    const int32_t weight[4] = {(g.blockW - fx) * (k_BlockHeight - fy), fx * (k_BlockHeight - fy), (g.blockW - fx) * fy,
+                               fx * fy};
     const int32_t area = g.blockW * k_BlockHeight;
     Colour sumA{};
     Colour sumB{};
@@ -231,7 +231,8 @@ Bytes EncodePvrtcLevel(const uint8_t* rgba, int32_t w, int32_t h, PvrtcBits bits
     const Picture pic(rgba, w, h);
     std::vector<BlockColours> blocks(static_cast<size_t>(g.nx * g.ny));  // row by row
     for (int32_t by = 0; by < g.ny; ++by)
-        for (int32_t bx = 0; bx < g.nx; ++bx) blocks[static_cast<size_t>(by * g.nx + bx)] = ChooseColours(pic, g, bx, by);
+        for (int32_t bx = 0; bx < g.nx; ++bx)
+            blocks[static_cast<size_t>(by * g.nx + bx)] = ChooseColours(pic, g, bx, by);
 
     std::vector<uint8_t> stored(static_cast<size_t>(g.nx * g.ny * 8));
     for (int32_t by = 0; by < g.ny; ++by) {

@@ -43,8 +43,8 @@ void Record(ByteWriter& w, const ShaderFileRecord& r) {
     w.U8(r.vertexColors);
     OptionalColor(w, r.color);
     w.U8(static_cast<uint8_t>(r.stages.size()));
-    for (int32_t v : {r.depthTest, r.depthFunc, r.depthMask, r.alphaFunc, r.alphaRef, r.blendMode, r.blendSrc,
-                      r.blendDst})
+    for (int32_t v :
+         {r.depthTest, r.depthFunc, r.depthMask, r.alphaFunc, r.alphaRef, r.blendMode, r.blendSrc, r.blendDst})
         w.I32(v);
     w.U8(r.lighting);
     Material(w, r.material);

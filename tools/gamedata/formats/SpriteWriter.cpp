@@ -13,9 +13,7 @@ constexpr int k_IndexHighShift = 6;  // index bits 8-9 go to flag bits 6-7
 constexpr uint8_t k_TransformMask = 0x0f;
 constexpr int k_FrameTailBytes = 4;
 
-bool FitsI16(int v) {
-    return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
-}
+bool FitsI16(int v) { return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max(); }
 
 uint8_t IndexFlags(int index, uint8_t transform) {
     return static_cast<uint8_t>((transform & k_TransformMask) | ((index >> k_IndexLowBits) << k_IndexHighShift));
@@ -30,7 +28,8 @@ bool CheckSheet(const SpriteSheet& s, int id) {
     const int modules = static_cast<int>(s.modules.size());
     const int frames = static_cast<int>(s.frames.size());
     if (modules == 0) return Refuse(id, "no module", 0);
-    if (modules > k_SpriteMaxIndex + 1 || frames > k_SpriteMaxIndex + 1) return Refuse(id, "too many modules or frames", 0);
+    if (modules > k_SpriteMaxIndex + 1 || frames > k_SpriteMaxIndex + 1)
+        return Refuse(id, "too many modules or frames", 0);
     for (int m = 0; m < modules; ++m) {
         const SpriteModuleRect& r = s.modules[static_cast<size_t>(m)];
         if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || !FitsI16(r.x + r.w) || !FitsI16(r.y + r.h))
@@ -48,7 +47,8 @@ bool CheckSheet(const SpriteSheet& s, int id) {
     }
     for (size_t a = 0; a < s.anims.size(); ++a) {
         const SpriteAnimDef& anim = s.anims[a];
-        if (anim.steps.size() > static_cast<size_t>(k_SpriteMaxParts)) return Refuse(id, "animation steps", static_cast<int>(a));
+        if (anim.steps.size() > static_cast<size_t>(k_SpriteMaxParts))
+            return Refuse(id, "animation steps", static_cast<int>(a));
         for (const SpriteStep& st : anim.steps) {
             if (st.frame < 0 || st.frame >= frames) return Refuse(id, "animation frame", static_cast<int>(a));
             if (st.ticks < 0 || st.ticks > std::numeric_limits<uint8_t>::max() || !FitsI16(st.ox) || !FitsI16(st.oy))
@@ -161,7 +161,8 @@ bool WriteSpriteRecord(const SpriteSheet& s, int spriteId, Bytes& out) {
 
 bool WriteSpritePack(const std::vector<Bytes>& records, Bytes& out) {
     if (records.empty() || records.size() > static_cast<size_t>(k_SpritePackMaxSprites)) {
-        std::fprintf(stderr, "sprite pack: %zu sprites, a pack holds 1 to %d\n", records.size(), k_SpritePackMaxSprites);
+        std::fprintf(stderr, "sprite pack: %zu sprites, a pack holds 1 to %d\n", records.size(),
+                     k_SpritePackMaxSprites);
         return false;
     }
     BarTable table(BarKind::Narrow);

@@ -49,7 +49,7 @@ struct SpriteFrameDef {
 
 struct SpriteStep {
     int frame = 0;
-    int ticks = 1;          // 40 ms each
+    int ticks = 1;  // 40 ms each
     int ox = 0, oy = 0;
     uint8_t transform = 0;
 };

@@ -19,10 +19,10 @@
 
 struct TextureImage {
     uint16_t id = 0;
-    int width = 0;                            // pixels, a power of two up to k_TexMaxSide
+    int width = 0;  // pixels, a power of two up to k_TexMaxSide
     int height = 0;
     int32_t format = TEX_FORMAT_RGBA8888;
-    Bytes payload{};                          // RGBA rows bottom-up; the PVR bytes; nothing for NONE
+    Bytes payload{};  // RGBA rows bottom-up; the PVR bytes; nothing for NONE
 };
 
 // Top-down RGBA rows (as pictures are drawn) turned into the bottom-up rows an entry stores.

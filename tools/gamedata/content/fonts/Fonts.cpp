@@ -40,8 +40,8 @@ const FontStyle k_Fonts[] = {
     {k_FontWideSmall, Face::Wide, 12, k_GlyphGrey, true},
 };
 
-constexpr int k_Pad = 1;             // room for the outline on every side of a glyph
-constexpr double k_OutlineWidth = 2; // stroked on the outline of the path: one pixel outside
+constexpr int k_Pad = 1;              // room for the outline on every side of a glyph
+constexpr double k_OutlineWidth = 2;  // stroked on the outline of the path: one pixel outside
 constexpr uint16_t k_NoCode = 0xffff;
 
 const FontStyle* StyleOf(int id) {

@@ -8,8 +8,8 @@ namespace music {
 
 namespace {
 
-constexpr double k_Step = 0.25;        // beats
-constexpr double k_Legato = 0.92;      // of a note's steps that it sounds
+constexpr double k_Step = 0.25;    // beats
+constexpr double k_Legato = 0.92;  // of a note's steps that it sounds
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -63,8 +63,10 @@ std::vector<MelodyNote> Walk(const std::vector<int>& chords, std::string_view rh
         if (StepAt(rhythm, s) != 'x') continue;
         const std::vector<int> chord =
             ChordDegrees(chords[static_cast<size_t>(s / k_StepsPerBar) % chords.size()], false);
-        if (s % 4 == 0) degree = NearestChordTone(degree + dice.Below(3) - 1, chord, low, high);
-        else degree += k_Moves[dice.Below(9)];
+        if (s % 4 == 0)
+            degree = NearestChordTone(degree + dice.Below(3) - 1, chord, low, high);
+        else
+            degree += k_Moves[dice.Below(9)];
         if (degree < low) degree = low + (low - degree);
         if (degree > high) degree = high - (degree - high);
         notes.push_back(MelodyNote{s, HeldSteps(rhythm, s, to), std::clamp(degree, low, high)});
@@ -91,11 +93,20 @@ void AddBassBar(Part& bass, const Key& key, int chordDegree, const char* steps, 
     for (int s = 0; s < k_StepsPerBar; ++s) {
         int pitch = 0;
         switch (StepAt(text, s)) {
-            case 'R': pitch = root; break;
-            case 'O': pitch = root + 12; break;
-            case 'F': pitch = key.Pitch(chordDegree + 4) + 12 * octave; break;
-            case 'T': pitch = key.Pitch(chordDegree + 2) + 12 * octave; break;
-            default: continue;
+            case 'R':
+                pitch = root;
+                break;
+            case 'O':
+                pitch = root + 12;
+                break;
+            case 'F':
+                pitch = key.Pitch(chordDegree + 4) + 12 * octave;
+                break;
+            case 'T':
+                pitch = key.Pitch(chordDegree + 2) + 12 * octave;
+                break;
+            default:
+                continue;
         }
         const int held = HeldSteps(text, s, k_StepsPerBar);
         bass.notes.push_back(Note{bar * 4.0 + s * k_Step, held * k_Step * k_Legato, pitch, s % 4 ? 0.8f : 1.0f});

@@ -15,13 +15,20 @@ constexpr double k_QuietLoudness = 0.32;
 
 music::Song SongOf(int id) {
     switch (id) {
-        case MUSIC_STING: return Sting();
-        case MUSIC_MENU: return TitleTheme();
-        case MUSIC_QUIET_LOOP: return QuietLoop();
-        case MUSIC_RACE_WON: return RaceWonFanfare();
-        case MUSIC_SUMMARY_A: return SummaryTheme(false);
-        case MUSIC_SUMMARY: return SummaryTheme(true);
-        default: return RaceTrack(id - MUSIC_RACE_FIRST);
+        case MUSIC_STING:
+            return Sting();
+        case MUSIC_MENU:
+            return TitleTheme();
+        case MUSIC_QUIET_LOOP:
+            return QuietLoop();
+        case MUSIC_RACE_WON:
+            return RaceWonFanfare();
+        case MUSIC_SUMMARY_A:
+            return SummaryTheme(false);
+        case MUSIC_SUMMARY:
+            return SummaryTheme(true);
+        default:
+            return RaceTrack(id - MUSIC_RACE_FIRST);
     }
 }
 

@@ -78,9 +78,9 @@ music::Song RaceWonFanfare() {
     Part bass{Voice::Bass, 0.55f}, kick{Voice::Kick, 1.0f}, snare{Voice::Snare, 0.45f}, crash{Voice::Crash, 0.28f};
     // degrees of C major from C4: G3 C4 E4 | G4 — | E4 G4 A4 B4 | C5 held
     const std::vector<Note> call = {
-        {0.0, 0.4, key.Pitch(-3)}, {0.5, 0.4, key.Pitch(0)}, {1.0, 0.4, key.Pitch(2)}, {1.5, 2.3, key.Pitch(4)},
-        {4.0, 0.4, key.Pitch(2)}, {4.5, 0.4, key.Pitch(4)}, {5.0, 0.4, key.Pitch(5)}, {5.5, 0.4, key.Pitch(6)},
-        {6.0, 1.8, key.Pitch(7)}, {8.0, 0.9, key.Pitch(5)}, {9.0, 0.9, key.Pitch(6)}, {10.0, 0.4, key.Pitch(7)},
+        {0.0, 0.4, key.Pitch(-3)}, {0.5, 0.4, key.Pitch(0)},  {1.0, 0.4, key.Pitch(2)},  {1.5, 2.3, key.Pitch(4)},
+        {4.0, 0.4, key.Pitch(2)},  {4.5, 0.4, key.Pitch(4)},  {5.0, 0.4, key.Pitch(5)},  {5.5, 0.4, key.Pitch(6)},
+        {6.0, 1.8, key.Pitch(7)},  {8.0, 0.9, key.Pitch(5)},  {9.0, 0.9, key.Pitch(6)},  {10.0, 0.4, key.Pitch(7)},
         {10.5, 0.4, key.Pitch(8)}, {11.0, 0.9, key.Pitch(9)}, {12.0, 5.5, key.Pitch(7)},
     };
     music::AddPhrase(lead, call, 0);

@@ -251,10 +251,10 @@ struct Section {
     int firstBar = 0;
     int bars = 0;
     bool kick = false, snare = false, hats = false, openHats = false, bass = false, arp = false, pad = false;
-    int lead = 0;          // 0 none, 1 the first lead, 2 the second (an octave up)
-    bool fill = false;     // a snare fill and a riser on its last bar
-    bool crash = false;    // a crash on its first bar
-    bool heldBass = false; // long roots, for the break
+    int lead = 0;           // 0 none, 1 the first lead, 2 the second (an octave up)
+    bool fill = false;      // a snare fill and a riser on its last bar
+    bool crash = false;     // a crash on its first bar
+    bool heldBass = false;  // long roots, for the break
 };
 
 constexpr Section k_Arrangement[] = {

@@ -14,16 +14,16 @@ constexpr double k_BeatsPerStep = double(k_BeatsPerBar) / k_StepsPerBar;
 constexpr float k_SoftHit = 0.55f;
 constexpr double k_StepLength = 0.5 * k_BeatsPerStep;  // a drum hit's nominal length; its sound rings on
 
-constexpr double k_EchoBeats = 0.75;     // three sixteenths
+constexpr double k_EchoBeats = 0.75;  // three sixteenths
 constexpr double k_EchoFeedback = 0.38;
 constexpr double k_EchoReturn = 0.55;
-constexpr double k_EchoDamping = 0.35;   // one-pole low-pass in the loop: each repeat a little darker
+constexpr double k_EchoDamping = 0.35;  // one-pole low-pass in the loop: each repeat a little darker
 
-constexpr double k_DuckAttack = 0.004;   // seconds
+constexpr double k_DuckAttack = 0.004;  // seconds
 constexpr double k_DuckRelease = 0.12;
 
 constexpr double k_FadeSeconds = 0.25;
-constexpr double k_Peak = 0.89;          // about −1 dB
+constexpr double k_Peak = 0.89;  // about −1 dB
 constexpr double k_Int16Max = 32767.0;
 
 struct Stereo {
@@ -104,7 +104,8 @@ void FadeOut(Stereo& bus, int sampleRate) {
 
 std::vector<int16_t> ToInt16(const Stereo& bus, double loudness) {
     double peak = 1e-9;
-    for (size_t i = 0; i < bus.left.size(); ++i) peak = std::max({peak, std::fabs(bus.left[i]), std::fabs(bus.right[i])});
+    for (size_t i = 0; i < bus.left.size(); ++i)
+        peak = std::max({peak, std::fabs(bus.left[i]), std::fabs(bus.right[i])});
     const double scale = k_Peak * std::clamp(loudness, 0.0, 1.0) * k_Int16Max / peak;
     std::vector<int16_t> out(bus.left.size() * 2);
     for (size_t i = 0; i < bus.left.size(); ++i) {

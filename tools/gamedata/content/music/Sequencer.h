@@ -9,27 +9,27 @@
 namespace music {
 
 enum class Voice {
-    Kick,       // drums: pitch is ignored
+    Kick,  // drums: pitch is ignored
     Snare,
     Clap,
     ClosedHat,
     OpenHat,
     Crash,
-    Riser,      // a noise sweep over the note's length
-    Bass,       // pitched: MIDI note numbers, 69 = A 440 Hz
-    Pluck,      // short bright notes, for arpeggios
+    Riser,  // a noise sweep over the note's length
+    Bass,   // pitched: MIDI note numbers, 69 = A 440 Hz
+    Pluck,  // short bright notes, for arpeggios
     Lead,
-    Pad,        // slow chords
-    Tom,        // a tuned drum: pitch sets its note
-    Square,     // a hollow, reedy lead, two detuned pulse waves
-    Bell,       // a struck bell: bright at first, ringing on after the note
+    Pad,     // slow chords
+    Tom,     // a tuned drum: pitch sets its note
+    Square,  // a hollow, reedy lead, two detuned pulse waves
+    Bell,    // a struck bell: bright at first, ringing on after the note
 };
 
 struct Note {
-    double beat = 0.0;       // start, in beats from the start of the song (or of the bar, in a phrase)
-    double length = 0.25;    // beats
+    double beat = 0.0;     // start, in beats from the start of the song (or of the bar, in a phrase)
+    double length = 0.25;  // beats
     int pitch = 60;
-    float velocity = 1.0f;   // 0-1
+    float velocity = 1.0f;  // 0-1
 };
 
 struct Part {

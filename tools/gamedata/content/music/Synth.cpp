@@ -66,15 +66,17 @@ private:
 
 // Attack, decay to a sustain level, held for the note's length, then released.
 struct Envelope {
-    double attack = 0.005;   // seconds
+    double attack = 0.005;  // seconds
     double decay = 0.1;
     double sustain = 1.0;
     double release = 0.05;
 
     double At(double t, double held) const {
         double level = 0.0;
-        if (t < attack) level = t / attack;
-        else level = sustain + (1.0 - sustain) * std::exp(-(t - attack) / decay);
+        if (t < attack)
+            level = t / attack;
+        else
+            level = sustain + (1.0 - sustain) * std::exp(-(t - attack) / decay);
         if (t <= held) return level;
         const double atRelease = At(held, held);
         return atRelease * std::exp(-(t - held) / release * 4.0);
@@ -109,8 +111,8 @@ std::vector<float> Snare(int sr, Noise& noise) {
     Filter hp;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / sr;
-        const double tone = 0.55 * low.Step(185.0, sr) * std::exp(-t / 0.055) +
-                            0.25 * high.Step(330.0, sr) * std::exp(-t / 0.035);
+        const double tone =
+            0.55 * low.Step(185.0, sr) * std::exp(-t / 0.055) + 0.25 * high.Step(330.0, sr) * std::exp(-t / 0.035);
         const double rattle = hp.Step(noise.Next(), 1800.0, 0.7, sr).high * std::exp(-t / 0.10);
         out[i] = float(tone + 0.8 * rattle);
     }
@@ -305,20 +307,48 @@ std::vector<float> RenderNote(Voice voice, const Note& note, double secondsPerBe
     const double hz = PitchToHz(note.pitch);
     std::vector<float> out;
     switch (voice) {
-        case Voice::Kick: out = Kick(sampleRate, noise); break;
-        case Voice::Snare: out = Snare(sampleRate, noise); break;
-        case Voice::Clap: out = Clap(sampleRate, noise); break;
-        case Voice::ClosedHat: out = Metal(sampleRate, noise, 0.09, 0.022, 7000.0); break;
-        case Voice::OpenHat: out = Metal(sampleRate, noise, 0.45, 0.16, 6500.0); break;
-        case Voice::Crash: out = Metal(sampleRate, noise, 2.2, 0.65, 4500.0); break;
-        case Voice::Riser: out = Riser(sampleRate, noise, held); break;
-        case Voice::Bass: out = Bass(sampleRate, hz, held); break;
-        case Voice::Pluck: out = Pluck(sampleRate, hz, held); break;
-        case Voice::Lead: out = Lead(sampleRate, hz, held); break;
-        case Voice::Pad: out = Pad(sampleRate, hz, held); break;
-        case Voice::Tom: out = Tom(sampleRate, hz, noise); break;
-        case Voice::Square: out = Square(sampleRate, hz, held); break;
-        case Voice::Bell: out = Bell(sampleRate, hz, held); break;
+        case Voice::Kick:
+            out = Kick(sampleRate, noise);
+            break;
+        case Voice::Snare:
+            out = Snare(sampleRate, noise);
+            break;
+        case Voice::Clap:
+            out = Clap(sampleRate, noise);
+            break;
+        case Voice::ClosedHat:
+            out = Metal(sampleRate, noise, 0.09, 0.022, 7000.0);
+            break;
+        case Voice::OpenHat:
+            out = Metal(sampleRate, noise, 0.45, 0.16, 6500.0);
+            break;
+        case Voice::Crash:
+            out = Metal(sampleRate, noise, 2.2, 0.65, 4500.0);
+            break;
+        case Voice::Riser:
+            out = Riser(sampleRate, noise, held);
+            break;
+        case Voice::Bass:
+            out = Bass(sampleRate, hz, held);
+            break;
+        case Voice::Pluck:
+            out = Pluck(sampleRate, hz, held);
+            break;
+        case Voice::Lead:
+            out = Lead(sampleRate, hz, held);
+            break;
+        case Voice::Pad:
+            out = Pad(sampleRate, hz, held);
+            break;
+        case Voice::Tom:
+            out = Tom(sampleRate, hz, noise);
+            break;
+        case Voice::Square:
+            out = Square(sampleRate, hz, held);
+            break;
+        case Voice::Bell:
+            out = Bell(sampleRate, hz, held);
+            break;
     }
     for (float& s : out) s *= note.velocity;
     return out;

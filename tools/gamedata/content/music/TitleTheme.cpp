@@ -38,15 +38,16 @@ void AddBassBar(Part& bass, int bar, int root, int beatsFrom = 0, int beats = 4)
 void AddArpeggioBar(Part& pluck, int bar, const std::array<int, 4>& tones) {
     constexpr int k_Order[16] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 3, 2, 1};
     for (int s = 0; s < 16; ++s)
-        pluck.notes.push_back(Note{bar * 4.0 + s * 0.25, 0.2, tones[static_cast<size_t>(k_Order[s])], s % 4 ? 0.7f : 1.0f});
+        pluck.notes.push_back(
+            Note{bar * 4.0 + s * 0.25, 0.2, tones[static_cast<size_t>(k_Order[s])], s % 4 ? 0.7f : 1.0f});
 }
 
 // The hook: four bars over Am – F – C – G.
 const std::vector<Note> k_Hook = {
-    {0.0, 0.7, 69},  {0.75, 0.7, 72}, {1.5, 0.45, 76}, {2.0, 0.45, 74}, {2.5, 0.45, 72}, {3.0, 0.9, 76},
-    {4.0, 0.7, 77},  {4.75, 0.7, 76}, {5.5, 0.45, 72}, {6.0, 1.4, 69},  {7.5, 0.45, 72},
-    {8.0, 0.7, 79},  {8.75, 0.7, 76}, {9.5, 0.45, 72}, {10.0, 0.45, 74}, {10.5, 0.45, 76}, {11.0, 0.9, 79},
-    {12.0, 0.7, 74}, {12.75, 0.7, 71}, {13.5, 0.45, 67}, {14.0, 0.45, 69}, {14.5, 0.45, 71}, {15.0, 0.9, 74},
+    {0.0, 0.7, 69},   {0.75, 0.7, 72},  {1.5, 0.45, 76},  {2.0, 0.45, 74},  {2.5, 0.45, 72}, {3.0, 0.9, 76},
+    {4.0, 0.7, 77},   {4.75, 0.7, 76},  {5.5, 0.45, 72},  {6.0, 1.4, 69},   {7.5, 0.45, 72}, {8.0, 0.7, 79},
+    {8.75, 0.7, 76},  {9.5, 0.45, 72},  {10.0, 0.45, 74}, {10.5, 0.45, 76}, {11.0, 0.9, 79}, {12.0, 0.7, 74},
+    {12.75, 0.7, 71}, {13.5, 0.45, 67}, {14.0, 0.45, 69}, {14.5, 0.45, 71}, {15.0, 0.9, 74},
 };
 
 // The run up into the last chord, over F then G.
@@ -81,11 +82,12 @@ void AddDrums(music::Song& song) {
     AddSteps(openHat, "..............x.", k_TitleHookBar, 4);
 
     Part crash = Drums(Voice::Crash, 0.22f, -0.2f);
-    for (int bar : {k_TitleGrooveBar, k_TitleHookBar, k_TitleHitBar}) crash.notes.push_back(Note{bar * 4.0, 0.5, k_CrashPitch});
+    for (int bar : {k_TitleGrooveBar, k_TitleHookBar, k_TitleHitBar})
+        crash.notes.push_back(Note{bar * 4.0, 0.5, k_CrashPitch});
 
     Part riser = Drums(Voice::Riser, 0.35f);
     riser.notes.push_back(Note{k_TitleIntroBar * 4.0, 4.0, k_CrashPitch});
-    riser.notes.push_back(Note{(k_TitleBuildBar) * 4.0, 4.0, k_CrashPitch, 0.7f});
+    riser.notes.push_back(Note{(k_TitleBuildBar)*4.0, 4.0, k_CrashPitch, 0.7f});
 
     for (Part* p : {&kick, &snare, &clap, &hats, &openHat, &crash, &riser}) song.parts.push_back(std::move(*p));
 }

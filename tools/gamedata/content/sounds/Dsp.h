@@ -32,10 +32,10 @@ double SecondsAt(size_t frame);
 class Random {
 public:
     explicit Random(uint32_t seed) : m_state(seed ? seed : 0x9e3779b9u) {}
-    double Uniform();            // −1 … 1
-    double Unit();               // 0 … 1
-    double Gauss();              // about normal, mean 0, spread 1
-    int Below(int n);            // 0 … n − 1
+    double Uniform();  // −1 … 1
+    double Unit();     // 0 … 1
+    double Gauss();    // about normal, mean 0, spread 1
+    int Below(int n);  // 0 … n − 1
 
 private:
     uint32_t Next();

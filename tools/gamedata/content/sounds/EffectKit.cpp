@@ -17,7 +17,8 @@ Signal Modes(const std::vector<Mode>& modes, double seconds, double attack) {
 }
 
 Signal Blip(double hz, double seconds, double decay) {
-    Signal tone = Sweep(Frames(seconds), [&](double) { return hz; }, [](double ph) { return SoftSquare(ph, 1.6); });
+    Signal tone = Sweep(
+        Frames(seconds), [&](double) { return hz; }, [](double ph) { return SoftSquare(ph, 1.6); });
     for (size_t i = 0; i < tone.size(); ++i) tone[i] *= AttackDecay(SecondsAt(i), 0.003, decay);
     return tone;
 }

@@ -30,10 +30,22 @@ void FadeEnd(Stereo& s) {
     }
 }
 
-template <int N> Stereo NitroLevel() { return NitroBurn(N); }
-template <int N> Stereo WreckVariant() { return Wreck(N); }
-template <int N> Stereo ImpactVariant() { return Impact(N); }
-template <int N> Stereo WhooshVariant() { return Whoosh(N); }
+template <int N>
+Stereo NitroLevel() {
+    return NitroBurn(N);
+}
+template <int N>
+Stereo WreckVariant() {
+    return Wreck(N);
+}
+template <int N>
+Stereo ImpactVariant() {
+    return Impact(N);
+}
+template <int N>
+Stereo WhooshVariant() {
+    return Whoosh(N);
+}
 Stereo SmallNitro() { return PickupNitro(false); }
 Stereo BigNitro() { return PickupNitro(true); }
 Stereo TokenA() { return PickupToken(false); }

@@ -12,7 +12,8 @@ namespace {
 
 // The low thump of a heavy blow.
 Signal Boom(double hz, double decay, double seconds) {
-    Signal out = Sweep(Frames(seconds), [&](double t) { return hz * (1.0 + 0.8 * std::exp(-t / 0.04)); }, SineWave);
+    Signal out = Sweep(
+        Frames(seconds), [&](double t) { return hz * (1.0 + 0.8 * std::exp(-t / 0.04)); }, SineWave);
     for (size_t i = 0; i < out.size(); ++i) out[i] *= AttackDecay(SecondsAt(i), 0.002, decay);
     return out;
 }
@@ -31,8 +32,11 @@ void AddDebris(Stereo& out, int pieces, double from, double to, double fromHz, d
 
 // Struck metal: inharmonic partials, the spread and decay set by the size of the piece.
 std::vector<Mode> MetalModes(double baseHz, double decay) {
-    return {{baseHz, decay, 1.0},          {baseHz * 2.39, decay * 0.8, 0.7}, {baseHz * 4.1, decay * 0.6, 0.5},
-            {baseHz * 5.9, decay * 0.45, 0.35}, {baseHz * 8.55, decay * 0.3, 0.2}};
+    return {{baseHz, decay, 1.0},
+            {baseHz * 2.39, decay * 0.8, 0.7},
+            {baseHz * 4.1, decay * 0.6, 0.5},
+            {baseHz * 5.9, decay * 0.45, 0.35},
+            {baseHz * 8.55, decay * 0.3, 0.2}};
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ Stereo MenuRefused() {
     Signal out(Frames(0.2), 0.0);
     for (double at : {0.0, 0.1}) {
         Svf lp;
-        Signal buzz = Sweep(Frames(0.07), [](double) { return 220.0; }, [](double ph) { return SoftSquare(ph, 2.0); });
+        Signal buzz = Sweep(
+            Frames(0.07), [](double) { return 220.0; }, [](double ph) { return SoftSquare(ph, 2.0); });
         for (size_t i = 0; i < buzz.size(); ++i)
             buzz[i] = lp.Step(buzz[i], 1200.0, 0.7).low * AttackDecay(SecondsAt(i), 0.004, 0.03);
         AddInto(out, buzz, Frames(at));

@@ -47,7 +47,8 @@ Stereo NitroRefused() {
     Signal out(Frames(0.34), 0.0);
     for (auto [at, hz] : {std::pair{0.0, 185.0}, std::pair{0.13, 150.0}}) {
         Svf lp;
-        Signal buzz = Sweep(Frames(0.11), [&](double) { return hz; }, [](double ph) { return SoftSquare(ph, 2.5); });
+        Signal buzz = Sweep(
+            Frames(0.11), [&](double) { return hz; }, [](double ph) { return SoftSquare(ph, 2.5); });
         for (size_t i = 0; i < buzz.size(); ++i)
             buzz[i] = lp.Step(buzz[i], 900.0, 0.7).low * AttackDecay(SecondsAt(i), 0.004, 0.05);
         AddInto(out, buzz, Frames(at));
@@ -61,7 +62,8 @@ Stereo NitroBurn(int level) {
     const double seconds = 1.2 + 0.4 * l;
     const double topHz = 1400.0 + 700.0 * l;
     Random left(0x11700u + unsigned(l)), right(0x11780u + unsigned(l));
-    Signal thump = Sweep(Frames(0.35), [](double t) { return 45.0 + 40.0 * std::exp(-t / 0.05); }, SineWave);
+    Signal thump = Sweep(
+        Frames(0.35), [](double t) { return 45.0 + 40.0 * std::exp(-t / 0.05); }, SineWave);
     for (size_t i = 0; i < thump.size(); ++i) thump[i] *= AttackDecay(SecondsAt(i), 0.004, 0.12);
     Stereo out = Wide(Roar(seconds, topHz, left), Roar(seconds, topHz, right));
     const double roarLevel = std::max(Peak(out.left), Peak(out.right));
@@ -94,8 +96,8 @@ Stereo NitroTail() {
 
 Stereo PickupNitro(bool big) {
     Random random(big ? 121 : 120);
-    const std::vector<double> notes = big ? std::vector<double>{659.3, 830.6, 987.8, 1318.5, 1661.2}
-                                          : std::vector<double>{1318.5, 1661.2, 1975.5};
+    const std::vector<double> notes =
+        big ? std::vector<double>{659.3, 830.6, 987.8, 1318.5, 1661.2} : std::vector<double>{1318.5, 1661.2, 1975.5};
     const double step = big ? 0.06 : 0.05;
     const double seconds = big ? 0.85 : 0.45;
     Signal out(Frames(seconds), 0.0);
@@ -104,7 +106,8 @@ Stereo PickupNitro(bool big) {
                 Frames(step * double(n)), 0.5);
     AddInto(out, Swish(seconds * 0.7, big ? 900.0 : 2000.0, big ? 7000.0 : 6500.0, random), 0, big ? 0.5 : 0.35);
     if (big) {
-        Signal whoomp = Sweep(Frames(0.3), [](double t) { return 70.0 + 60.0 * (1.0 - t / 0.3); }, SineWave);
+        Signal whoomp = Sweep(
+            Frames(0.3), [](double t) { return 70.0 + 60.0 * (1.0 - t / 0.3); }, SineWave);
         for (size_t i = 0; i < whoomp.size(); ++i) whoomp[i] *= AttackDecay(SecondsAt(i), 0.01, 0.1);
         AddInto(out, whoomp, 0, 0.6);
     }

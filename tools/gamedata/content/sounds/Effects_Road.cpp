@@ -38,7 +38,8 @@ Signal RoadRumble(size_t frames, double hz, Random& random) {
 
 Stereo BrakeScreech() {
     Random random(125);
-    Signal s = Squeal(1.0, [](double t) { return 1900.0 - 500.0 * t; }, random);
+    Signal s = Squeal(
+        1.0, [](double t) { return 1900.0 - 500.0 * t; }, random);
     Shape(s, 0.04, 0.25);
     return Place(s);
 }
@@ -103,7 +104,8 @@ Stereo KerbAsphaltLoop() {
 
 Stereo Landing() {
     Random random(130);
-    Signal out = Sweep(Frames(0.7), [](double t) { return 40.0 + 25.0 * std::exp(-t / 0.06); }, SineWave);
+    Signal out = Sweep(
+        Frames(0.7), [](double t) { return 40.0 + 25.0 * std::exp(-t / 0.06); }, SineWave);
     for (size_t i = 0; i < out.size(); ++i) out[i] *= AttackDecay(SecondsAt(i), 0.003, 0.16);
     AddInto(out, Burst(0.3, 0.07, 900.0, 200.0, random), 0, 0.7);
     AddInto(out, Modes({{220.0, 0.06, 0.5}, {530.0, 0.04, 0.35}, {1240.0, 0.02, 0.2}}, 0.3),
@@ -114,7 +116,8 @@ Stereo Landing() {
 
 Stereo LaunchWheelspin() {
     Random random(131);
-    Signal s = Squeal(1.3, [](double t) { return 1200.0 + 600.0 * Smooth(t, 0.0, 0.9); }, random);
+    Signal s = Squeal(
+        1.3, [](double t) { return 1200.0 + 600.0 * Smooth(t, 0.0, 0.9); }, random);
     Svf lp;
     const Signal roar = Filtered(WhiteNoise(s.size(), random), [&](double x) { return lp.Step(x, 700.0, 0.7).low; });
     AddInto(s, roar, 0, 1.2);

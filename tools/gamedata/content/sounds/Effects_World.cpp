@@ -165,7 +165,8 @@ Stereo FountainLoop() {
         Multiply(s, 0.5 / std::max(1e-9, Peak(s)));
         for (int drop = 0; drop < 35; ++drop) {
             const double hz = 1200.0 + 1800.0 * random.Unit();
-            Signal plink = Sweep(Frames(0.05), [&](double t) { return hz * (1.0 + 8.0 * t); }, SineWave);
+            Signal plink = Sweep(
+                Frames(0.05), [&](double t) { return hz * (1.0 + 8.0 * t); }, SineWave);
             for (size_t i = 0; i < plink.size(); ++i) plink[i] *= AttackDecay(SecondsAt(i), 0.001, 0.012);
             AddWrapped(s, plink, static_cast<size_t>(random.Unit() * double(frames)), 0.25 + 0.35 * random.Unit());
         }
@@ -179,8 +180,9 @@ Stereo CraneMotorLoop() {
     Random random(153);
     const size_t frames = Frames(1.5);
     const double humHz = LoopHz(100.0, frames);
-    Signal hum = Sweep(frames, [&](double) { return humHz; },
-                       [](double ph) { return SineWave(ph) + 0.5 * SineWave(2.0 * ph) + 0.3 * SineWave(3.0 * ph); });
+    Signal hum = Sweep(
+        frames, [&](double) { return humHz; },
+        [](double ph) { return SineWave(ph) + 0.5 * SineWave(2.0 * ph) + 0.3 * SineWave(3.0 * ph); });
     std::vector<double> whineHz(frames);
     for (size_t i = 0; i < frames; ++i) whineHz[i] = 820.0 * (1.0 + 0.01 * Swell(SecondsAt(i), frames, 2.0, 0.0));
     AddInto(hum, LoopSweep(frames, whineHz, SineWave), 0, 0.25);

@@ -10,16 +10,16 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double k_TopHz = 7500.0;  // no harmonic above: the pitch shifter drops frames, so keep clear of Nyquist
-constexpr double k_TaperHz = 5500.0;        // from here harmonics fade out towards k_TopHz
+constexpr double k_TopHz = 7500.0;    // no harmonic above: the pitch shifter drops frames, so keep clear of Nyquist
+constexpr double k_TaperHz = 5500.0;  // from here harmonics fade out towards k_TopHz
 constexpr double k_ThumpHz = 90.0;
 constexpr double k_LowCutHz = 28.0;
-constexpr size_t k_BlockFrames = 64;        // a run's harmonics are retuned this often
-constexpr int k_RunPatternCycles = 2;       // a run repeats its pattern of cycle-to-cycle variation this often
-constexpr double k_NoiseFloor = 0.15;       // combustion noise between firings, to its level on a firing
-constexpr double k_NoiseDecay = 0.35;       // its decay after a firing, as a fraction of the firing interval
-constexpr double k_OverrunMisfire = 0.12;   // chance of a weak pulse at closed throttle
-constexpr double k_Headroom = 0.35;         // the sum's level into the saturation, per unit of drive
+constexpr size_t k_BlockFrames = 64;       // a run's harmonics are retuned this often
+constexpr int k_RunPatternCycles = 2;      // a run repeats its pattern of cycle-to-cycle variation this often
+constexpr double k_NoiseFloor = 0.15;      // combustion noise between firings, to its level on a firing
+constexpr double k_NoiseDecay = 0.35;      // its decay after a firing, as a fraction of the firing interval
+constexpr double k_OverrunMisfire = 0.12;  // chance of a weak pulse at closed throttle
+constexpr double k_Headroom = 0.35;        // the sum's level into the saturation, per unit of drive
 // The resonances lean with the rpm, by (rpm / k_FormantRpm of the top)^k_FormantLean: gas moves faster through
 // the pipes, and a higher sample sounds higher as well as faster.
 constexpr double k_FormantRpm = 0.4;
@@ -163,7 +163,7 @@ void NormaliseRms(Signal& s) {
 // What Combine mixes, each as long as the sound.
 struct Layers {
     Signal harmonics{};
-    Signal noise{};     // combustion noise, before its envelope
+    Signal noise{};  // combustion noise, before its envelope
     Signal envelope{};
     Signal hiss{};
     Signal whine{};
@@ -181,8 +181,8 @@ Signal Combine(const EngineDesign& design, Layers layers, double throttle) {
     const double whineGain = design.whine * throttle * throttle;
     Signal out(layers.harmonics.size(), 0.0);
     for (size_t i = 0; i < out.size(); ++i) {
-        const double x = layers.harmonics[i] + noiseGain * layers.noise[i] + hissGain * layers.hiss[i] +
-                         whineGain * layers.whine[i];
+        const double x =
+            layers.harmonics[i] + noiseGain * layers.noise[i] + hissGain * layers.hiss[i] + whineGain * layers.whine[i];
         out[i] = std::tanh(design.drive * k_Headroom * x);
     }
     return out;
@@ -235,7 +235,8 @@ void AddLoopNoise(const EngineDesign& design, const LoopTiming& loop, Random& ra
     layers.hiss =
         FilteredLoop(WhiteNoise(loop.frames, random), [&](double x) { return hissBand.Step(x, 4200.0, 0.6).high; });
     const double whineHz = LoopHz(std::max(1.0, design.whineHzPerRpm * loop.rpm), loop.frames);
-    layers.whine = Sweep(loop.frames, [&](double) { return whineHz; }, WhineWave);
+    layers.whine = Sweep(
+        loop.frames, [&](double) { return whineHz; }, WhineWave);
 }
 
 // Where a loop should begin: midway in the longest gap between firings, so the seam falls where the exhaust is

@@ -29,15 +29,15 @@ struct EngineDesign {
     double thump = 0.4;                   // the low body under each pulse, beside the resonances
     double brightHz = 3500.0;             // roll-off at full throttle and top rpm; it closes as either falls
     double maxRpm = 7000.0;
-    double roughness = 0.08;              // cycle-to-cycle spread of the pulses' strength
-    double timingJitter = 0.01;           // and of their timing, as a fraction of a firing interval
-    double noise = 0.3;                   // combustion noise on each firing, to the harmonics
+    double roughness = 0.08;     // cycle-to-cycle spread of the pulses' strength
+    double timingJitter = 0.01;  // and of their timing, as a fraction of a firing interval
+    double noise = 0.3;          // combustion noise on each firing, to the harmonics
     double noiseHz = 2000.0;
     double noiseQ = 0.8;
-    double hiss = 0.05;                   // intake and valve-train hiss, steady
-    double whine = 0.0;                   // turbocharger whine at full throttle; 0 for none
+    double hiss = 0.05;  // intake and valve-train hiss, steady
+    double whine = 0.0;  // turbocharger whine at full throttle; 0 for none
     double whineHzPerRpm = 0.0;
-    double drive = 1.5;                   // saturation of the sum, for grit
+    double drive = 1.5;  // saturation of the sum, for grit
     uint32_t seed = 1;
 };
 

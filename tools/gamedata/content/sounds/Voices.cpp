@@ -45,14 +45,22 @@ Line LineOf(int id) {
         return {std::string(CityName(scene - 1)) + (bike ? ". Riders ready!" : ". Drivers ready!"), k_Announcer};
     }
     switch (id) {
-        case SOUND_COUNT_ONE: return {"One!", k_Count};
-        case SOUND_COUNT_TWO: return {"Two!", k_Count};
-        case SOUND_COUNT_THREE: return {"Three!", k_Count};
-        case SOUND_COUNT_GO: return {"Go!", k_Go};
-        case SOUND_BUSTED: return {"Busted!", k_Call};
-        case SOUND_NEW_CAR: return {"New car unlocked!", k_Call};
-        case SOUND_NEW_CITY: return {"New city unlocked!", k_Call};
-        default: return {};
+        case SOUND_COUNT_ONE:
+            return {"One!", k_Count};
+        case SOUND_COUNT_TWO:
+            return {"Two!", k_Count};
+        case SOUND_COUNT_THREE:
+            return {"Three!", k_Count};
+        case SOUND_COUNT_GO:
+            return {"Go!", k_Go};
+        case SOUND_BUSTED:
+            return {"Busted!", k_Call};
+        case SOUND_NEW_CAR:
+            return {"New car unlocked!", k_Call};
+        case SOUND_NEW_CITY:
+            return {"New city unlocked!", k_Call};
+        default:
+            return {};
     }
 }
 
@@ -75,8 +83,8 @@ bool Speak(const Line& line, std::vector<short>& samples, int& rate) {
     espeak_SetParameter(espeakPITCH, line.delivery.pitch, 0);
     espeak_SetParameter(espeakRANGE, line.delivery.range, 0);
     g_speech = &samples;
-    const espeak_ERROR spoken = espeak_Synth(line.text.c_str(), line.text.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR spoken =
+        espeak_Synth(line.text.c_str(), line.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     espeak_Synchronize();
     g_speech = nullptr;
     espeak_Terminate();

@@ -15,10 +15,14 @@ constexpr double k_Pi = 3.14159265358979323846;
 // Debian's fonts-dejavu-core and fonts-ipafont-gothic.
 const char* FaceFile(Face face) {
     switch (face) {
-        case Face::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        case Face::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        case Face::MonoBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
-        case Face::Wide: return "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+        case Face::Sans:
+            return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        case Face::SansBold:
+            return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        case Face::MonoBold:
+            return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+        case Face::Wide:
+            return "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
     }
     return "";
 }
@@ -140,8 +144,10 @@ namespace {
 void Poly(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts, double w, double h) {
     bool first = true;
     for (const auto& [px, py] : pts) {
-        if (first) cairo_move_to(cr, px * w, py * h);
-        else cairo_line_to(cr, px * w, py * h);
+        if (first)
+            cairo_move_to(cr, px * w, py * h);
+        else
+            cairo_line_to(cr, px * w, py * h);
         first = false;
     }
     cairo_close_path(cr);
@@ -156,8 +162,10 @@ void Star(cairo_t* cr, double cx, double cy, double r, int points) {
     for (int i = 0; i < 2 * points; ++i) {
         const double a = -k_Pi / 2 + i * k_Pi / points;
         const double rr = i % 2 == 0 ? r : r * 0.45;
-        if (i == 0) cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
     }
     cairo_close_path(cr);
 }
@@ -168,22 +176,62 @@ void IconPath(cairo_t* cr, Icon icon, double w, double h, double& stroke) {
     const double cx = w / 2, cy = h / 2;
     stroke = 0;
     switch (icon) {
-        case Icon::Arrow: Poly(cr, {{0.15, 0.35}, {0.55, 0.35}, {0.55, 0.15}, {0.9, 0.5}, {0.55, 0.85}, {0.55, 0.65}, {0.15, 0.65}}, w, h); break;
+        case Icon::Arrow:
+            Poly(cr, {{0.15, 0.35}, {0.55, 0.35}, {0.55, 0.15}, {0.9, 0.5}, {0.55, 0.85}, {0.55, 0.65}, {0.15, 0.65}},
+                 w, h);
+            break;
         case Icon::Lock:
             RoundRect(cr, 0.2 * w, 0.45 * h, 0.6 * w, 0.45 * h, s * 0.06);
             cairo_new_sub_path(cr);
             cairo_arc(cr, cx, 0.45 * h, 0.2 * s, k_Pi, 2 * k_Pi);
             stroke = 0.1 * s;
             break;
-        case Icon::Medal: Circle(cr, cx, cy * 1.1, 0.33 * s); Poly(cr, {{0.3, 0.0}, {0.45, 0.0}, {0.55, 0.3}, {0.4, 0.3}}, w, h); Poly(cr, {{0.55, 0.0}, {0.7, 0.0}, {0.6, 0.3}, {0.45, 0.3}}, w, h); break;
-        case Icon::Star: Star(cr, cx, cy, 0.45 * s, 5); break;
-        case Icon::Check: cairo_move_to(cr, 0.18 * w, 0.52 * h); cairo_line_to(cr, 0.42 * w, 0.75 * h); cairo_line_to(cr, 0.82 * w, 0.25 * h); stroke = 0.14 * s; break;
-        case Icon::Cross: cairo_move_to(cr, 0.2 * w, 0.2 * h); cairo_line_to(cr, 0.8 * w, 0.8 * h); cairo_move_to(cr, 0.8 * w, 0.2 * h); cairo_line_to(cr, 0.2 * w, 0.8 * h); stroke = 0.14 * s; break;
+        case Icon::Medal:
+            Circle(cr, cx, cy * 1.1, 0.33 * s);
+            Poly(cr, {{0.3, 0.0}, {0.45, 0.0}, {0.55, 0.3}, {0.4, 0.3}}, w, h);
+            Poly(cr, {{0.55, 0.0}, {0.7, 0.0}, {0.6, 0.3}, {0.45, 0.3}}, w, h);
+            break;
+        case Icon::Star:
+            Star(cr, cx, cy, 0.45 * s, 5);
+            break;
+        case Icon::Check:
+            cairo_move_to(cr, 0.18 * w, 0.52 * h);
+            cairo_line_to(cr, 0.42 * w, 0.75 * h);
+            cairo_line_to(cr, 0.82 * w, 0.25 * h);
+            stroke = 0.14 * s;
+            break;
+        case Icon::Cross:
+            cairo_move_to(cr, 0.2 * w, 0.2 * h);
+            cairo_line_to(cr, 0.8 * w, 0.8 * h);
+            cairo_move_to(cr, 0.8 * w, 0.2 * h);
+            cairo_line_to(cr, 0.2 * w, 0.8 * h);
+            stroke = 0.14 * s;
+            break;
         case Icon::Trophy:
-            Poly(cr, {{0.25, 0.12}, {0.75, 0.12}, {0.7, 0.45}, {0.56, 0.58}, {0.56, 0.75}, {0.7, 0.88}, {0.3, 0.88}, {0.44, 0.75}, {0.44, 0.58}, {0.3, 0.45}}, w, h);
+            Poly(cr,
+                 {{0.25, 0.12},
+                  {0.75, 0.12},
+                  {0.7, 0.45},
+                  {0.56, 0.58},
+                  {0.56, 0.75},
+                  {0.7, 0.88},
+                  {0.3, 0.88},
+                  {0.44, 0.75},
+                  {0.44, 0.58},
+                  {0.3, 0.45}},
+                 w, h);
             break;
         case Icon::Car:
-            Poly(cr, {{0.05, 0.62}, {0.1, 0.45}, {0.3, 0.42}, {0.42, 0.28}, {0.68, 0.28}, {0.8, 0.42}, {0.95, 0.48}, {0.95, 0.62}}, w, h);
+            Poly(cr,
+                 {{0.05, 0.62},
+                  {0.1, 0.45},
+                  {0.3, 0.42},
+                  {0.42, 0.28},
+                  {0.68, 0.28},
+                  {0.8, 0.42},
+                  {0.95, 0.48},
+                  {0.95, 0.62}},
+                 w, h);
             Circle(cr, 0.27 * w, 0.65 * h, 0.1 * s);
             Circle(cr, 0.75 * w, 0.65 * h, 0.1 * s);
             break;
@@ -191,35 +239,143 @@ void IconPath(cairo_t* cr, Icon icon, double w, double h, double& stroke) {
             cairo_rectangle(cr, 0.18 * w, 0.1 * h, 0.07 * w, 0.82 * h);
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 4; ++c)
-                    if ((r + c) % 2 == 0) cairo_rectangle(cr, (0.25 + c * 0.15) * w, (0.12 + r * 0.13) * h, 0.15 * w, 0.13 * h);
+                    if ((r + c) % 2 == 0)
+                        cairo_rectangle(cr, (0.25 + c * 0.15) * w, (0.12 + r * 0.13) * h, 0.15 * w, 0.13 * h);
             break;
-        case Icon::Clock: Circle(cr, cx, cy, 0.38 * s); cairo_move_to(cr, cx, cy - 0.25 * s); cairo_line_to(cr, cx, cy); cairo_line_to(cr, cx + 0.18 * s, cy + 0.1 * s); stroke = 0.09 * s; break;
-        case Icon::Siren: Poly(cr, {{0.25, 0.75}, {0.3, 0.35}, {0.5, 0.22}, {0.7, 0.35}, {0.75, 0.75}}, w, h); cairo_rectangle(cr, 0.15 * w, 0.75 * h, 0.7 * w, 0.12 * h); break;
-        case Icon::Wrench: cairo_move_to(cr, 0.25 * w, 0.78 * h); cairo_line_to(cr, 0.62 * w, 0.4 * h); Circle(cr, 0.68 * w, 0.32 * h, 0.16 * s); stroke = 0.14 * s; break;
-        case Icon::Flame: Poly(cr, {{0.5, 0.05}, {0.72, 0.4}, {0.78, 0.7}, {0.5, 0.95}, {0.22, 0.7}, {0.3, 0.45}, {0.42, 0.55}}, w, h); break;
-        case Icon::Coin: Circle(cr, cx, cy, 0.4 * s); break;
-        case Icon::Gear: Star(cr, cx, cy, 0.45 * s, 8); Circle(cr, cx, cy, 0.15 * s); cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD); break;
-        case Icon::Camera: RoundRect(cr, 0.1 * w, 0.3 * h, 0.8 * w, 0.5 * h, 0.05 * s); cairo_rectangle(cr, 0.35 * w, 0.2 * h, 0.3 * w, 0.12 * h); break;
-        case Icon::Music: Circle(cr, 0.32 * w, 0.72 * h, 0.13 * s); Circle(cr, 0.72 * w, 0.64 * h, 0.13 * s); Poly(cr, {{0.4, 0.72}, {0.4, 0.2}, {0.85, 0.1}, {0.85, 0.64}, {0.8, 0.64}, {0.8, 0.25}, {0.45, 0.32}, {0.45, 0.72}}, w, h); break;
-        case Icon::Speaker: Poly(cr, {{0.15, 0.38}, {0.35, 0.38}, {0.6, 0.15}, {0.6, 0.85}, {0.35, 0.62}, {0.15, 0.62}}, w, h); break;
-        case Icon::Pause: cairo_rectangle(cr, 0.25 * w, 0.2 * h, 0.17 * w, 0.6 * h); cairo_rectangle(cr, 0.58 * w, 0.2 * h, 0.17 * w, 0.6 * h); break;
-        case Icon::Play: Poly(cr, {{0.28, 0.18}, {0.82, 0.5}, {0.28, 0.82}}, w, h); break;
-        case Icon::Home: Poly(cr, {{0.5, 0.12}, {0.9, 0.5}, {0.78, 0.5}, {0.78, 0.88}, {0.22, 0.88}, {0.22, 0.5}, {0.1, 0.5}}, w, h); break;
-        case Icon::Person: Circle(cr, cx, 0.3 * h, 0.16 * s); Poly(cr, {{0.2, 0.9}, {0.28, 0.55}, {0.72, 0.55}, {0.8, 0.9}}, w, h); break;
-        case Icon::Tilt: RoundRect(cr, 0.2 * w, 0.3 * h, 0.6 * w, 0.4 * h, 0.06 * s); cairo_move_to(cr, 0.1 * w, 0.2 * h); cairo_line_to(cr, 0.9 * w, 0.8 * h); stroke = 0.06 * s; break;
-        case Icon::Wheel: Circle(cr, cx, cy, 0.4 * s); Circle(cr, cx, cy, 0.08 * s); cairo_move_to(cr, cx - 0.4 * s, cy); cairo_line_to(cr, cx + 0.4 * s, cy); cairo_move_to(cr, cx, cy); cairo_line_to(cr, cx, cy + 0.4 * s); stroke = 0.09 * s; break;
-        case Icon::Pedal: RoundRect(cr, 0.3 * w, 0.1 * h, 0.4 * w, 0.8 * h, 0.08 * s); break;
-        case Icon::Drift: cairo_move_to(cr, 0.15 * w, 0.8 * h); cairo_curve_to(cr, 0.3 * w, 0.2 * h, 0.7 * w, 0.8 * h, 0.85 * w, 0.2 * h); stroke = 0.12 * s; break;
-        case Icon::Ghost: Poly(cr, {{0.2, 0.9}, {0.2, 0.4}, {0.35, 0.15}, {0.65, 0.15}, {0.8, 0.4}, {0.8, 0.9}, {0.65, 0.78}, {0.5, 0.9}, {0.35, 0.78}}, w, h); break;
-        case Icon::Target: Circle(cr, cx, cy, 0.4 * s); Circle(cr, cx, cy, 0.22 * s); Circle(cr, cx, cy, 0.05 * s); stroke = 0.08 * s; break;
-        case Icon::Shield: Poly(cr, {{0.5, 0.08}, {0.85, 0.2}, {0.8, 0.6}, {0.5, 0.92}, {0.2, 0.6}, {0.15, 0.2}}, w, h); break;
-        case Icon::Bolt: Poly(cr, {{0.58, 0.05}, {0.25, 0.55}, {0.48, 0.55}, {0.4, 0.95}, {0.75, 0.42}, {0.52, 0.42}}, w, h); break;
-        case Icon::Road: Poly(cr, {{0.38, 0.05}, {0.62, 0.05}, {0.9, 0.95}, {0.1, 0.95}}, w, h); break;
-        case Icon::Skull: Circle(cr, cx, 0.42 * h, 0.32 * s); cairo_rectangle(cr, 0.35 * w, 0.6 * h, 0.3 * w, 0.25 * h); break;
-        case Icon::Heart: cairo_move_to(cr, cx, 0.85 * h); cairo_curve_to(cr, -0.1 * w, 0.45 * h, 0.25 * w, 0.0, cx, 0.3 * h); cairo_curve_to(cr, 0.75 * w, 0.0, 1.1 * w, 0.45 * h, cx, 0.85 * h); break;
-        case Icon::Dot: Circle(cr, cx, cy, 0.4 * s); break;
-        case Icon::Plus: cairo_rectangle(cr, 0.42 * w, 0.15 * h, 0.16 * w, 0.7 * h); cairo_rectangle(cr, 0.15 * w, 0.42 * h, 0.7 * w, 0.16 * h); break;
-        case Icon::Minus: cairo_rectangle(cr, 0.15 * w, 0.42 * h, 0.7 * w, 0.16 * h); break;
+        case Icon::Clock:
+            Circle(cr, cx, cy, 0.38 * s);
+            cairo_move_to(cr, cx, cy - 0.25 * s);
+            cairo_line_to(cr, cx, cy);
+            cairo_line_to(cr, cx + 0.18 * s, cy + 0.1 * s);
+            stroke = 0.09 * s;
+            break;
+        case Icon::Siren:
+            Poly(cr, {{0.25, 0.75}, {0.3, 0.35}, {0.5, 0.22}, {0.7, 0.35}, {0.75, 0.75}}, w, h);
+            cairo_rectangle(cr, 0.15 * w, 0.75 * h, 0.7 * w, 0.12 * h);
+            break;
+        case Icon::Wrench:
+            cairo_move_to(cr, 0.25 * w, 0.78 * h);
+            cairo_line_to(cr, 0.62 * w, 0.4 * h);
+            Circle(cr, 0.68 * w, 0.32 * h, 0.16 * s);
+            stroke = 0.14 * s;
+            break;
+        case Icon::Flame:
+            Poly(cr, {{0.5, 0.05}, {0.72, 0.4}, {0.78, 0.7}, {0.5, 0.95}, {0.22, 0.7}, {0.3, 0.45}, {0.42, 0.55}}, w,
+                 h);
+            break;
+        case Icon::Coin:
+            Circle(cr, cx, cy, 0.4 * s);
+            break;
+        case Icon::Gear:
+            Star(cr, cx, cy, 0.45 * s, 8);
+            Circle(cr, cx, cy, 0.15 * s);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            break;
+        case Icon::Camera:
+            RoundRect(cr, 0.1 * w, 0.3 * h, 0.8 * w, 0.5 * h, 0.05 * s);
+            cairo_rectangle(cr, 0.35 * w, 0.2 * h, 0.3 * w, 0.12 * h);
+            break;
+        case Icon::Music:
+            Circle(cr, 0.32 * w, 0.72 * h, 0.13 * s);
+            Circle(cr, 0.72 * w, 0.64 * h, 0.13 * s);
+            Poly(cr,
+                 {{0.4, 0.72},
+                  {0.4, 0.2},
+                  {0.85, 0.1},
+                  {0.85, 0.64},
+                  {0.8, 0.64},
+                  {0.8, 0.25},
+                  {0.45, 0.32},
+                  {0.45, 0.72}},
+                 w, h);
+            break;
+        case Icon::Speaker:
+            Poly(cr, {{0.15, 0.38}, {0.35, 0.38}, {0.6, 0.15}, {0.6, 0.85}, {0.35, 0.62}, {0.15, 0.62}}, w, h);
+            break;
+        case Icon::Pause:
+            cairo_rectangle(cr, 0.25 * w, 0.2 * h, 0.17 * w, 0.6 * h);
+            cairo_rectangle(cr, 0.58 * w, 0.2 * h, 0.17 * w, 0.6 * h);
+            break;
+        case Icon::Play:
+            Poly(cr, {{0.28, 0.18}, {0.82, 0.5}, {0.28, 0.82}}, w, h);
+            break;
+        case Icon::Home:
+            Poly(cr, {{0.5, 0.12}, {0.9, 0.5}, {0.78, 0.5}, {0.78, 0.88}, {0.22, 0.88}, {0.22, 0.5}, {0.1, 0.5}}, w, h);
+            break;
+        case Icon::Person:
+            Circle(cr, cx, 0.3 * h, 0.16 * s);
+            Poly(cr, {{0.2, 0.9}, {0.28, 0.55}, {0.72, 0.55}, {0.8, 0.9}}, w, h);
+            break;
+        case Icon::Tilt:
+            RoundRect(cr, 0.2 * w, 0.3 * h, 0.6 * w, 0.4 * h, 0.06 * s);
+            cairo_move_to(cr, 0.1 * w, 0.2 * h);
+            cairo_line_to(cr, 0.9 * w, 0.8 * h);
+            stroke = 0.06 * s;
+            break;
+        case Icon::Wheel:
+            Circle(cr, cx, cy, 0.4 * s);
+            Circle(cr, cx, cy, 0.08 * s);
+            cairo_move_to(cr, cx - 0.4 * s, cy);
+            cairo_line_to(cr, cx + 0.4 * s, cy);
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx, cy + 0.4 * s);
+            stroke = 0.09 * s;
+            break;
+        case Icon::Pedal:
+            RoundRect(cr, 0.3 * w, 0.1 * h, 0.4 * w, 0.8 * h, 0.08 * s);
+            break;
+        case Icon::Drift:
+            cairo_move_to(cr, 0.15 * w, 0.8 * h);
+            cairo_curve_to(cr, 0.3 * w, 0.2 * h, 0.7 * w, 0.8 * h, 0.85 * w, 0.2 * h);
+            stroke = 0.12 * s;
+            break;
+        case Icon::Ghost:
+            Poly(cr,
+                 {{0.2, 0.9},
+                  {0.2, 0.4},
+                  {0.35, 0.15},
+                  {0.65, 0.15},
+                  {0.8, 0.4},
+                  {0.8, 0.9},
+                  {0.65, 0.78},
+                  {0.5, 0.9},
+                  {0.35, 0.78}},
+                 w, h);
+            break;
+        case Icon::Target:
+            Circle(cr, cx, cy, 0.4 * s);
+            Circle(cr, cx, cy, 0.22 * s);
+            Circle(cr, cx, cy, 0.05 * s);
+            stroke = 0.08 * s;
+            break;
+        case Icon::Shield:
+            Poly(cr, {{0.5, 0.08}, {0.85, 0.2}, {0.8, 0.6}, {0.5, 0.92}, {0.2, 0.6}, {0.15, 0.2}}, w, h);
+            break;
+        case Icon::Bolt:
+            Poly(cr, {{0.58, 0.05}, {0.25, 0.55}, {0.48, 0.55}, {0.4, 0.95}, {0.75, 0.42}, {0.52, 0.42}}, w, h);
+            break;
+        case Icon::Road:
+            Poly(cr, {{0.38, 0.05}, {0.62, 0.05}, {0.9, 0.95}, {0.1, 0.95}}, w, h);
+            break;
+        case Icon::Skull:
+            Circle(cr, cx, 0.42 * h, 0.32 * s);
+            cairo_rectangle(cr, 0.35 * w, 0.6 * h, 0.3 * w, 0.25 * h);
+            break;
+        case Icon::Heart:
+            cairo_move_to(cr, cx, 0.85 * h);
+            cairo_curve_to(cr, -0.1 * w, 0.45 * h, 0.25 * w, 0.0, cx, 0.3 * h);
+            cairo_curve_to(cr, 0.75 * w, 0.0, 1.1 * w, 0.45 * h, cx, 0.85 * h);
+            break;
+        case Icon::Dot:
+            Circle(cr, cx, cy, 0.4 * s);
+            break;
+        case Icon::Plus:
+            cairo_rectangle(cr, 0.42 * w, 0.15 * h, 0.16 * w, 0.7 * h);
+            cairo_rectangle(cr, 0.15 * w, 0.42 * h, 0.7 * w, 0.16 * h);
+            break;
+        case Icon::Minus:
+            cairo_rectangle(cr, 0.15 * w, 0.42 * h, 0.7 * w, 0.16 * h);
+            break;
     }
 }
 

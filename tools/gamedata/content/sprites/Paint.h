@@ -45,10 +45,42 @@ void CentredText(cairo_t* cr, const std::string& utf8, Face face, double size, d
 
 // Pictograms drawn into the box (0, 0) - (w, h), in the colour given.
 enum class Icon {
-    Arrow,       // pointing right; turn the frame to point elsewhere
-    Lock, Medal, Star, Check, Cross, Trophy, Car, Flag, Clock, Siren, Wrench, Flame, Coin, Gear, Camera, Music,
-    Speaker, Pause, Play, Home, Person, Tilt, Wheel, Pedal, Drift, Ghost, Target, Shield, Bolt, Road, Skull,
-    Heart, Dot, Plus, Minus,
+    Arrow,  // pointing right; turn the frame to point elsewhere
+    Lock,
+    Medal,
+    Star,
+    Check,
+    Cross,
+    Trophy,
+    Car,
+    Flag,
+    Clock,
+    Siren,
+    Wrench,
+    Flame,
+    Coin,
+    Gear,
+    Camera,
+    Music,
+    Speaker,
+    Pause,
+    Play,
+    Home,
+    Person,
+    Tilt,
+    Wheel,
+    Pedal,
+    Drift,
+    Ghost,
+    Target,
+    Shield,
+    Bolt,
+    Road,
+    Skull,
+    Heart,
+    Dot,
+    Plus,
+    Minus,
 };
 void DrawIcon(cairo_t* cr, Icon icon, double w, double h, const Rgba& colour);
 // The same turned by `angle` radians about the box's centre.

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int k_Gap = 1;             // transparent pixels between modules, so linear filtering stays inside one
+constexpr int k_Gap = 1;  // transparent pixels between modules, so linear filtering stays inside one
 constexpr int k_MinAtlasSide = 8;
 constexpr int k_MaxAtlasSide = 2048;
 constexpr int k_ChannelMax = 255;
@@ -16,8 +16,8 @@ struct Placement {
 };
 
 // Shelves, tallest modules first; false when they overflow the atlas.
-bool PackShelves(const std::vector<SpriteModuleRect>& sizes, const std::vector<size_t>& order, int atlasW,
-                 int atlasH, std::vector<Placement>& at) {
+bool PackShelves(const std::vector<SpriteModuleRect>& sizes, const std::vector<size_t>& order, int atlasW, int atlasH,
+                 std::vector<Placement>& at) {
     at.assign(sizes.size(), Placement{});
     int x = 0, y = 0, shelfH = 0;
     for (size_t i : order) {
@@ -49,7 +49,8 @@ Bytes StraightRgba(cairo_surface_t* surface, int w, int h) {
             const uint32_t a = p >> 24;
             uint8_t* o = &out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
             const auto un = [a](uint32_t c) {
-                return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(k_ChannelMax, (c * k_ChannelMax + a / 2) / a));
+                return static_cast<uint8_t>(a == 0 ? 0
+                                                   : std::min<uint32_t>(k_ChannelMax, (c * k_ChannelMax + a / 2) / a));
             };
             o[0] = un((p >> 16) & 0xff);
             o[1] = un((p >> 8) & 0xff);
@@ -147,7 +148,8 @@ bool SaveAtlasPng(const SpriteArt& art, const std::string& path) {
     for (int y = 0; y < art.atlasHeight; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
         for (int x = 0; x < art.atlasWidth; ++x) {
-            const uint8_t* p = &art.rgba[(static_cast<size_t>(y) * static_cast<size_t>(art.atlasWidth) + static_cast<size_t>(x)) * 4];
+            const uint8_t* p =
+                &art.rgba[(static_cast<size_t>(y) * static_cast<size_t>(art.atlasWidth) + static_cast<size_t>(x)) * 4];
             const uint32_t a = p[3];
             const auto pre = [a](uint32_t c) { return (c * a + k_ChannelMax / 2) / k_ChannelMax; };
             row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);

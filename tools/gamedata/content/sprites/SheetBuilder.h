@@ -25,11 +25,11 @@ struct SpriteArt {
 
 class SheetBuilder {
 public:
-    int Module(int w, int h, PieceDraw draw);            // its module index
-    int Frame(std::vector<SpritePart> parts);            // its frame index
+    int Module(int w, int h, PieceDraw draw);  // its module index
+    int Frame(std::vector<SpritePart> parts);  // its frame index
     int FrameOfModule(int module, int ox = 0, int oy = 0);
     int FrameOf(int w, int h, PieceDraw draw) { return FrameOfModule(Module(w, h, std::move(draw))); }
-    int Anim(std::vector<SpriteStep> steps);             // its animation index
+    int Anim(std::vector<SpriteStep> steps);  // its animation index
 
     int ModuleCount() const { return static_cast<int>(m_pieces.size()); }
     int FrameCount() const { return static_cast<int>(m_sheet.frames.size()); }

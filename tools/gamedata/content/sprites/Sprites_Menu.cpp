@@ -12,11 +12,11 @@ constexpr int k_MenuFrames = 263;
 constexpr double k_Quarter = 3.14159265358979323846 / 2;
 
 // Pictograms of race types 1-12 in order; the academy shares the padlock with the lock icon.
-const Icon k_RaceTypeIcons[] = {Icon::Flag,  Icon::Skull, Icon::Star,  Icon::Ghost, Icon::Person, Icon::Drift,
+const Icon k_RaceTypeIcons[] = {Icon::Flag,   Icon::Skull, Icon::Star,  Icon::Ghost, Icon::Person, Icon::Drift,
                                 Icon::Shield, Icon::Siren, Icon::Clock, Icon::Coin,  Icon::Car,    Icon::Lock};
 
 // Tuning kit pictograms by kit type.
-const Icon k_KitIcons[] = {Icon::Gear, Icon::Bolt, Icon::Flame, Icon::Wheel, Icon::Wrench,
+const Icon k_KitIcons[] = {Icon::Gear,  Icon::Bolt,   Icon::Flame,  Icon::Wheel, Icon::Wrench,
                            Icon::Pedal, Icon::Shield, Icon::Target, Icon::Drift, Icon::Road};
 
 void Pair(SheetBuilder& b, int first, int w, int h, const std::function<PieceDraw(bool lit)>& piece) {
@@ -60,8 +60,10 @@ void CityCard(cairo_t* cr, double w, double h, int city) {
     const auto loop = CityLoop(city);
     for (size_t i = 0; i < loop.size(); ++i) {
         const double x = 10 + loop[i][0] * (w - 20), y = 8 + loop[i][1] * (h - 16);
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -143,7 +145,9 @@ void CityCards(SheetBuilder& b) {
         FrameAt(b, CityMapFrame(c), 200, 110, [c](cairo_t* cr, double w, double h) { CityCard(cr, w, h, c); });
     Pair(b, 162, 40, 40, [](bool lit) { return RoundIcon(Icon::Shield, lit); });  // the academy's own icon
     for (int d = 0; d < 4; ++d)
-        Pair(b, 165 + 2 * d, 32, 32, [d](bool lit) { return RoundIcon(Icon::Arrow, lit, (d == 0 ? 2 : d == 1 ? 0 : d == 2 ? 3 : 1) * k_Quarter); });
+        Pair(b, 165 + 2 * d, 32, 32, [d](bool lit) {
+            return RoundIcon(Icon::Arrow, lit, (d == 0 ? 2 : d == 1 ? 0 : d == 2 ? 3 : 1) * k_Quarter);
+        });
     for (int f = 173; f <= 178; ++f) FrameAt(b, f, 180, 28, PanelPiece(5, f % 2 == 0 ? k_Grey : k_Amber));
     for (int f = 179; f <= 181; ++f) {
         const bool lit = f == 180;
@@ -180,7 +184,8 @@ void PanelsAndExtras(SheetBuilder& b) {
         SetColour(cr, k_Amber);
         cairo_fill(cr);
     });
-    static const Icon k_Extras[] = {Icon::Coin, Icon::Clock, Icon::Trophy, Icon::Car, Icon::Flag, Icon::Star, Icon::Person, Icon::Wrench};
+    static const Icon k_Extras[] = {Icon::Coin, Icon::Clock, Icon::Trophy, Icon::Car,
+                                    Icon::Flag, Icon::Star,  Icon::Person, Icon::Wrench};
     for (int i = 0; i < 8; ++i) FrameAt(b, 232 + i, 28, 28, IconPiece(k_Extras[i], i == 0 ? k_Gold : k_White));
     FrameAt(b, 258, 300, 30, PanelPiece(4));
     for (int f = 259; f <= 262; ++f) FrameAt(b, f, 120, 32, ButtonPiece(f % 2 == 0));

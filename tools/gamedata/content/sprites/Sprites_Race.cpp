@@ -44,12 +44,12 @@ SpritePart Part(int module, int ox = 0, int oy = 0) {
 
 bool Hud(SheetBuilder& b) {
     // Modules first, in an order that fixes the ones the race code names by number.
-    const int dial = b.Module(96, 96, [](cairo_t* cr, double w, double h) {           // 0 the dial face
+    const int dial = b.Module(96, 96, [](cairo_t* cr, double w, double h) {  // 0 the dial face
         cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * k_Pi);
         SetColour(cr, k_PanelFill);
         cairo_fill(cr);
     });
-    const int ticks = b.Module(96, 96, [](cairo_t* cr, double w, double h) {          // 1 its scale
+    const int ticks = b.Module(96, 96, [](cairo_t* cr, double w, double h) {  // 1 its scale
         for (int i = 0; i <= 12; ++i) {
             const double a = k_Pi * 0.75 + i * k_Pi * 1.5 / 12;
             cairo_move_to(cr, w / 2 + 38 * std::cos(a), h / 2 + 38 * std::sin(a));
@@ -63,9 +63,11 @@ bool Hud(SheetBuilder& b) {
         cairo_stroke(cr);
     });
     const int nitroFrame = b.Module(80, 12, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 0, k_Amber); });  // 2
-    const int cap = b.Module(16, 16, Disc(k_Amber));                                                             // 3
-    const int nitroFill = b.Module(80, 12, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 1, {0.3, 0.7, 1.0, 1}); });  // 4
-    const int needle = b.Module(6, 40, [](cairo_t* cr, double w, double h) {          // 5 the needle, pointing up
+    const int cap = b.Module(16, 16, Disc(k_Amber));                                                              // 3
+    const int nitroFill = b.Module(80, 12, [](cairo_t* cr, double w, double h) {
+        Bar(cr, w, h, 1, {0.3, 0.7, 1.0, 1});
+    });                                                                       // 4
+    const int needle = b.Module(6, 40, [](cairo_t* cr, double w, double h) {  // 5 the needle, pointing up
         cairo_move_to(cr, w / 2, 0);
         cairo_line_to(cr, w - 1, h);
         cairo_line_to(cr, 1, h);
@@ -73,35 +75,55 @@ bool Hud(SheetBuilder& b) {
         cairo_set_source_rgb(cr, 1.0, 0.25, 0.1);
         cairo_fill(cr);
     });
-    static const Icon k_ControlIcons[] = {Icon::Arrow, Icon::Arrow, Icon::Pedal, Icon::Pedal, Icon::Flame, Icon::Pause,
-                                          Icon::Camera, Icon::Siren, Icon::Tilt, Icon::Bolt};
+    static const Icon k_ControlIcons[] = {Icon::Arrow, Icon::Arrow,  Icon::Pedal, Icon::Pedal, Icon::Flame,
+                                          Icon::Pause, Icon::Camera, Icon::Siren, Icon::Tilt,  Icon::Bolt};
     int controls[10] = {};
-    for (int i = 0; i < 10; ++i) controls[i] = b.Module(56, 56, Control(k_ControlIcons[i], i == 3 || i == 4, i == 0 ? k_Pi : 0));  // 6-15
-    const int dotPlayer = b.Module(8, 8, Disc(k_Amber));        // 16
-    const int dotRival = b.Module(8, 8, Disc({0.9, 0.2, 0.2, 1}));  // 17
-    const int dotPolice = b.Module(8, 8, Disc({0.3, 0.5, 1.0, 1}));  // 18
-    const int flashLandscape = b.Module(480, 48, [](cairo_t* cr, double, double) { cairo_set_source_rgba(cr, 1, 1, 1, 0.6); cairo_paint(cr); });  // 19
-    const int flashPortrait = b.Module(48, 320, [](cairo_t* cr, double, double) { cairo_set_source_rgba(cr, 1, 1, 1, 0.6); cairo_paint(cr); });   // 20
+    for (int i = 0; i < 10; ++i)
+        controls[i] = b.Module(56, 56, Control(k_ControlIcons[i], i == 3 || i == 4, i == 0 ? k_Pi : 0));  // 6-15
+    const int dotPlayer = b.Module(8, 8, Disc(k_Amber));                                                  // 16
+    const int dotRival = b.Module(8, 8, Disc({0.9, 0.2, 0.2, 1}));                                        // 17
+    const int dotPolice = b.Module(8, 8, Disc({0.3, 0.5, 1.0, 1}));                                       // 18
+    const int flashLandscape = b.Module(480, 48, [](cairo_t* cr, double, double) {
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+        cairo_paint(cr);
+    });  // 19
+    const int flashPortrait = b.Module(48, 320, [](cairo_t* cr, double, double) {
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+        cairo_paint(cr);
+    });  // 20
     int panels[8] = {};
     static const int k_PanelW[] = {70, 60, 90, 90, 120, 80, 100, 64};
     for (int i = 0; i < 8; ++i) panels[i] = b.Module(k_PanelW[i], 28, PanelPiece(5));  // 21-28
     int boxPieces[9] = {};                                                             // 29-37 a 3 × 3 message box
-    for (int i = 0; i < 9; ++i) boxPieces[i] = b.Module(12, 12, [i](cairo_t* cr, double w, double h) {
-        cairo_rectangle(cr, 0, 0, w, h);
-        SetColour(cr, k_PanelFill);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, 2);
-        SetColour(cr, k_Amber);
-        if (i < 3) { cairo_move_to(cr, 0, 1); cairo_line_to(cr, w, 1); }
-        if (i >= 6) { cairo_move_to(cr, 0, h - 1); cairo_line_to(cr, w, h - 1); }
-        if (i % 3 == 0) { cairo_move_to(cr, 1, 0); cairo_line_to(cr, 1, h); }
-        if (i % 3 == 2) { cairo_move_to(cr, w - 1, 0); cairo_line_to(cr, w - 1, h); }
-        cairo_stroke(cr);
-    });
+    for (int i = 0; i < 9; ++i)
+        boxPieces[i] = b.Module(12, 12, [i](cairo_t* cr, double w, double h) {
+            cairo_rectangle(cr, 0, 0, w, h);
+            SetColour(cr, k_PanelFill);
+            cairo_fill(cr);
+            cairo_set_line_width(cr, 2);
+            SetColour(cr, k_Amber);
+            if (i < 3) {
+                cairo_move_to(cr, 0, 1);
+                cairo_line_to(cr, w, 1);
+            }
+            if (i >= 6) {
+                cairo_move_to(cr, 0, h - 1);
+                cairo_line_to(cr, w, h - 1);
+            }
+            if (i % 3 == 0) {
+                cairo_move_to(cr, 1, 0);
+                cairo_line_to(cr, 1, h);
+            }
+            if (i % 3 == 2) {
+                cairo_move_to(cr, w - 1, 0);
+                cairo_line_to(cr, w - 1, h);
+            }
+            cairo_stroke(cr);
+        });
     static const Icon k_Direct[] = {Icon::Arrow, Icon::Arrow, Icon::Wheel, Icon::Tilt, Icon::Pedal};
     int direct[5] = {};
     for (int i = 0; i < 5; ++i) direct[i] = b.Module(48, 48, Control(k_Direct[i], false, i == 0 ? k_Pi : 0));  // 38-42
-    const int banner = b.Module(300, 40, PanelPiece(6));        // 43 the zone message
+    const int banner = b.Module(300, 40, PanelPiece(6));                        // 43 the zone message
     const int segment = b.Module(14, 10, [](cairo_t* cr, double w, double h) {  // 44 a police meter segment
         RoundRect(cr, 1, 1, w - 2, h - 2, 2);
         cairo_set_source_rgb(cr, 0.3, 0.5, 1.0);
@@ -109,7 +131,8 @@ bool Hud(SheetBuilder& b) {
     });
 
     // Frames 0-71.
-    const int frameControls[] = {0, 1, 4, 5, 13, 14, 15, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 35, 36, 39, 40, 41, 42, 44, 45, 67, 68};
+    const int frameControls[] = {0,  1,  4,  5,  13, 14, 15, 16, 18, 20, 21, 22, 23, 24,
+                                 25, 26, 27, 35, 36, 39, 40, 41, 42, 44, 45, 67, 68};
     int nextControl = 0;
     const auto control = [&]() { return controls[nextControl++ % 10]; };
     for (int f = 0; f < 72; ++f) {
@@ -120,7 +143,8 @@ bool Hud(SheetBuilder& b) {
         } else if (f == 8) {
             b.Frame({Part(dial), Part(ticks), Part(nitroFrame, 8, 80), Part(cap, 40, 40)});
         } else if (f == 9) {
-            b.Frame({Part(dial), Part(ticks), Part(nitroFrame, 8, 80), Part(nitroFill, 8, 80), Part(cap, 40, 40), Part(needle, 45, 8)});
+            b.Frame({Part(dial), Part(ticks), Part(nitroFrame, 8, 80), Part(nitroFill, 8, 80), Part(cap, 40, 40),
+                     Part(needle, 45, 8)});
         } else if (f == 10) {
             b.FrameOfModule(dotPlayer, -4, -4);
         } else if (f == 11) {
@@ -246,13 +270,15 @@ bool PlaceMedals(SheetBuilder& b) {
     // Modules 3-6 are the countdown "3", "2", "1", "GO", between the first three medals and the others.
     const Rgba colours[] = {k_Gold, k_Silver, k_Bronze, k_Grey};
     int medal[8] = {};
-    for (int place = 0; place < 3; ++place) medal[place] = b.Module(48, 48, MedalPiece(colours[place], std::to_string(place + 1)));
+    for (int place = 0; place < 3; ++place)
+        medal[place] = b.Module(48, 48, MedalPiece(colours[place], std::to_string(place + 1)));
     static const char* const k_Count[] = {"3", "2", "1", "GO"};
     for (const char* c : k_Count)
         b.Module(c[1] != 0 ? 150 : 90, 90, LabelPiece(c, Face::SansBold, 72, c[1] != 0 ? k_Amber : k_White));
-    for (int place = 3; place < 8; ++place) medal[place] = b.Module(48, 48, MedalPiece(colours[3], std::to_string(place + 1)));
+    for (int place = 3; place < 8; ++place)
+        medal[place] = b.Module(48, 48, MedalPiece(colours[3], std::to_string(place + 1)));
     for (int m : medal) b.FrameOfModule(m);
-    b.FrameOf(320, 180, PanelPiece(10));               // 8 the tutorial window
+    b.FrameOf(320, 180, PanelPiece(10));              // 8 the tutorial window
     b.FrameOf(100, 32, ButtonPiece(true, "OK", 14));  // 9 its button
     return true;
 }
@@ -269,7 +295,7 @@ bool StatPanel(SheetBuilder& b) {
     b.Frame(grid);
     FillFrames(b, 4);
     b.FrameOf(200, 40, PanelPiece(6));  // 4
-    static const Icon k_Kits[] = {Icon::Gear, Icon::Bolt, Icon::Flame, Icon::Wheel, Icon::Wrench,
+    static const Icon k_Kits[] = {Icon::Gear,  Icon::Bolt,   Icon::Flame,  Icon::Wheel, Icon::Wrench,
                                   Icon::Pedal, Icon::Shield, Icon::Target, Icon::Drift, Icon::Road};
     for (int type = 0; type < 10; ++type)
         for (int level = 0; level < 3; ++level) {
@@ -277,11 +303,11 @@ bool StatPanel(SheetBuilder& b) {
             b.FrameOf(44, 44, IconPiece(k_Kits[type], c, true));  // 5 + 3 type + level
         }
     FillFrames(b, 37);
-    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 1, k_Amber); });             // 37
-    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 0, k_Amber); });             // 38
-    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 1, {0.3, 0.85, 0.3, 1}); }); // 39
-    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 1, {0.9, 0.25, 0.2, 1}); }); // 40
-    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 0.5, k_Grey); });            // 41
+    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 1, k_Amber); });              // 37
+    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 0, k_Amber); });              // 38
+    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 1, {0.3, 0.85, 0.3, 1}); });  // 39
+    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 1, {0.9, 0.25, 0.2, 1}); });  // 40
+    b.FrameOf(120, 10, [](cairo_t* cr, double w, double h) { Bar(cr, w, h, 0.5, k_Grey); });             // 41
     return true;
 }
 
@@ -291,7 +317,8 @@ bool AwardRows(SheetBuilder& b) {
             b.FrameOf(300, 36, [locked, i](cairo_t* cr, double w, double h) {
                 Panel(cr, w, h, 6, locked ? k_Grey : k_Amber);
                 cairo_translate(cr, 6, 4);
-                DrawIcon(cr, locked ? Icon::Lock : (i % 2 ? Icon::Star : Icon::Trophy), 28, 28, locked ? k_Grey : k_Gold);
+                DrawIcon(cr, locked ? Icon::Lock : (i % 2 ? Icon::Star : Icon::Trophy), 28, 28,
+                         locked ? k_Grey : k_Gold);
             });
     FillFrames(b, 35);
     b.FrameOf(8, 36, PanelPiece(3));  // 35, 36 the row edges
@@ -322,7 +349,8 @@ bool ResultCaptions(SheetBuilder& b, int language) {
         {"1位", "2位", "3位", "敗北", "合格"},
     };
     const Face face = language == 5 ? Face::Wide : Face::SansBold;
-    for (int f = 0; f < 5; ++f) b.FrameOf(220, 40, LabelPiece(k_Captions[language % 6][f], face, 26, f == 3 ? k_Grey : k_Amber));
+    for (int f = 0; f < 5; ++f)
+        b.FrameOf(220, 40, LabelPiece(k_Captions[language % 6][f], face, 26, f == 3 ? k_Grey : k_Amber));
     return true;
 }
 
@@ -333,8 +361,10 @@ bool TrackMap(SheetBuilder& b, int city) {
         const auto loop = CityLoop(city);
         for (size_t i = 0; i < loop.size(); ++i) {
             const double x = 6 + (1 - loop[i][0]) * (w - 12), y = 6 + loop[i][1] * (h - 12);  // mirrored in x
-            if (i == 0) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         cairo_close_path(cr);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

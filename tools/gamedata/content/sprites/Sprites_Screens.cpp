@@ -1,9 +1,8 @@
 // Full-screen pictures and panels: the loading screen, the splash, the pop-up panel, the info pictures, the
 // portraits and galleries, and the buttons and decorations of the menus.
-#include "content/sprites/SpriteSet.h"
-
 #include <cmath>
 
+#include "content/sprites/SpriteSet.h"
 #include "ids/SpriteIds.h"
 
 namespace {
@@ -55,7 +54,8 @@ void Backdrop(cairo_t* cr, double w, double h, unsigned seed) {
 
 void Logo(cairo_t* cr, double cx, double baseline, double size) {
     OutlinedText(cr, "ZENTRIX", Face::SansBold, size, cx - size * 0.35, baseline, Align::Centre, k_White, 4);
-    OutlinedText(cr, "5", Face::SansBold, size * 1.3, cx + size * 2.35, baseline + size * 0.1, Align::Centre, k_Amber, 4);
+    OutlinedText(cr, "5", Face::SansBold, size * 1.3, cx + size * 2.35, baseline + size * 0.1, Align::Centre, k_Amber,
+                 4);
 }
 
 }  // namespace
@@ -120,7 +120,8 @@ bool ButtonSet(SheetBuilder& b, int pairs) {
         b.FrameOf(w, 40, ButtonPiece(false));
         b.FrameOf(w, 40, ButtonPiece(true));
     }
-    static const Icon k_Icons[] = {Icon::Play, Icon::Pause, Icon::Home, Icon::Gear, Icon::Arrow, Icon::Cross, Icon::Check, Icon::Music};
+    static const Icon k_Icons[] = {Icon::Play,  Icon::Pause, Icon::Home,  Icon::Gear,
+                                   Icon::Arrow, Icon::Cross, Icon::Check, Icon::Music};
     for (Icon icon : k_Icons) b.FrameOf(40, 40, IconPiece(icon, k_White, true));
     return true;
 }
@@ -171,10 +172,16 @@ namespace {
 
 // A stylised portrait: a silhouette with her own hair and top colours on a soft backdrop.
 void Portrait(cairo_t* cr, double w, double h, int girl, int pose) {
-    static const Rgba k_Hair[] = {{0.95, 0.80, 0.35, 1}, {0.15, 0.10, 0.08, 1}, {0.70, 0.20, 0.10, 1},
-                                  {0.85, 0.30, 0.60, 1}, {0.10, 0.12, 0.25, 1}};
-    static const Rgba k_Top[] = {{0.15, 0.55, 0.95, 1}, {0.90, 0.15, 0.20, 1}, {0.20, 0.70, 0.35, 1},
-                                 {0.95, 0.60, 0.10, 1}, {0.60, 0.30, 0.85, 1}};
+    static const Rgba k_Hair[] = {{0.95, 0.80, 0.35, 1},
+                                  {0.15, 0.10, 0.08, 1},
+                                  {0.70, 0.20, 0.10, 1},
+                                  {0.85, 0.30, 0.60, 1},
+                                  {0.10, 0.12, 0.25, 1}};
+    static const Rgba k_Top[] = {{0.15, 0.55, 0.95, 1},
+                                 {0.90, 0.15, 0.20, 1},
+                                 {0.20, 0.70, 0.35, 1},
+                                 {0.95, 0.60, 0.10, 1},
+                                 {0.60, 0.30, 0.85, 1}};
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.12 + 0.05 * pose, 0.10, 0.18);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.35, 0.20 + 0.04 * girl, 0.10);

@@ -78,9 +78,15 @@ public:
                 uint8_t* out = art.picture.At(x, y);
                 uint8_t zone = 0;
                 switch (t.material) {
-                    case Material::Paint: PaintPixel(t.value, t.saturation, out), zone = k_PaintZoneMain; break;
-                    case Material::Trim: TrimPixel(t.value, t.saturation, out), zone = k_PaintZoneTrim; break;
-                    case Material::Grey: GreyPixel(t.value, out); break;
+                    case Material::Paint:
+                        PaintPixel(t.value, t.saturation, out), zone = k_PaintZoneMain;
+                        break;
+                    case Material::Trim:
+                        TrimPixel(t.value, t.saturation, out), zone = k_PaintZoneTrim;
+                        break;
+                    case Material::Grey:
+                        GreyPixel(t.value, out);
+                        break;
                     case Material::TailLight:
                         out[0] = static_cast<uint8_t>(std::lround(255 * t.value)), out[1] = 20, out[2] = 24;
                         break;
@@ -126,11 +132,20 @@ private:
             const double across = static_cast<double>(y - r.y0) / (r.y1 - r.y0);
             bool trim = false;
             switch (m_livery) {
-                case Livery::SideStripe: trim = y >= stripeTop && y < stripeTop + 10; break;
-                case Livery::RacingStripes: trim = y >= stripeTop + 2 && y < stripeTop + 6; break;
-                case Livery::TwoTone: trim = y >= 62; break;
-                case Livery::Pinstripe: trim = y == stripeTop || y == stripeTop + 3; break;
-                case Livery::Clean: break;
+                case Livery::SideStripe:
+                    trim = y >= stripeTop && y < stripeTop + 10;
+                    break;
+                case Livery::RacingStripes:
+                    trim = y >= stripeTop + 2 && y < stripeTop + 6;
+                    break;
+                case Livery::TwoTone:
+                    trim = y >= 62;
+                    break;
+                case Livery::Pinstripe:
+                    trim = y == stripeTop || y == stripeTop + 3;
+                    break;
+                case Livery::Clean:
+                    break;
             }
             // A sweep that lifts the stripe towards the rear on the sportier cars.
             if (m_livery == Livery::SideStripe && x > 180) trim = y >= stripeTop - (x - 180) / 8 && y < stripeTop + 10;

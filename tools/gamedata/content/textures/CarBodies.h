@@ -20,12 +20,12 @@ struct BodyRect {
 };
 
 constexpr int k_CarBodySide = 256;
-constexpr BodyRect k_BodySidePanel = {0, 0, 256, 96};     // flanks, front to the left; sills at the bottom
-constexpr BodyRect k_BodyTopPanel = {0, 96, 256, 160};    // bonnet, roof and boot seen from above, front left
-constexpr BodyRect k_BodyFrontFace = {0, 160, 128, 208};  // grille, headlights, bumper
-constexpr BodyRect k_BodyRearFace = {128, 160, 256, 208}; // tail lights, number plate, bumper
-constexpr BodyRect k_BodyGlass = {0, 208, 256, 240};      // windows, a reflection streak across
-constexpr BodyRect k_BodyTrim = {0, 240, 256, 256};       // chrome (left half) and rubber (right half)
+constexpr BodyRect k_BodySidePanel = {0, 0, 256, 96};      // flanks, front to the left; sills at the bottom
+constexpr BodyRect k_BodyTopPanel = {0, 96, 256, 160};     // bonnet, roof and boot seen from above, front left
+constexpr BodyRect k_BodyFrontFace = {0, 160, 128, 208};   // grille, headlights, bumper
+constexpr BodyRect k_BodyRearFace = {128, 160, 256, 208};  // tail lights, number plate, bumper
+constexpr BodyRect k_BodyGlass = {0, 208, 256, 240};       // windows, a reflection streak across
+constexpr BodyRect k_BodyTrim = {0, 240, 256, 256};        // chrome (left half) and rubber (right half)
 
 struct CarBodyArt {
     Picture picture;

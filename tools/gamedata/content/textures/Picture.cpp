@@ -120,4 +120,3 @@ bool SavePng(const Picture& p, const std::string& path) {
     cairo_surface_destroy(surface);
     return ok;
 }
-

@@ -19,8 +19,8 @@ constexpr uint16_t k_TexDirt = 1006;
 constexpr uint16_t k_TexTunnelWall = 1007;
 constexpr uint16_t k_TexGuardRail = 1008;
 constexpr uint16_t k_TexStartLine = 1009;
-constexpr uint16_t k_TexTree = 1010;        // RGBA4444, alpha
-constexpr uint16_t k_TexBush = 1011;        // RGBA4444, alpha
+constexpr uint16_t k_TexTree = 1010;  // RGBA4444, alpha
+constexpr uint16_t k_TexBush = 1011;  // RGBA4444, alpha
 constexpr uint16_t k_TexChevrons = 1012;
 constexpr uint16_t k_TexWater = 1013;
 constexpr uint16_t k_TexCrate = 1014;
@@ -33,7 +33,7 @@ enum eCITY_TEXTURE : uint16_t {
     CITY_TEX_FACADE = 0,
     CITY_TEX_FACADE_LOW = 1,  // a low building or shopfront
     CITY_TEX_GROUND = 2,
-    CITY_TEX_SKY = 3,         // the sky dome, 256 × 128, horizon at the bottom
+    CITY_TEX_SKY = 3,  // the sky dome, 256 × 128, horizon at the bottom
     CITY_TEX_LANDMARK = 4,
     CITY_TEX_PROP = 5,
     CITY_TEX_ROOF = 6,
@@ -46,9 +46,9 @@ constexpr uint16_t CityTexture(int city, int slot) {
 // Textures only some cities have.
 constexpr uint16_t k_TexNeonSignFirst = CityTexture(2, 10);  // four frames, a flip-book
 constexpr uint16_t k_TexNeonSignLast = CityTexture(2, 13);
-constexpr uint16_t k_TexNeonSkyline = CityTexture(2, 20);    // PVRTC 2 bits a pixel
-constexpr uint16_t k_TexCanyonRock = CityTexture(3, 20);     // PVRTC 4 bits a pixel
-constexpr uint16_t k_TexAlpinePine = CityTexture(4, 30);     // RGBA4444 foliage
+constexpr uint16_t k_TexNeonSkyline = CityTexture(2, 20);  // PVRTC 2 bits a pixel
+constexpr uint16_t k_TexCanyonRock = CityTexture(3, 20);   // PVRTC 4 bits a pixel
+constexpr uint16_t k_TexAlpinePine = CityTexture(4, 30);   // RGBA4444 foliage
 constexpr uint16_t k_TexSunsetPalm = CityTexture(7, 30);
 constexpr uint16_t k_TexVineRow = CityTexture(10, 30);
 

@@ -1,9 +1,9 @@
 #include "content/trailer/Fonts.h"
 
-#include <cstdio>
-
 #include <cairo-ft.h>
 #include <ft2build.h>
+
+#include <cstdio>
 #include FT_FREETYPE_H
 
 namespace {
@@ -22,8 +22,8 @@ bool OpenFace(FT_Library library, const char* file, FT_Face& face, cairo_font_fa
     cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
     // Cairo may hold the face in its caches after we let it go, so it closes the FreeType face itself.
     static const cairo_user_data_key_t k_FaceKey = {};
-    const cairo_status_t status = cairo_font_face_set_user_data(
-        cairoFace, &k_FaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+    const cairo_status_t status = cairo_font_face_set_user_data(cairoFace, &k_FaceKey, face,
+                                                                [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
     if (status != CAIRO_STATUS_SUCCESS) {
         FT_Done_Face(face);
         return false;

@@ -25,46 +25,79 @@ struct Shape {
 // Body outlines by family: a city hatch is tall and short, a saloon three boxes, a coupé all bonnet, a muscle
 // car high at the rear, a wedge low and flat, a pickup a cab and a bed.
 const Shape k_CityHatch{0.42,
-                        {{0.0, 0.18}, {0.02, 0.42}, {0.18, 0.52}, {0.34, 0.58}, {0.46, 0.96}, {0.86, 0.98},
-                         {0.97, 0.80}, {1.0, 0.45}, {0.99, 0.16}},
+                        {{0.0, 0.18},
+                         {0.02, 0.42},
+                         {0.18, 0.52},
+                         {0.34, 0.58},
+                         {0.46, 0.96},
+                         {0.86, 0.98},
+                         {0.97, 0.80},
+                         {1.0, 0.45},
+                         {0.99, 0.16}},
                         {{0.37, 0.60}, {0.48, 0.90}, {0.84, 0.91}, {0.93, 0.62}},
-                        0.17, 0.80, 0.09};
+                        0.17,
+                        0.80,
+                        0.09};
 const Shape k_Saloon{0.34,
-                     {{0.0, 0.20}, {0.02, 0.50}, {0.24, 0.58}, {0.36, 0.62}, {0.46, 0.95}, {0.72, 0.97},
-                      {0.82, 0.66}, {0.98, 0.62}, {1.0, 0.30}, {0.99, 0.18}},
+                     {{0.0, 0.20},
+                      {0.02, 0.50},
+                      {0.24, 0.58},
+                      {0.36, 0.62},
+                      {0.46, 0.95},
+                      {0.72, 0.97},
+                      {0.82, 0.66},
+                      {0.98, 0.62},
+                      {1.0, 0.30},
+                      {0.99, 0.18}},
                      {{0.39, 0.64}, {0.48, 0.90}, {0.71, 0.91}, {0.79, 0.66}},
-                     0.17, 0.79, 0.075};
-const Shape k_Coupe{0.31,
-                    {{0.0, 0.22}, {0.02, 0.45}, {0.40, 0.58}, {0.55, 0.95}, {0.75, 0.96}, {0.92, 0.66},
-                     {1.0, 0.55}, {1.0, 0.22}},
-                    {{0.57, 0.62}, {0.60, 0.90}, {0.74, 0.91}, {0.86, 0.66}},
-                    0.16, 0.80, 0.075};
-const Shape k_Muscle{0.34,
-                     {{0.0, 0.25}, {0.01, 0.55}, {0.36, 0.62}, {0.50, 0.96}, {0.74, 0.97}, {0.86, 0.72},
-                      {1.0, 0.74}, {1.0, 0.25}},
-                     {{0.53, 0.66}, {0.56, 0.90}, {0.72, 0.91}, {0.82, 0.70}},
-                     0.16, 0.80, 0.085};
-const Shape k_Wedge{0.25,
-                    {{0.0, 0.25}, {0.02, 0.38}, {0.42, 0.65}, {0.56, 0.98}, {0.78, 0.95}, {1.0, 0.72},
-                     {1.0, 0.30}, {0.97, 0.20}},
-                    {{0.48, 0.68}, {0.58, 0.92}, {0.76, 0.90}, {0.88, 0.72}},
-                    0.17, 0.81, 0.075};
-const Shape k_Pickup{0.40,
-                     {{0.0, 0.20}, {0.02, 0.52}, {0.28, 0.58}, {0.36, 0.97}, {0.60, 0.98}, {0.62, 0.62},
-                      {1.0, 0.62}, {1.0, 0.20}},
-                     {{0.38, 0.62}, {0.43, 0.90}, {0.58, 0.90}, {0.58, 0.62}},
-                     0.16, 0.80, 0.09};
+                     0.17,
+                     0.79,
+                     0.075};
+const Shape k_Coupe{
+    0.31,
+    {{0.0, 0.22}, {0.02, 0.45}, {0.40, 0.58}, {0.55, 0.95}, {0.75, 0.96}, {0.92, 0.66}, {1.0, 0.55}, {1.0, 0.22}},
+    {{0.57, 0.62}, {0.60, 0.90}, {0.74, 0.91}, {0.86, 0.66}},
+    0.16,
+    0.80,
+    0.075};
+const Shape k_Muscle{
+    0.34,
+    {{0.0, 0.25}, {0.01, 0.55}, {0.36, 0.62}, {0.50, 0.96}, {0.74, 0.97}, {0.86, 0.72}, {1.0, 0.74}, {1.0, 0.25}},
+    {{0.53, 0.66}, {0.56, 0.90}, {0.72, 0.91}, {0.82, 0.70}},
+    0.16,
+    0.80,
+    0.085};
+const Shape k_Wedge{
+    0.25,
+    {{0.0, 0.25}, {0.02, 0.38}, {0.42, 0.65}, {0.56, 0.98}, {0.78, 0.95}, {1.0, 0.72}, {1.0, 0.30}, {0.97, 0.20}},
+    {{0.48, 0.68}, {0.58, 0.92}, {0.76, 0.90}, {0.88, 0.72}},
+    0.17,
+    0.81,
+    0.075};
+const Shape k_Pickup{
+    0.40,
+    {{0.0, 0.20}, {0.02, 0.52}, {0.28, 0.58}, {0.36, 0.97}, {0.60, 0.98}, {0.62, 0.62}, {1.0, 0.62}, {1.0, 0.20}},
+    {{0.38, 0.62}, {0.43, 0.90}, {0.58, 0.90}, {0.58, 0.62}},
+    0.16,
+    0.80,
+    0.09};
 
 const Shape& ShapeOf(BodyStyle style) {
     switch (style) {
-        case BodyStyle::CityHatch: return k_CityHatch;
-        case BodyStyle::Coupe: return k_Coupe;
-        case BodyStyle::Muscle: return k_Muscle;
-        case BodyStyle::Wedge: return k_Wedge;
-        case BodyStyle::Pickup: return k_Pickup;
+        case BodyStyle::CityHatch:
+            return k_CityHatch;
+        case BodyStyle::Coupe:
+            return k_Coupe;
+        case BodyStyle::Muscle:
+            return k_Muscle;
+        case BodyStyle::Wedge:
+            return k_Wedge;
+        case BodyStyle::Pickup:
+            return k_Pickup;
         case BodyStyle::Saloon:
         case BodyStyle::Police:
-        case BodyStyle::Bike: break;
+        case BodyStyle::Bike:
+            break;
     }
     return k_Saloon;
 }
@@ -156,8 +189,10 @@ void DrawCar(cairo_t* cr, BodyStyle style, double x, double groundY, double leng
         cairo_rectangle(cr, barX, barY - length * 0.03, length * 0.12, length * 0.03);
         SetRgb(cr, k_Body);
         cairo_fill(cr);
-        Lamp(cr, barX + length * 0.03, barY - length * 0.015, length * 0.014, look.lightBarRed ? k_PoliceRed : k_PoliceBlue);
-        Lamp(cr, barX + length * 0.09, barY - length * 0.015, length * 0.014, look.lightBarRed ? k_PoliceBlue : k_PoliceRed);
+        Lamp(cr, barX + length * 0.03, barY - length * 0.015, length * 0.014,
+             look.lightBarRed ? k_PoliceRed : k_PoliceBlue);
+        Lamp(cr, barX + length * 0.09, barY - length * 0.015, length * 0.014,
+             look.lightBarRed ? k_PoliceBlue : k_PoliceRed);
     }
 }
 
@@ -168,8 +203,8 @@ void DrawBike(cairo_t* cr, double x, double groundY, double length, const Vehicl
     Beam(cr, x + 0.05 * length, groundY - 0.62 * h, length * 1.1, look.beams);
     const std::vector<Pt> fairing = {{0.06, 0.62}, {0.16, 0.92}, {0.30, 0.98}, {0.50, 0.86}, {0.74, 0.84},
                                      {0.95, 0.80}, {0.90, 0.60}, {0.62, 0.45}, {0.36, 0.40}, {0.14, 0.44}};
-    const std::vector<Pt> rider = {{0.36, 0.98}, {0.30, 1.25}, {0.40, 1.42}, {0.56, 1.30}, {0.70, 1.02},
-                                   {0.78, 0.70}, {0.62, 0.66}, {0.52, 0.90}};
+    const std::vector<Pt> rider = {{0.36, 0.98}, {0.30, 1.25}, {0.40, 1.42}, {0.56, 1.30},
+                                   {0.70, 1.02}, {0.78, 0.70}, {0.62, 0.66}, {0.52, 0.90}};
     Outline(cr, rider, x, groundY, length, h);
     SetRgb(cr, k_Body);
     cairo_fill_preserve(cr);
@@ -196,8 +231,10 @@ void DrawBike(cairo_t* cr, double x, double groundY, double length, const Vehicl
 
 void DrawVehicle(cairo_t* cr, BodyStyle style, double x, double groundY, double length, const VehicleLook& look) {
     cairo_save(cr);
-    if (style == BodyStyle::Bike) DrawBike(cr, x, groundY, length * 0.62, look);
-    else DrawCar(cr, style, x, groundY, length, look);
+    if (style == BodyStyle::Bike)
+        DrawBike(cr, x, groundY, length * 0.62, look);
+    else
+        DrawCar(cr, style, x, groundY, length, look);
     cairo_restore(cr);
 }
 

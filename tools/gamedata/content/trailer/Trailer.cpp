@@ -17,12 +17,12 @@ constexpr double H = k_TrailerHeight;
 constexpr double k_BeatsPerBar = music::k_BeatsPerBar;
 
 // Where the pictures change, in beats of the title theme.
-constexpr double k_PassesBeat = k_TitleGrooveBar * k_BeatsPerBar;     // 4: cars pass on the highway
-constexpr double k_CitiesBeat = k_TitleHookBar * k_BeatsPerBar;       // 20: a city a beat
-constexpr double k_HeroBeat = k_CitiesBeat + k_CityCount;              // 32: the supercar and the numbers
-constexpr double k_WordsBeat = k_TitleBuildBar * k_BeatsPerBar;       // 36: four words on four beats
-constexpr double k_LogoBeat = k_TitleHitBar * k_BeatsPerBar;          // 40: the logo on the last chord
-constexpr double k_EndBeat = k_TitleThemeBars * k_BeatsPerBar;        // 44
+constexpr double k_PassesBeat = k_TitleGrooveBar * k_BeatsPerBar;  // 4: cars pass on the highway
+constexpr double k_CitiesBeat = k_TitleHookBar * k_BeatsPerBar;    // 20: a city a beat
+constexpr double k_HeroBeat = k_CitiesBeat + k_CityCount;          // 32: the supercar and the numbers
+constexpr double k_WordsBeat = k_TitleBuildBar * k_BeatsPerBar;    // 36: four words on four beats
+constexpr double k_LogoBeat = k_TitleHitBar * k_BeatsPerBar;       // 40: the logo on the last chord
+constexpr double k_EndBeat = k_TitleThemeBars * k_BeatsPerBar;     // 44
 constexpr double k_PassBeats = 4.0;
 
 const Rgb k_Amber{1.0, 0.70, 0.15};
@@ -91,7 +91,8 @@ public:
             cairo_scale(m_cr, slam, slam);
             cairo_translate(m_cr, -mx, -my);
             FivePath();
-            cairo_pattern_t* hot = cairo_pattern_create_linear(0, FiveBaseline() - FiveSize() * 0.75, 0, FiveBaseline());
+            cairo_pattern_t* hot =
+                cairo_pattern_create_linear(0, FiveBaseline() - FiveSize() * 0.75, 0, FiveBaseline());
             cairo_pattern_add_color_stop_rgb(hot, 0.0, 1.0, 0.75, 0.15);
             cairo_pattern_add_color_stop_rgb(hot, 1.0, 0.85, 0.12, 0.05);
             Outlined(hot, fiveIn, 0.14);
@@ -350,12 +351,18 @@ int TrailerPainter::FrameCount() const {
 void TrailerPainter::DrawFrame(cairo_t* cr, int frame) const {
     const double beat = double(frame) / k_TrailerFps * k_TitleThemeBpm / 60.0;
     cairo_save(cr);
-    if (beat < k_PassesBeat) Intro(cr, m_fonts, beat);
-    else if (beat < k_CitiesBeat) Passes(cr, m_fonts, beat);
-    else if (beat < k_HeroBeat) Cities(cr, m_fonts, beat);
-    else if (beat < k_WordsBeat) Hero(cr, m_fonts, beat);
-    else if (beat < k_LogoBeat) Words(cr, m_fonts, beat);
-    else Finale(cr, m_fonts, beat);
+    if (beat < k_PassesBeat)
+        Intro(cr, m_fonts, beat);
+    else if (beat < k_CitiesBeat)
+        Passes(cr, m_fonts, beat);
+    else if (beat < k_HeroBeat)
+        Cities(cr, m_fonts, beat);
+    else if (beat < k_WordsBeat)
+        Hero(cr, m_fonts, beat);
+    else if (beat < k_LogoBeat)
+        Words(cr, m_fonts, beat);
+    else
+        Finale(cr, m_fonts, beat);
     Flash(cr, beat, k_PassesBeat);
     Flash(cr, beat, k_HeroBeat, 0.6);
     cairo_restore(cr);

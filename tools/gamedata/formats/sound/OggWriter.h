@@ -8,8 +8,8 @@
 #include "formats/ByteWriter.h"
 
 struct OggVorbisOptions {
-    float quality = 0.0f;      // the encoder's scale, −0.1 (smallest) to 1 (best)
-    uint32_t serial = 1;       // the stream's serial number
+    float quality = 0.0f;  // the encoder's scale, −0.1 (smallest) to 1 (best)
+    uint32_t serial = 1;   // the stream's serial number
 };
 
 // `samples` interleaved, `channels` to a frame; false (with a line on standard error) when the encoder refuses
