@@ -659,7 +659,7 @@ struct RaceClocks {
     CCarTiming currentLap;
     CCarTiming bestLap;
     CCarTiming raceTime;
-    CCarTiming second;  // the second race clock of the driving step
+    CCarTiming extra;  // the fifth clock, kept with the others; the driving step does not advance it
 };
 
 // Launches off jump objects and jump trucks.

@@ -224,7 +224,7 @@ void CCar::CountStepClocks() {
     if (m_brakeLightFrames > 0) --m_brakeLightFrames;
     if (m_finished == 0 && g_carRace.racePhase == k_RacePhaseRacing) {
         ++m_clocks.raceTime.m_frames;
-        ++m_clocks.second.m_frames;
+        ++m_clocks.currentLap.m_frames;  // the second of the five clocks: UpdateLap copies it at each lap
     }
     m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_TOUCHED_CAR);
     if (m_effectCounter > 0) --m_effectCounter;

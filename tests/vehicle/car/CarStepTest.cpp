@@ -62,7 +62,10 @@ TEST_F(CarStepTest, NoThrottleBeforeTheStart) {
     g_carRace.racePhase = k_RacePhaseRacing;
     Step(CAR_INPUT_ACCELERATE);
     EXPECT_EQ(m_car.m_gearCursor, 163);
-    EXPECT_EQ(m_car.m_clocks.raceTime.m_frames, 1);  // the race clock runs from phase 6
+    // The race time and the current lap time run from phase 6; the lap ends copy the current lap.
+    EXPECT_EQ(m_car.m_clocks.raceTime.m_frames, 1);
+    EXPECT_EQ(m_car.m_clocks.currentLap.m_frames, 1);
+    EXPECT_EQ(m_car.m_clocks.extra.m_frames, 0);
 }
 
 TEST_F(CarStepTest, LaggingTachometerHoldsTheThrottle) {
