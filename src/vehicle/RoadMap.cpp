@@ -4,11 +4,11 @@
 
 #include "app/Game.h"
 #include "core/Debug.h"
-#include "core/LittleEndian.h"
 #include "core/Singleton.h"
 #include "io/GamePackage.h"
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
+#include "vehicle/ByteSpanReader.h"
 #include "vehicle/CollideCar.h"
 #include "vehicle/CollisionBody.h"
 
@@ -32,51 +32,6 @@ constexpr int k_GateSideShift = 3;
 constexpr int k_GateInsideOffset = 2;  // the inside side is read two sections into the shortcut
 constexpr float k_AngleToRadians = 6.2831855f * 0.00048828125f;
 
-// A bounds-checked cursor over the bytes of library 12. Every read past the end sets the failure and answers 0,
-// so a truncated map is caught at its first short field.
-class MapReader {
-public:
-    MapReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    bool Seek(size_t pos) {
-        if (pos > m_size) return Fail();
-        m_pos = pos;
-        return true;
-    }
-    uint8_t U8() { return Has(1) ? m_data[m_pos++] : 0; }
-    uint16_t U16() { return Take<uint16_t>(2, le::LoadU16); }
-    int16_t I16() { return Take<int16_t>(2, le::LoadI16); }
-    int32_t I32() { return Take<int32_t>(4, le::LoadI32); }
-    void Skip(size_t n) {
-        if (Has(n)) m_pos += n;
-    }
-    bool Has(size_t n) {
-        if (m_size - m_pos < n) return Fail();
-        return true;
-    }
-    size_t Remaining() const { return m_size - m_pos; }
-    bool Failed() const { return m_failed; }
-
-private:
-    bool Fail() {
-        m_failed = true;
-        m_pos = m_size;
-        return false;
-    }
-    template <class T, class Load>
-    T Take(size_t n, Load load) {
-        if (!Has(n)) return 0;
-        const T v = load(m_data + m_pos);
-        m_pos += n;
-        return v;
-    }
-
-    const uint8_t* m_data = nullptr;
-    size_t m_size = 0;
-    size_t m_pos = 0;
-    bool m_failed = false;
-};
-
 int Report(int code, const char* what) {
     S_Print("road map: %s", what);
     return code;
@@ -90,7 +45,7 @@ struct VariantHeader {
     int32_t mainSections = 0;
 };
 
-int ReadHeader(MapReader& in, VariantHeader& h) {
+int ReadHeader(ByteSpanReader& in, VariantHeader& h) {
     const uint16_t w = in.U16();
     uint16_t c = w;
     if (w <= k_SmallFormatCount) {
@@ -120,7 +75,7 @@ size_t AttributeSize(int version) {
     return 1;
 }
 
-void ReadSectionPoints(MapReader& in, RoadSection& s) {
+void ReadSectionPoints(ByteSpanReader& in, RoadSection& s) {
     for (Vector4s& p : s.points) {
         p.x = in.I16() * k_PointScale;
         p.y = in.I16() * k_PointScale;
@@ -128,7 +83,7 @@ void ReadSectionPoints(MapReader& in, RoadSection& s) {
     }
 }
 
-void ReadAttributes(MapReader& in, RoadSection& s, int version) {
+void ReadAttributes(ByteSpanReader& in, RoadSection& s, int version) {
     if (version >= k_VersionAttr3) {
         s.surfaceA = in.U8();
         s.surfaceB = in.U8();
@@ -141,7 +96,7 @@ void ReadAttributes(MapReader& in, RoadSection& s, int version) {
 }
 
 // A run of `count` sections from index `first`: points, then their attribute records.
-int ReadSections(MapReader& in, RoadStruct& road, int first, int count, int version) {
+int ReadSections(ByteSpanReader& in, RoadStruct& road, int first, int count, int version) {
     const size_t bytes = static_cast<size_t>(count) * (k_SectionValues * 2 + AttributeSize(version));
     if (!in.Has(bytes)) return Report(ROADMAP_TRUNCATED, "sections cut short");
     for (int i = first; i < first + count; ++i) ReadSectionPoints(in, road.GetSectionRef(i));
@@ -149,7 +104,7 @@ int ReadSections(MapReader& in, RoadStruct& road, int first, int count, int vers
     return ROADMAP_OK;
 }
 
-int ReadShortcuts(MapReader& in, RoadStruct& road, const VariantHeader& h) {
+int ReadShortcuts(ByteSpanReader& in, RoadStruct& road, const VariantHeader& h) {
     int next = h.mainSections;
     for (int k = 0; k < h.shortcutCount; ++k) {
         const int count = in.U16() / k_SectionPoints;
@@ -332,7 +287,7 @@ int CMap::LoadFromLibrary(const uint8_t* data, size_t size, int variant) {
     m_bodyCount = 0;
     m_mapBoxCount = 0;
 
-    MapReader in(data, size);
+    ByteSpanReader in(data, size);
     const int16_t variants = in.I16();
     if (in.Failed()) return Report(ROADMAP_TRUNCATED, "no directory");
     if (variant < 0 || variant >= variants) return Report(ROADMAP_BAD_OFFSET, "no such variant");
