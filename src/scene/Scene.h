@@ -1,0 +1,273 @@
+// Scene: the world of one race. The race loader of Game creates it on the heap and drives its loading one step a
+// frame; a restart keeps it and calls ResetScene; it is deleted when the next race loads, when the menus load
+// again and at the end of the program. It owns the placed, animated and spawned objects, the power-ups, the
+// effects, the lights and lightmap, the mission data, the visibility lists, the physics map and the race cars and
+// police cars with their display matrices.
+//
+// Units: the render world in floats, vehicles in world units (64 a metre); a vehicle position (x, y, z) is drawn
+// at (−x, z, y). Times in logic steps of 40 ms unless a name says otherwise.
+//
+// Sections follow the source files: Scene.cpp (construction, reset, teardown, loading), Scene_Grid.cpp (the grid
+// and the police cars), then the track files, the mission data and the scripts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Lib3D/math/Matrix.h"
+#include "Lib3D/math/Vector.h"
+#include "Lib3D/render/StaticWorld.h"
+#include "Lib3D/render/TexturesLibrary.h"
+#include "core/TIArray.h"
+#include "ids/Vehicles.h"
+#include "scene/SceneObject.h"
+#include "vehicle/CarArrays.h"
+#include "vehicle/MapSceneObject.h"
+
+class Game;
+class CCar;
+class CCarBase;
+struct Vector4s;
+class CMap;
+class CParticlePool;
+class ParticleManager;
+class Light;
+class CGameResource;
+class LZMAFile;
+struct WAYPOINT;
+
+// --- Sizes ------------------------------------------------------------------------------------------------------
+
+constexpr int k_RaceCarSlots = 8;  // race cars: the opponents are clamped so that the player and 7 rivals fit
+constexpr int k_MaxOpponents = k_RaceCarSlots - 1;
+constexpr int k_CopSlots = 7;
+constexpr int k_CarSlots = k_RaceCarSlots + k_CopSlots;
+constexpr int k_SpawnedObjectRoom = 256;
+constexpr int k_AmbientSoundIds = 194;
+constexpr int k_GhostRecordSteps = 4800;
+constexpr int k_SpawnSlots = 6;  // spawn waypoints of a grid
+constexpr int k_AiSkillClasses = 3;
+
+// Codes of the loading operations (each names the step that failed).
+constexpr int k_SceneErrNoLibrary = -1;  // library 1 of the scene's package cannot be opened
+
+// The road material whose particles rise behind a car, and their effect.
+constexpr int k_MaterialDust = 3;
+constexpr int k_EffectRoadDust = 30800;
+
+// --- Race state by concern (each owned by the feature that uses it; these are the values construction, loading
+// and reset give them) ---------------------------------------------------------------------------------------------
+
+// The AI cars' engine sounds and the listener.
+struct SceneSoundState {
+    std::array<int32_t, k_RaceCarSlots> carSoundIds{};
+    std::array<int32_t, k_RaceCarSlots> carChannels{};
+    std::array<float, k_RaceCarSlots> carVolumeFactors{};
+    float listenerA = 0.0f;
+    float listenerB = 1.0f;
+    float listenerC = 50.0f;
+    int32_t copSirenBase = 145;
+    bool copSirenStarted = false;
+    std::array<uint8_t, k_AmbientSoundIds> ambientPlaying{};  // per ambient sound id
+    std::array<float, k_AmbientSoundIds> ambientDistance{};   // the nearest object playing it; −1 none
+};
+
+// The start sequence, the end of the race and the logic-step counters.
+struct SceneRaceState {
+    int32_t raceEndState = 0;  // 0 racing
+    int32_t startStage = 0;
+    int32_t startCountdown = 0;  // logic steps; 2r + 2 + 2r / 3 at a rate r
+    bool startSoundPlayed = false;
+    int32_t logicSteps = 0;
+    int32_t logicStepsSinceStart = 0;
+    int32_t playerSkillPoints = 0;
+    int32_t skillPointMessage = 0;
+    int32_t racePoints = 0;
+    int32_t pointsHighest = 0;     // the points race's highest value
+    int32_t pointsLowest = 30000;  // and its lowest
+    int32_t takedownImpact = 80;   // the impact that takes a car down
+    int32_t raceCarCount = 1;      // opponents + 1
+};
+
+// What the picture and the scripts set around the race.
+struct ScenePresentation {
+    int32_t skyObjectId = 999;
+    int32_t crashFlash = 2;
+    int32_t thunderCounter = -1;
+    std::array<uint8_t, 4> shadowColour{128, 128, 128, 170};
+    float phoneRotation = 1.5707964f;  // π / 2
+    std::array<uint8_t, 3> sceneColourA{200, 200, 200};
+    std::array<uint8_t, 3> sceneColourB{80, 80, 80};
+    int32_t roadValueA = 3;  // the two road values of the road-bank script action
+    int32_t roadValueB = 0;
+    int32_t zoneMessage = -1;
+    int32_t screenFadeFrames = 0;
+    int32_t screenFadeAlpha = 0;
+    int32_t screenFadeStep = 0;
+    int32_t screenFadeRequest = 0;
+    int32_t cameraUpdateA = 0;  // two values of the camera update that a load clears
+    int32_t cameraUpdateB = 0;
+};
+
+// The fog and slow-motion values a reset brings back to idle.
+struct SceneTiming {
+    float slowMotionFactor = 0.0f;  // 0 normal speed
+    float slowMotionStart = 0.0f;
+    float slowMotionTarget = 0.0f;
+    float slowMotionStep = 0.0f;
+    int32_t crashSlowMotion = -1;  // −1 idle
+    float fogPercent = 0.0f;
+    float fogTarget = 0.0f;
+};
+
+// Scripts and the AI director at rest.
+struct SceneScriptState {
+    int32_t runningScript = -1;
+    int32_t delayedScript = -1;
+    int32_t delayedScriptSteps = 0;
+    int32_t directorPhase = 0;
+    int32_t directorTimer = 0;
+};
+
+// The visibility lists of the camera sections.
+struct VisibilityLists {
+    int32_t sectionCount = 0;
+    std::vector<std::vector<int32_t>> lists;  // per section, the placed objects that may be seen from it
+    bool precomputed = true;                  // the configuration's switch for using them
+};
+
+// The lightmap of the track: a palette and one index a cell.
+struct TrackLightmap {
+    std::vector<uint8_t> palette;
+    std::vector<uint8_t> data;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The grid: spawn waypoints by slot and the AI skill classes handed out.
+struct GridState {
+    int32_t spawnCount = 0;
+    std::array<WAYPOINT*, k_SpawnSlots> spawns{};  // borrowed from the mission data
+    std::array<int32_t, k_AiSkillClasses> skillCounts{};
+};
+
+// --- The scene --------------------------------------------------------------------------------------------------
+
+class Scene final : public IMapScene {
+public:
+    // --- Scene.cpp: construction, reset, teardown and loading ---------------------------------------------------
+    Scene();  // an empty world, reset
+    ~Scene() override;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void ResetScene();                // back to the state before the start countdown, the loaded track kept
+    int LoadScene(int sceneId);       // 0 or the failing step's negative code
+    int LoadPhysicsMap(int sceneId);  // 0, or the road map's code
+    static int GetParticlesEffectByMaterial(int material);
+    int ObjectIdAt(int objectIndex) const override;
+
+    // The HUD's screen-layout values, from the picture size at program start.
+    static int32_t TEXT_WIN_X;
+    static int32_t TEXT_CUP_X;
+    static int32_t ICON_CUP_X;
+    static int32_t NITRO_BAR_CENTER_X;
+    static int32_t MENU_MONEY_Y;
+    static int32_t kMUSICBOX_PANEL_APPARITION_OFFS_X;
+
+    // --- Scene_Grid.cpp: the grid and the police cars -------------------------------------------------------------
+    int InitCarPhysiscs();                                      // 0 without a road map, else 1
+    bool SpawnCopBehind(CCar* car, int a, int b, int copType);  // copType: a POLICE_ type
+    int GetActiveCopsByType(int type) const;
+    CCar* GetPlayerCar() const;
+
+    // --- Objects ------------------------------------------------------------------------------------------------
+    void DestroyAllSpawnedObjects();  // last first
+    void RespawnPowerups();           // every power-up back but the tokens
+
+    // --- Data: what the scene owns --------------------------------------------------------------------------------
+    CTexAnim m_texAnim;                                              // the flip-book textures
+    gxRenderGroup m_renderGroup;                                     // the static-world batch
+    std::vector<std::unique_ptr<StaticSceneObject>> m_sceneObjects;  // placed objects, from library 1
+    StaticArray<SceneObject*> m_animatedObjects;                     // borrowed: the placed objects of type 98 or 101
+    TIArray<SceneObject*> m_spawnedObjects;                          // owned one by one; room k_SpawnedObjectRoom
+    int32_t m_spawnCount = 0;
+    std::vector<std::unique_ptr<CPowerup>> m_powerups;
+    ObjectList m_objectListA;  // nothing fills them; the draw-order pass empties them
+    ObjectList m_objectListB;
+    std::unique_ptr<CParticlePool> m_pSparkPool;
+    std::unique_ptr<ParticleManager> m_pParticleManager;
+    std::unique_ptr<SceneObject> m_pSkyObject;
+    std::unique_ptr<SceneObject> m_pRoadReflection;
+    std::vector<std::unique_ptr<Light>> m_lights;  // from library 1
+    TrackLightmap m_lightmap;                      // library 6
+    std::unique_ptr<CGameResource> m_pMission;     // waypoints, scripts, categories, cut-scene records
+    VisibilityLists m_visibility;                  // library 11
+    std::unique_ptr<CMap> m_pMap;
+
+    // The race cars (slot 0 the first grid place) and the police cars; the car list sees them as one range:
+    // the race cars, then the police cars unless the race has police switched off.
+    std::array<std::unique_ptr<CCar>, k_RaceCarSlots> m_raceCarOwners;
+    std::array<std::unique_ptr<CCar>, k_CopSlots> m_copOwners;
+    std::array<CCar*, k_RaceCarSlots> m_raceCars{};
+    std::array<CCar*, k_CopSlots> m_cops{};
+    CMultiArray<CCar*> m_cars;
+
+    // Two display matrices a car (the display matrix and the body matrix with roll and pitch).
+    std::array<CMatrix, k_CarSlots> m_displayMatrixStore;
+    std::array<CMatrix, k_CarSlots> m_bodyMatrixStore;
+    std::array<CMatrix*, k_CarSlots> m_displayMatrices{};
+    std::array<CMatrix*, k_CarSlots> m_bodyMatrices{};
+    CMultiArray<CMatrix*> m_displayMatrixView;
+    CMultiArray<CMatrix*> m_bodyMatrixView;
+
+    // The ghost recordings and the scratch matrices.
+    std::vector<Vector3d> m_ghostPositions;
+    std::vector<Quat> m_ghostOrientations;
+    std::array<CMatrix, 5> m_placingMatrices;
+    std::array<CMatrix, 12> m_scratchMatrices;
+
+    Game* m_pGame = nullptr;  // borrowed: the one game
+
+    // --- Data: race state ---------------------------------------------------------------------------------------
+    int32_t m_sceneId = 0;
+    SceneSoundState m_sounds;
+    SceneRaceState m_race;
+    ScenePresentation m_presentation;
+    SceneTiming m_timing;
+    SceneScriptState m_scripts;
+    GridState m_grid;
+    int32_t m_loadedCutScenes = 0;
+    int32_t m_currentCutScene = -1;
+    bool m_trafficExists = false;
+
+private:
+    // Scene.cpp: the steps of a reset, in order.
+    void ResetFeatureState();
+    void ResetSparkPool();
+    void DeleteCars();
+    void ResetRaceRecords();
+    void ResetIdleValues();
+    void ResetCamera();
+    void ResetStartSequence();
+    void RestartAnimatedObjects();
+    void ResetMovableObjects();
+    void ClearEffects();
+    void RepairAndRespawn();
+    void ResetWaypoints();
+    void ResetMatrixViews();
+
+    // Scene_Grid.cpp.
+    void InitRaceCar(int slot, const WAYPOINT* spawn);
+    void InitCop(int index);
+    int DrawSkillClass(int slot);
+    bool StartPose(int slot, Vector4s& position, Vector4s& rotation, int& section) const;
+};
+
+// The start countdown at a logical rate r: 2r + 2 + 2r / 3 steps (68 at 25).
+constexpr int StartCountdownSteps(int rate) { return 2 * rate + 2 + (2 * rate) / 3; }
+
+// The scene of the game now, or null (no race loaded).
+Scene* CurrentScene();
