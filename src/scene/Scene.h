@@ -22,6 +22,7 @@
 #include "Lib3D/render/TexturesLibrary.h"
 #include "core/TIArray.h"
 #include "ids/Vehicles.h"
+#include "scene/SceneMission.h"
 #include "scene/SceneObject.h"
 #include "vehicle/CarArrays.h"
 #include "vehicle/MapSceneObject.h"
@@ -186,6 +187,32 @@ public:
     // --- Objects ------------------------------------------------------------------------------------------------
     void DestroyAllSpawnedObjects();  // last first
     void RespawnPowerups();           // every power-up back but the tokens
+
+    // --- Scene_Scripts.cpp, Scene_Waypoints.cpp: the mission's scripts, triggers, zones and checkpoints ---------
+    void RunScript(int script);  // an index outside the script table runs nothing
+    void AddDelayedScript(int steps, int script);
+    void UpdateDelayedScripts();
+    void ResetDelayedScripts();
+    void Message_Disable();
+    void Message_Update();
+    bool IsRaceOver() const;
+    StaticSceneObject* GetObjectById(int index);               // the first placed object of that index
+    SceneObject* GetObjectBySpawnWaypoint(const WAYPOINT* w);  // the first spawned object placed there
+    int LoadSceneScripts(int sceneId);  // 0; −1 the mission data failed; −2 no start-up script
+    int FindStartUpScript();
+    void InitSpawnPositions();
+    void InitTunnelWaypoints();
+    void InitZoneMessageWaypoints();
+    static bool IsInsideWaypointArea(int x, int y, const WAYPOINT* w);  // (x, y) on the render world's ground
+    bool CheckTrigger(int waypoint);
+    int UpdateTriggers();
+    void CheckMissionTrigger(int waypoint);
+    void InitCheckPoints();
+    void UpdateCheckPoints();
+    int RunStartupSceneScript();        // 0, or −2 without a start-up script
+    int InitSkyboxAndRoadReflection();  // 0, or −212 when either object cannot be loaded
+    CarSceneObject* GetCarSceneObjectBySpawnWaypoint(const WAYPOINT* w);
+    MissionState m_mission;
 
     // --- Data: what the scene owns --------------------------------------------------------------------------------
     CTexAnim m_texAnim;                                              // the flip-book textures
