@@ -119,3 +119,16 @@ enum eSCRIPT_ACTION : int16_t {
 constexpr int16_t k_CutsceneForAll = 0;
 constexpr int16_t k_CutsceneForCars = 1;
 constexpr int16_t k_CutsceneForBikes = 2;
+
+// The one-block layout of the mission data that the header's block size counts: bytes per record of each table
+// (lists of int16 take their count rounded up to even, × 2).
+constexpr int64_t k_MissionWaypointBytes = 64;
+constexpr int64_t k_MissionPointBytes = 20;
+constexpr int64_t k_MissionCategoryBytes = 8;
+constexpr int64_t k_MissionScriptBytes = 16;
+constexpr int64_t k_MissionActionBytes = 8;
+constexpr int64_t k_MissionCutsceneBytes = 24;
+constexpr int64_t k_MissionStepBytes = 8;
+constexpr int64_t k_MissionTrackBytes = 20;
+constexpr int64_t MissionShortListBytes(int64_t count) { return ((count + 1) & ~int64_t{1}) * 2; }
+constexpr int k_MissionHeaderSkippedInts = 5;

@@ -10,21 +10,7 @@
 
 namespace {
 
-constexpr int k_SkippedHeaderInts = 5;
 constexpr int k_HeaderCounts = 13;
-
-// In-memory record sizes of the one-block layout; they size the track values, the one pool whose length only
-// the header's block size gives.
-constexpr int64_t k_WaypointBytes = 64;
-constexpr int64_t k_PointBytes = 20;
-constexpr int64_t k_CategoryBytes = 8;
-constexpr int64_t k_ScriptBytes = 16;
-constexpr int64_t k_ActionBytes = 8;
-constexpr int64_t k_CutsceneBytes = 24;
-constexpr int64_t k_StepBytes = 8;
-constexpr int64_t k_TrackBytes = 20;
-
-int64_t EvenShorts(int count) { return ((static_cast<int64_t>(count) + 1) & ~int64_t{1}) * 2; }
 
 int Fail(int code, const char* what) {
     S_Print("mission data: %s\n", what);
@@ -150,7 +136,7 @@ int CGameResource::LoadBody(LZMAFile* file) {
     if (!in.Tag('b', 'e')) return Fail(k_MissionBadHeader, "no 'be' tag");
     Header h;
     h.blockSize = in.I32();
-    for (int i = 0; i < k_SkippedHeaderInts; ++i) in.I32();
+    for (int i = 0; i < k_MissionHeaderSkippedInts; ++i) in.I32();
     int16_t* counts[k_HeaderCounts] = {&h.waypoints,     &h.waypointParams,   &h.waypointLinks, &h.waypointPoints,
                                        &h.categories,    &h.itemsPerCategory, &h.categoryItems, &h.scripts,
                                        &h.actions,       &h.actionParams,     &h.cutscenes,     &h.cutsceneSteps,
@@ -163,11 +149,12 @@ int CGameResource::LoadBody(LZMAFile* file) {
     if (in.Short()) return Fail(k_MissionBadHeader, "the header is cut short");
 
     // What the block leaves after the tables is the track values' pool; they must also be in the file.
-    const int64_t tables = h.waypoints * k_WaypointBytes + EvenShorts(h.waypointParams) + EvenShorts(h.waypointLinks) +
-                           h.waypointPoints * k_PointBytes + h.categories * k_CategoryBytes +
-                           EvenShorts(h.categoryItems) + h.scripts * k_ScriptBytes + h.actions * k_ActionBytes +
-                           EvenShorts(h.actionParams) + h.cutscenes * k_CutsceneBytes + h.cutsceneSteps * k_StepBytes +
-                           h.cutsceneTracks * k_TrackBytes;
+    const int64_t tables = h.waypoints * k_MissionWaypointBytes + MissionShortListBytes(h.waypointParams) +
+                           MissionShortListBytes(h.waypointLinks) + h.waypointPoints * k_MissionPointBytes +
+                           h.categories * k_MissionCategoryBytes + MissionShortListBytes(h.categoryItems) +
+                           h.scripts * k_MissionScriptBytes + h.actions * k_MissionActionBytes +
+                           MissionShortListBytes(h.actionParams) + h.cutscenes * k_MissionCutsceneBytes +
+                           h.cutsceneSteps * k_MissionStepBytes + h.cutsceneTracks * k_MissionTrackBytes;
     const int64_t fileLeft = std::max(0, file->fileSize() - file->ftell());
     m_trackValueCount = static_cast<int>(std::clamp<int64_t>((h.blockSize - tables) / 2, 0, fileLeft / 2));
     AllocateTables(h);
