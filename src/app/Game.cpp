@@ -26,6 +26,7 @@
 #include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "scene/Scene.h"
 #include "vehicle/EngineSound.h"
 
 Game* g_pMainGameClass = nullptr;
@@ -336,7 +337,7 @@ void Game::FreeAppData() {
     m_bigBuffer.Clean();
     ClearStateStack(true);
     m_stack.errorState.reset();
-    // TODO: delete m_pScene once the race scene exists
+    m_pScene.reset();  // its objects play objects of the library and use the trail manager: before both
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
     delete g_pObjLib;

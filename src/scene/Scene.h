@@ -16,8 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include "Lib3D/math/FixedVector.h"
 #include "Lib3D/math/Matrix.h"
 #include "Lib3D/math/Vector.h"
+#include "Lib3D/render/GXTypes.h"
 #include "Lib3D/render/StaticWorld.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "core/TIArray.h"
@@ -30,13 +32,13 @@
 class Game;
 class CCar;
 class CCarBase;
-struct Vector4s;
 class CMap;
 class CParticlePool;
 class ParticleManager;
 class Light;
 class CGameResource;
 class LZMAFile;
+class SceneLibrary;
 struct WAYPOINT;
 
 // --- Sizes ------------------------------------------------------------------------------------------------------
@@ -52,7 +54,22 @@ constexpr int k_SpawnSlots = 6;  // spawn waypoints of a grid
 constexpr int k_AiSkillClasses = 3;
 
 // Codes of the loading operations (each names the step that failed).
-constexpr int k_SceneErrNoLibrary = -1;  // library 1 of the scene's package cannot be opened
+// Track files. Library 1:
+constexpr int k_TrackErrNoObjects = -1;    // no objects, or no track file
+constexpr int k_TrackErrObjectArray = -2;  // more objects than the file holds records for
+constexpr int k_TrackErrBadRecord = -4;    // a record runs past the file or its attribute text passes 583 bytes
+constexpr int k_TrackErrObjects = -5;      // the lights, or an object of the object library, failed
+constexpr int k_TrackErrObjectLoad = -6;   // a placed object's own load failed
+constexpr int k_TrackErrNavLine = -9;
+constexpr int k_AttributeTextMax = 583;  // bytes of one placed object's attribute text
+constexpr int k_LightsErrNoArray = -1;
+constexpr int k_LightsErrNoTypes = -2;    // the type bytes run past the file
+constexpr int k_LightsErrTruncated = -3;  // the records run past the file
+// Libraries 6, 10 and 11:
+constexpr int k_TrackFileErrNoLibrary = -1;  // the library, or the scene's entry in it, cannot be opened
+constexpr int k_TrackFileErrTruncated = -2;  // a count or size runs past the scene's data
+constexpr int k_TrackFileErrBadIndex = -3;   // a row start or object index outside what exists
+constexpr int k_SceneErrNoLibrary = -1;      // library 1 of the scene's package cannot be opened
 
 // The road material whose particles rise behind a car, and their effect.
 constexpr int k_MaterialDust = 3;
@@ -123,12 +140,9 @@ struct SceneTiming {
     float fogTarget = 0.0f;
 };
 
-// Scripts and the AI director at rest.
+// The AI director at rest.
 struct SceneScriptState {
-    int32_t runningScript = -1;
-    int32_t delayedScript = -1;
-    int32_t delayedScriptSteps = 0;
-    int32_t directorPhase = 0;
+    int32_t directorPhase = 0;  // 0 start, 1 middle, 2 final
     int32_t directorTimer = 0;
 };
 
@@ -139,12 +153,13 @@ struct VisibilityLists {
     bool precomputed = true;                  // the configuration's switch for using them
 };
 
-// The lightmap of the track: a palette and one index a cell.
+// The lightmap of the track: a palette (256 × blue, green, red, unused) and its rows of runs.
 struct TrackLightmap {
     std::vector<uint8_t> palette;
     std::vector<uint8_t> data;
     int32_t width = 0;
     int32_t height = 0;
+    std::vector<int32_t> rowStarts;  // per row, the offset of its first run in data
 };
 
 // The grid: spawn waypoints by slot and the AI skill classes handed out.
@@ -152,6 +167,8 @@ struct GridState {
     int32_t spawnCount = 0;
     std::array<WAYPOINT*, k_SpawnSlots> spawns{};  // borrowed from the mission data
     std::array<int32_t, k_AiSkillClasses> skillCounts{};
+    std::array<int32_t, k_RaceCarSlots> carModels{};  // the car model (car table index) of each slot
+    int32_t carInitError = 0;                         // the first car that would not load, 0 none
 };
 
 // --- The scene --------------------------------------------------------------------------------------------------
@@ -168,6 +185,8 @@ public:
     int LoadScene(int sceneId);       // 0 or the failing step's negative code
     int LoadPhysicsMap(int sceneId);  // 0, or the road map's code
     static int GetParticlesEffectByMaterial(int material);
+    // The static-world batch over the placed objects (the race loader's last step).
+    void BuildStaticWorld();
     int ObjectIdAt(int objectIndex) const override;
 
     // The HUD's screen-layout values, from the picture size at program start.
@@ -186,7 +205,9 @@ public:
 
     // --- Objects ------------------------------------------------------------------------------------------------
     void DestroyAllSpawnedObjects();  // last first
-    void RespawnPowerups();           // every power-up back but the tokens
+    // Removes a spawned object from the scene and deletes it; false (nothing done) for an object not spawned.
+    bool DestroyAnimatedObject(CGameObject* object);
+    void RespawnPowerups();  // every power-up back but the tokens
 
     // --- Scene_Scripts.cpp, Scene_Waypoints.cpp: the mission's scripts, triggers, zones and checkpoints ---------
     void RunScript(int script);  // an index outside the script table runs nothing
@@ -269,6 +290,7 @@ public:
     int32_t m_loadedCutScenes = 0;
     int32_t m_currentCutScene = -1;
     bool m_trafficExists = false;
+    bool m_uvShiftPending = false;  // an object's UV shift changed: the batch refreshes its coordinates
 
 private:
     // Scene.cpp: the steps of a reset, in order.
@@ -287,10 +309,43 @@ private:
     void ResetMatrixViews();
 
     // Scene_Grid.cpp.
-    void InitRaceCar(int slot, const WAYPOINT* spawn);
+    void InitRaceCar(int slot);
+    const WAYPOINT* GridSpawn(int slot) const;
     void InitCop(int index);
     int DrawSkillClass(int slot);
     bool StartPose(int slot, Vector4s& position, Vector4s& rotation, int& section) const;
+
+public:
+    // --- Scene_TrackFiles.cpp: the track files (placed objects and lights, lightmap, emitters, visibility) -------
+    // Library 1 from the scene's data: the placed objects, their models, animated objects, power-ups and collision
+    // bodies, and the lights; the library is closed after its last block. 0 or a k_TrackErr code.
+    int LoadSceneFromFile(int sceneId, SceneLibrary& file);
+    int loadLights(SceneLibrary& file);  // 0 or a k_LightsErr code; a type that makes no light takes no slot
+    void EnableLights();                 // every light on, over a grey ambient (no caller in a race)
+    void DisableLights();
+    int LoadLightmap(int sceneId);             // library 6; 0 or a k_TrackFileErr code
+    int LoadParticleEmitters(int sceneId);     // library 10, added to the particle manager; 0 or a k_TrackFileErr code
+    int LoadVisibility(int sceneId);           // library 11, after the placed objects; 0 or a k_TrackFileErr code
+    void AddTrackEmitters();                   // the track's emitter groups again (a reset removes every group)
+    int GetLightmapColor(int x, int y) const;  // the palette index at column x of row y, both clamped to the map
+    int GetLightmapColorUnderCar(const Vector4s& carPosition) const;  // over the track's bounding box
+    GXColor GetLightmapPaletteColor(int index) const;                 // white for an index outside the palette
+
+    // An emitter group the track starts at load: from library 10 or an object's particles attribute.
+    struct TrackEmitter {
+        int32_t particleSystem = 0;
+        Vector3d position{};
+    };
+    std::vector<TrackEmitter> m_trackEmitters;
+
+private:
+    int ReadPlacedObjects(int sceneId, SceneLibrary& file, int package);
+    void StartAttributeEmitters(StaticSceneObject& object, const std::array<float, 3>& position);
+    void ApplyKindRules(StaticSceneObject& object, int index, int package);
+    int LoadPlacedModels(int sceneId, int package);
+    void CollectAnimatedObjects(int package);
+    void SpawnPowerups();
+    void PlaceMovableBoxes(int package);
 };
 
 // The start countdown at a logical rate r: 2r + 2 + 2r / 3 steps (68 at 25).

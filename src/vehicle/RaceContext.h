@@ -37,6 +37,7 @@ struct RaceContext {
     int32_t carCount = 1;       // race cars (opponents + 1)
     int32_t opponents = 0;
     uint8_t controlsEnabled = 1;  // 0 while a script holds the cars: no steering, brake lights or drive speed
+    uint8_t raceDriving = 1;      // the AI brakes for curves and stops after the finish only while set; 1 at reset
     uint8_t rainActive = 0;       // the weather's rain is above 30 %
     uint8_t cutSceneCamera = 0;   // the race camera plays a cut-scene animation
     int32_t errorCount = 0;       // driving errors of the local car
