@@ -13,7 +13,7 @@ namespace {
 constexpr int k_HeaderCounts = 13;
 
 int Fail(int code, const char* what) {
-    S_Print("mission data: %s\n", what);
+    S_Print("mission data: %s", what);
     return code;
 }
 
@@ -118,7 +118,7 @@ int CGameResource::LoadMissions(int index) {
             result = Load(file);
         }
     }
-    if (result == k_MissionNoFile) S_Print("%s: no mission data for entry %d\n", k_LooseMissionsFile, index);
+    if (result == k_MissionNoFile) S_Print("%s: no mission data for entry %d", k_LooseMissionsFile, index);
     LZMAFile::Close(file);
     return result;
 }
@@ -299,12 +299,12 @@ int CGameResource::CheckIndices() {
     for (int i = 0; i < waypoints; ++i) {
         const WAYPOINT& w = m_waypoints[static_cast<size_t>(i)];
         if (w.scriptId < -1 || w.scriptId >= GetScriptCount()) {
-            S_Print("mission data: waypoint %d runs script %d of %d\n", i, w.scriptId, GetScriptCount());
+            S_Print("mission data: waypoint %d runs script %d of %d", i, w.scriptId, GetScriptCount());
             return k_MissionBadWaypoints;
         }
         for (int k = 0; k < w.linkCount; ++k) {
             if (w.links[k] < 0 || w.links[k] >= waypoints) {
-                S_Print("mission data: waypoint %d links to waypoint %d of %d\n", i, w.links[k], waypoints);
+                S_Print("mission data: waypoint %d links to waypoint %d of %d", i, w.links[k], waypoints);
                 return k_MissionBadWaypoints;
             }
         }

@@ -12,7 +12,7 @@ namespace {
 constexpr int k_DirectoryEntrySize = 6;
 
 int Refuse(int sceneId, int library, const char* what) {
-    S_Print("scene %d, library %d: %s\n", sceneId, library, what);
+    S_Print("scene %d, library %d: %s", sceneId, library, what);
     return -1;
 }
 

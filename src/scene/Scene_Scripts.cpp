@@ -558,7 +558,7 @@ void ValidateScriptActions(CGameResource& mission) {
             if (entry == nullptr) continue;  // logged when it runs
             for (int p = 0; entry->params[p] != '\0'; ++p) {
                 if (ParamFits(entry->params[p], action.Param(p), waypoints, scripts)) continue;
-                S_Print("mission data: script %d, action %d (code %d): parameter %d = %d names nothing; skipped\n", si,
+                S_Print("mission data: script %d, action %d (code %d): parameter %d = %d names nothing; skipped", si,
                         ai, action.code, p, action.Param(p));
                 action.code = SCRIPT_NOTHING;
                 break;

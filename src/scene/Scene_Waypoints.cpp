@@ -22,7 +22,7 @@ constexpr int k_TriggerSpeedParams = 3;  // a trigger with more parameters tests
 
 int NoStartupScript() {
     debug_out("No Start-up Script found!\n");
-    S_Print("mission data: no start-up script\n");
+    S_Print("mission data: no start-up script");
     return k_ErrNoStartup;
 }
 
@@ -57,7 +57,7 @@ int Scene::LoadSceneScripts(int sceneId) {
     // The start waypoint is the one whose index is the start-up script's id; it must exist.
     m_mission.indexes.start = m_pMission->GetWaypoint(startScript);
     if (m_mission.indexes.start == nullptr) {
-        S_Print("mission data: the start waypoint %d does not exist\n", startScript);
+        S_Print("mission data: the start waypoint %d does not exist", startScript);
         return k_ErrNoStartup;
     }
     InitSpawnPositions();
@@ -85,7 +85,7 @@ void Scene::InitSpawnPositions() {
         if (w->type != WAYPOINT_SPAWN) continue;
         const int slot = w->Param(0);
         if (slot < 0 || slot >= k_SpawnSlots) {
-            S_Print("mission data: spawn waypoint %d names grid slot %d\n", i, slot);
+            S_Print("mission data: spawn waypoint %d names grid slot %d", i, slot);
             continue;
         }
         m_grid.spawns[static_cast<size_t>(slot)] = w;
@@ -102,7 +102,7 @@ void Scene::InitTunnelWaypoints() {
         WAYPOINT* w = m_pMission->GetWaypoint(i);
         if (w->type != WAYPOINT_TUNNEL) continue;
         if (x.tunnelCount == k_MaxTunnelWaypoints) {
-            S_Print("mission data: more than %d tunnels; waypoint %d left out\n", k_MaxTunnelWaypoints, i);
+            S_Print("mission data: more than %d tunnels; waypoint %d left out", k_MaxTunnelWaypoints, i);
             continue;
         }
         x.tunnels[x.tunnelCount++] = w;
@@ -120,7 +120,7 @@ void Scene::InitZoneMessageWaypoints() {
         WAYPOINT* w = m_pMission->GetWaypoint(i);
         if (w->type != WAYPOINT_ZONE_MESSAGE) continue;
         if (x.zoneCount == k_MaxZoneWaypoints) {
-            S_Print("mission data: more than %d zone messages; waypoint %d left out\n", k_MaxZoneWaypoints, i);
+            S_Print("mission data: more than %d zone messages; waypoint %d left out", k_MaxZoneWaypoints, i);
             continue;
         }
         x.zones[x.zoneCount++] = w;
@@ -133,7 +133,7 @@ void Scene::InitZoneMessageWaypoints() {
         numbered = carriers == 1;
     }
     if (numbered) return;
-    S_Print("mission data: the zone messages are not numbered 0 to %d once each; all are off\n", x.zoneCount - 1);
+    S_Print("mission data: the zone messages are not numbered 0 to %d once each; all are off", x.zoneCount - 1);
     for (int k = 0; k < x.zoneCount; ++k) x.zones[static_cast<size_t>(k)]->flags = k_WaypointDisabled;
 }
 
@@ -214,7 +214,7 @@ void Scene::InitCheckPoints() {
         const WAYPOINT* w = m_pMission->GetWaypoint(i);
         if (w->type != WAYPOINT_CHECKPOINT) continue;
         if (c.count == k_CheckpointEntries) {
-            S_Print("mission data: more than %d checkpoints; waypoint %d left out\n", k_MaxCheckpointWaypoints, i);
+            S_Print("mission data: more than %d checkpoints; waypoint %d left out", k_MaxCheckpointWaypoints, i);
             continue;
         }
         const Vector4s position(static_cast<int32_t>(-w->position.x), static_cast<int32_t>(w->position.z),
