@@ -295,7 +295,7 @@ void Game::Resume() {
     if (top == nullptr || !top->isKindOf(STATE_KIND_RUN)) {
         return;
     }
-    const bool racing = false;  // TODO: the scene's race end state is 0 (racing), once the scene exists
+    const bool racing = m_pScene != nullptr && m_pScene->m_race.raceEndState == 0;
     if (racing) {
         m_bPauseOnResume = 1;
     }

@@ -201,6 +201,7 @@ public:
     int InitCarPhysiscs();                                      // 0 without a road map, else 1
     bool SpawnCopBehind(CCar* car, int a, int b, int copType);  // copType: a POLICE_ type
     int GetActiveCopsByType(int type) const;
+    void PutCopsOutOfRace();  // every police car parked again (the player was busted or respawned)
     CCar* GetPlayerCar() const;
 
     // --- Objects ------------------------------------------------------------------------------------------------

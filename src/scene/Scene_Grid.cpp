@@ -283,3 +283,11 @@ int Scene::GetActiveCopsByType(int type) const {
     }
     return count;
 }
+
+void Scene::PutCopsOutOfRace() {
+    for (CCar* cop : m_cops) {
+        if (cop != nullptr) {
+            cop->m_stateFlags |= CAR_STATE_OUT_OF_RACE;
+        }
+    }
+}

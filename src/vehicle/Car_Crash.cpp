@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Lib3D/math/Vector.h"
+#include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarAnim.h"
 #include "vehicle/CarServices.h"
@@ -514,15 +515,15 @@ void CCar::FinishCrashAnimation() {
         m_section = m_clip.safeSections[1];
         m_nextSection = m_clip.safeSections[2];
     }
-    // TODO: the scene's car lists; the respawn sees only this car until the race scene passes them.
     CMultiArray<CCar*> none;
-    SafeRespawn(k_RespawnLateral, m_road, none);
+    Scene* scene = CurrentScene();
+    SafeRespawn(k_RespawnLateral, m_road, scene != nullptr ? scene->m_cars : none);
     StandAlongTheRoad(*this);
     EndCrashSlowMotion(*this);
     // TODO: Scene::ChangeLogicalFPS(0, 1) comes with the race scene.
     if (IsLocalCar()) {
         m_crimeLevel = 0;
-        // TODO: the scene's seven police slots leave the race (state flag 0x100000) with the police pursuit.
+        if (Scene* scene = CurrentScene(); scene != nullptr) scene->PutCopsOutOfRace();
     }
 }
 
@@ -602,7 +603,7 @@ void CCarBase::ForcePosition(Vector4s position, Vector4s) {
     m_anim.rotationFilter[0] = 0.0f;
     m_anim.rotationFilter[1] = static_cast<float>(roll);
     m_anim.rotationFilter[2] = 0.0f;
-    // TODO: the scene's car lists; the respawn sees only this car until the race scene passes them.
     CMultiArray<CCar*> none;
-    car->SafeRespawn(k_RespawnLateral, m_road, none);
+    Scene* scene = CurrentScene();
+    car->SafeRespawn(k_RespawnLateral, m_road, scene != nullptr ? scene->m_cars : none);
 }

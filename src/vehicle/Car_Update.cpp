@@ -7,6 +7,7 @@
 #include "Lib3D/math/FixedPoint.h"
 #include "app/Game.h"
 #include "ids/PointEvents.h"
+#include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarAnim.h"
 #include "vehicle/CarServices.h"
@@ -317,7 +318,7 @@ bool CCar::UpdateBustedHold(CMultiArray<CCar*>& cars) {
     if (m_road != nullptr)
         m_rotation =
             Vector4s(0, (Lib3D_NameSpace::GetYOrient(Vector4s(), GetRoadVectorUnderCar()) + k_FaceAlongRoad) & 2047, 0);
-    // TODO: mark the scene's seven police cars out of the race (state flag 0x100000), once the scene exists.
+    if (Scene* scene = CurrentScene(); scene != nullptr) scene->PutCopsOutOfRace();
     for (int32_t i = 0; i < cars.Size(); ++i)
         if (cars[i] != nullptr) cars[i]->ClearCollision();
     return true;
