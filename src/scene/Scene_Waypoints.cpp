@@ -160,7 +160,7 @@ bool Scene::CheckTrigger(int waypoint) {
     const CCar* car = GetPlayerCar();
     WAYPOINT* w = m_pMission ? m_pMission->GetWaypoint(waypoint) : nullptr;
     if (car == nullptr || w == nullptr) return false;
-    if (car->m_CrashFrame != -1 || car->m_pushClip != 0) return false;
+    if (car->m_CrashFrame != -1 || car->m_pushFrame != -1) return false;  // crashing or in a push clip
     if (w->type != WAYPOINT_TRIGGER && w->type != WAYPOINT_ZONE_MESSAGE) return false;
     if (w->IsDisabled()) return false;
 

@@ -15,7 +15,9 @@
 #include "scene/MissionBytes.h"
 #include "scene/Scene.h"
 #include "support/ScopedGame.h"
+#include "vehicle/Car.h"
 #include "vehicle/RaceContext.h"
+#include "vehicle/RoadMap.h"
 
 namespace {
 
@@ -51,9 +53,22 @@ protected:
         game->m_tables.scenes = {info};
     }
     WAYPOINT* Wp(int i) { return scene->m_pMission->GetWaypoint(i); }
+    // A player's car in grid slot 0, at render-world ground position (x, y), at `speed` units a step.
+    CCar& PlayerAt(int x, int y, float speed = 0.0f) {
+        if (!scene->m_pMap) {
+            scene->m_pMap = std::make_unique<CMap>();
+            scene->m_pMap->m_playerIndex = 0;
+            car = std::make_unique<CCar>(0);
+            scene->m_raceCars[0] = car.get();
+        }
+        car->m_position = Vector4s(-x, 0, y);
+        car->m_fSpeed = speed;
+        return *car;
+    }
 
     TestAppFolder folder;
     ScopedGame game;
+    std::unique_ptr<CCar> car;  // the scene only borrows it: it goes after the scene
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
 };
 
@@ -172,6 +187,53 @@ TEST_F(ScriptsTest, ZonesNumberedWrongAreAllOff) {
             EXPECT_EQ(Wp(static_cast<int>(i))->flags, c.off ? k_WaypointDisabled : k_WaypointFiresOnEnter)
                 << c.indices.size() << " zones, zone " << i;
     }
+}
+
+// An enter trigger fires on entering and is re-armed by leaving; a leave trigger fires on the first test made
+// outside and then on every second one; a speed trap fires only at its speed or faster.
+TEST_F(ScriptsTest, TriggersFireOnEnteringLeavingAndAtSpeed) {
+    const Waypoint circle{.script = 0, .type = 2, .x = 1000, .y = 2000, .shape = 1, .radius = 100};
+    Waypoint enter = circle;
+    enter.flags = k_WaypointFiresOnEnter;
+    Waypoint leave = circle;
+    leave.flags = k_WaypointFiresOnLeave;
+    Waypoint trap = circle;
+    trap.flags = k_WaypointFiresOnEnter;
+    trap.params = {0, 0, 0, 100, 0, 0};
+    UseMission({enter, leave, trap}, {{{{205, {990}}}}});
+
+    const struct {
+        int x;
+        float speed;
+        bool enter, leave, trap;
+    } steps[] = {
+        {0, 0.0f, false, true, false},       // outside: only the leave trigger
+        {0, 0.0f, false, false, false},      // still outside: re-armed in between
+        {1000, 72.0f, true, false, true},    // in, at 101 km/h
+        {1050, 72.0f, false, false, false},  // still in: nothing again
+        {0, 72.0f, false, false, false},     // out: all three re-armed
+        {1000, 70.0f, true, false, false},   // in at 98 km/h: too slow for the trap
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        PlayerAt(steps[i].x, 2000, steps[i].speed);
+        EXPECT_EQ(scene->CheckTrigger(0), steps[i].enter) << "step " << i;
+        EXPECT_EQ(scene->CheckTrigger(1), steps[i].leave) << "step " << i;
+        EXPECT_EQ(scene->CheckTrigger(2), steps[i].trap) << "step " << i;
+    }
+
+    Wp(0)->flags |= k_WaypointDisabled;
+    PlayerAt(0, 2000);
+    scene->CheckTrigger(0);
+    PlayerAt(1000, 2000);
+    EXPECT_FALSE(scene->CheckTrigger(0));  // a disabled waypoint never fires
+    car->m_CrashFrame = 3;
+    PlayerAt(0, 2000);
+    EXPECT_FALSE(scene->CheckTrigger(1));  // nor while the car crashes
+    car->m_CrashFrame = -1;
+    EXPECT_EQ(scene->UpdateTriggers(), 0);  // the leave trigger re-arms outside
+    EXPECT_EQ(scene->m_presentation.skyObjectId, 999);
+    scene->UpdateTriggers();  // and fires, running its script
+    EXPECT_EQ(scene->m_presentation.skyObjectId, 990);
 }
 
 TEST_F(ScriptsTest, AreasCompareIntegerParts) {
