@@ -235,6 +235,7 @@ void ForcePosition(Scene& s, const SCRIPT_ACTION& a) {
     if (car == nullptr || to == nullptr || next == nullptr) return;
     car->ForcePosition(CarUnits(to->position), CarUnits(next->position));
     s.m_timing.crashSlowMotion = -1;
+    g_carRace.crashSlowMotionCountdown = -1;
     // TODO: the frame update's respawn request and ChangeLogicalFPS(0, 0) of the race clock.
 }
 
@@ -546,7 +547,8 @@ void Scene::RunScript(int script) {
 }
 
 // Checks the indices every action names against the mission data; an action that names a missing waypoint, car,
-// script or material slot gets one line and becomes a no-op, so the scripts run on without it.
+// script or material slot gets one line and becomes a no-op, so the scripts run on without it. An unknown code
+// gets its line here, once, rather than at every run.
 void ValidateScriptActions(CGameResource& mission) {
     const int waypoints = mission.GetWaypointCount();
     const int scripts = mission.GetScriptCount();
@@ -555,7 +557,10 @@ void ValidateScriptActions(CGameResource& mission) {
         for (int ai = 0; ai < s->actionCount; ++ai) {
             SCRIPT_ACTION& action = s->actions[ai];
             const ActionEntry* entry = FindAction(action.code);
-            if (entry == nullptr) continue;  // logged when it runs
+            if (entry == nullptr) {  // kept: the script skips it with a trace each time it runs
+                S_Print("mission data: script %d, action %d: unknown code %d", si, ai, action.code);
+                continue;
+            }
             for (int p = 0; entry->params[p] != '\0'; ++p) {
                 if (ParamFits(entry->params[p], action.Param(p), waypoints, scripts)) continue;
                 S_Print("mission data: script %d, action %d (code %d): parameter %d = %d names nothing; skipped", si,
