@@ -85,9 +85,10 @@ TEST(MissionContent, EveryCityLoadsItsRace) {
         EXPECT_EQ(scene->m_grid.spawnCount, 6);
         for (const WAYPOINT* spawn : scene->m_grid.spawns) {
             ASSERT_NE(spawn, nullptr);
-            const Vector4s onRoad(static_cast<int32_t>(-spawn->position.x), static_cast<int32_t>(spawn->position.z),
-                                  static_cast<int32_t>(spawn->position.y));
-            EXPECT_GE(map.GetRoadSectionForPosition(onRoad, -1, 1), 0) << "spawn of slot " << spawn->Param(0);
+            Vector4s onRoad(static_cast<int32_t>(-spawn->position.x), static_cast<int32_t>(spawn->position.z),
+                            static_cast<int32_t>(spawn->position.y));
+            const int section = map.GetRoadSectionForPosition(onRoad, -1, 1);  // 0 when it lies on none
+            EXPECT_TRUE(map.IsPointInRoadSection(onRoad, section, 1)) << "spawn of slot " << spawn->Param(0);
         }
 
         const int checkpoints = CountOfType(m, WAYPOINT_CHECKPOINT);

@@ -236,6 +236,46 @@ TEST_F(ScriptsTest, TriggersFireOnEnteringLeavingAndAtSpeed) {
     EXPECT_EQ(scene->m_presentation.skyObjectId, 990);
 }
 
+// At most 20 tunnels, 20 zone messages and 7 checkpoints are indexed; the rest are reported and left out.
+TEST_F(ScriptsTest, IndexesStopAtTheirLimits) {
+    std::vector<Waypoint> waypoints;
+    std::vector<Script> scripts;
+    for (int i = 0; i < 21; ++i) {
+        waypoints.push_back(Waypoint{.type = 7});
+        waypoints.push_back(Waypoint{.script = static_cast<int16_t>(i), .type = 8});
+        scripts.push_back(Script{{{360, {static_cast<int16_t>(i), -1}}}});
+    }
+    for (int i = 0; i < 8; ++i) waypoints.push_back(Waypoint{.type = 5});
+    UseMission(waypoints, scripts);
+    PlayerAt(0, 0);  // an empty road: every checkpoint on section 0
+    scene->InitTunnelWaypoints();
+    scene->InitZoneMessageWaypoints();
+    scene->InitCheckPoints();
+    EXPECT_EQ(scene->m_mission.indexes.tunnelCount, 20);
+    EXPECT_EQ(scene->m_mission.indexes.zoneCount, 20);
+    EXPECT_FALSE(scene->m_mission.indexes.zones[19]->IsDisabled());  // zones 0-19 are numbered once each
+    EXPECT_EQ(scene->m_mission.checkpoints.count, 8);                // the start line and seven
+}
+
+// The first pass of a checkpoint records its time and, past 3 s, the best time; nothing counts the display
+// down, so later passes are not recorded.
+TEST_F(ScriptsTest, CheckpointPassRecordsItsTime) {
+    UseMission({Waypoint{.type = 5}}, {});
+    PlayerAt(0, 0).m_section = 0;
+    scene->InitCheckPoints();
+    g_carRace.racePhase = k_RacePhaseRacing;  // the race clock runs
+    car->m_clocks.raceTime.m_frames = 100;    // 4000 ms at 25 steps a second
+    scene->UpdateCheckPoints();
+    const CheckpointState& c = scene->m_mission.checkpoints;
+    EXPECT_EQ(c.entries[0].lastTimeMs, 4000);
+    EXPECT_EQ(c.entries[0].bestTimeMs, 4000);
+    EXPECT_EQ(c.shownDifferenceMs, 0);  // the old best of a first pass
+    EXPECT_EQ(c.displayCounter, 105);
+    car->m_clocks.raceTime.m_frames = 90;
+    scene->UpdateCheckPoints();
+    EXPECT_EQ(c.entries[0].bestTimeMs, 4000);
+}
+
 TEST_F(ScriptsTest, AreasCompareIntegerParts) {
     WAYPOINT box;
     box.position = Vector3d(100.7f, 50.2f, 0.0f);
