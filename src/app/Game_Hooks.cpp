@@ -69,7 +69,7 @@ void HookEffects() {
     g_effectsHooks.pauseMenuActive = PauseMenuStacked;
     g_effectsHooks.gameTimeMs = GameClockMs;
     g_effectsHooks.playerCarAirborne = PlayerCarAirborne;
-    // TODO: g_effectsHooks.makeSparkMesh, with the race scene's spark meshes
+    g_effectsHooks.makeSparkMesh = MakeSparkSceneObject;
 }
 
 int RegisterPackage(int id) {

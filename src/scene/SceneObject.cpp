@@ -858,3 +858,32 @@ void ObjectList::InsertObjectWithSort(StaticSceneObject* object, bool ascending)
     }
     InsertObjectAtListEnd(object);
 }
+
+// --- Spark meshes ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+class SparkSceneObject final : public SparkMesh {
+public:
+    explicit SparkSceneObject(int objectId) : m_object(objectId, -1) {}
+
+    int Load() { return m_object.Load(m_object.ObjectId(), 0); }
+    int ObjectId() const override { return m_object.ObjectId(); }
+    void SetPosition(const Vector3d& position) override { m_object.SetPosition(position); }
+    CMatrix& Matrix() override { return m_object.m_worldMatrix; }
+    bool IsVisible() override { return m_object.IsVisible(); }
+    void Render() override { m_object.Render(0u); }
+
+private:
+    StaticSceneObject m_object;
+};
+
+}  // namespace
+
+std::unique_ptr<SparkMesh> MakeSparkSceneObject(int objectId) {
+    auto mesh = std::make_unique<SparkSceneObject>(objectId);
+    if (mesh->Load() != 0) {
+        return nullptr;
+    }
+    return mesh;
+}

@@ -306,3 +306,7 @@ struct ObjectList {
     StaticSceneObject* tail = nullptr;
     int32_t count = 0;
 };
+
+// A mesh of spark debris: a scene object of package 0 placed by a position and a matrix (the effects' spark pool
+// asks the game for these). Null when the object cannot be loaded.
+std::unique_ptr<SparkMesh> MakeSparkSceneObject(int objectId);
