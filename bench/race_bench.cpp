@@ -248,8 +248,9 @@ void MeasureStaticWorld(Lib3D& renderer, RenderFigures& figures) {
     }
     {
         StaticWorldScene world;
-        const int pieces = world.Build(objects, 0, k_ObjTrackPieceFirst, k_ObjTrackPieceLast);
-        world.LookFrom(Vector3d(-3400, -2500, 130), Vector3d(1000, -2200, 100));
+        const int pieces =
+            world.Build(objects, 0, TrackPieceFirstOfCity(CITY_HARBORLINE), TrackPieceLastOfCity(CITY_HARBORLINE));
+        world.LookFrom(Vector3d(-31200, 56, 418), Vector3d(-30248, 3720, 380));  // Harborline's start straight
         int triangles = 0;
         figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { triangles = world.Draw(); }) / 1000.0;
         std::fprintf(stderr, "static world of %d pieces, %d vertices, %d triangles a frame\n", pieces, world.Vertices(),
