@@ -298,9 +298,8 @@ void CameraAction(Scene&, const SCRIPT_ACTION& a) {
     // 436 turn speed (0 counts as 1), 437 placed, 438 moved, 439 shake), once the race camera is declared.
 }
 
-void ShortStart(Scene&, const SCRIPT_ACTION&) {
-    // TODO: the start countdown counter := 1 of the race start sequence.
-}
+// The start sequence runs out at its next step.
+void ShortStart(Scene& s, const SCRIPT_ACTION&) { s.m_race.startCountdown = 1; }
 
 void CrashZone(Scene& s, const SCRIPT_ACTION& a) {
     const WAYPOINT* w = Wp(s, a.Param(0));

@@ -79,8 +79,10 @@ TEST_F(ScriptsTest, ActionsSetWhatTheyName) {
                                             {205, {995}},
                                             {350, {2, 1}},
                                             {520, {500, 250, 1000, 100, 200, 300, 11, 22, 33, 1500, 4, 9}},
-                                            {300, {1, 0}}}}});
+                                            {300, {1, 0}},
+                                            {450, {}}}}});
     scene->RunScript(0);
+    EXPECT_EQ(scene->m_race.startCountdown, 1);  // from 68: the start is shortened
 
     const ScenePresentation& p = scene->m_presentation;
     EXPECT_EQ(p.sceneColourA, (std::array<uint8_t, 3>{10, 20, 30}));  // the clear fog
