@@ -113,6 +113,15 @@ TEST_F(ScriptsTest, ActionsSetWhatTheyName) {
     EXPECT_FALSE(Wp(1)->fired);
 }
 
+// Weather starts when the in-race draw of 1-99 is below the chance: never at 0, always at 100; a start with
+// p5 > 0 switches off the waypoint whose index is p0.
+TEST_F(ScriptsTest, WeatherChanceDecidesTheStart) {
+    UseMission({Waypoint{}, Waypoint{}}, {{{{200, {0, 10, 0, 4, 8, 1}}, {200, {1, 10, 100, 4, 8, 1}}}}});
+    for (int run = 0; run < 20; ++run) scene->RunScript(0);
+    EXPECT_FALSE(Wp(0)->IsDisabled());
+    EXPECT_TRUE(Wp(1)->IsDisabled());
+}
+
 // An unknown code and actions naming a missing waypoint, script or material slot are skipped; the script runs on.
 TEST_F(ScriptsTest, UnknownAndBadActionsAreSkipped) {
     UseMission({Waypoint{}, Waypoint{}}, {{{{999, {}},
