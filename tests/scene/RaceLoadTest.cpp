@@ -61,6 +61,17 @@ TEST_F(RaceTest, TexturesLoadOneAFrameAndTheUnneededCostNoFrame) {
     EXPECT_EQ(loader->m_nProgress, 60 + needed);
     EXPECT_EQ(frames, needed + 1);  // the last texture's frame, then the skip to the final step in one call
     EXPECT_EQ(game->GetTexturesCountToLoad(), 0);
+
+    // Steps outside 0..last are refused; the last step itself does nothing.
+    int progress = 0;
+    for (int outside : {-1, loader->m_nLastStep + 1}) {
+        int step = outside;
+        EXPECT_EQ(game->LoadGame(step, loader->m_nLastStep, progress, 0, 0), -1) << outside;
+        EXPECT_EQ(step, outside);
+    }
+    int step = loader->m_nLastStep;
+    EXPECT_EQ(game->LoadGame(step, loader->m_nLastStep, progress, 0, 0), 0);
+    EXPECT_EQ(progress, 0);
 }
 
 // A reloading loader has 61 steps, its final step at 60, and keeps the loaded textures.
