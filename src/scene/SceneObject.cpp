@@ -799,10 +799,8 @@ void CPowerup::Render(unsigned) {
     const Vector3d away(m_position.x - (camera.x - m_position.x), m_position.y - (camera.y - m_position.y),
                         m_position.z);
     SetLookAt(away);
-    if (IsVisible()) {
-        StaticSceneObject::Render(0u);
-    }
-    IsVisible();
+    StaticSceneObject::Render(0u);
+    IsVisible();  // the visible flag and distance of the turned pose
 }
 
 // --- ObjectList -----------------------------------------------------------------------------------------------------
