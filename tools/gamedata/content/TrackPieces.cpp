@@ -113,6 +113,7 @@ public:
         }
         out.records.push_back(std::move(r));
         out.bounds.push_back(Bounds());
+        out.recordVertices.push_back(static_cast<int>(m_rec.positions.size() / 3));
         out.vertices += static_cast<int>(m_rec.positions.size() / 3);
         out.triangles += m_triangles;
         return true;
@@ -174,6 +175,25 @@ void Strip(PieceBuilder& b, int group, const TrackSection& s0, const TrackSectio
            {Uv{u, v0}, Uv{u, v1}, Uv{0, v1}, Uv{0, v0}}, k_Lit, k_Lit);
 }
 
+// The open ground on either side beyond the wall at offset sw, as wide as each section says, its far edge lower.
+void Aprons(PieceBuilder& b, int group, const TrackSection& s0, const TrackSection& s1, float sw, float v0, float v1) {
+    constexpr float k_ApronDrop = -48.0f;
+    if (s0.apronRight > 0.0f && s1.apronRight > 0.0f) {
+        const float u = s0.apronRight / k_RoadTile;
+        b.Quad(group,
+               {Across(s0, sw + s0.apronRight, k_ApronDrop), Across(s1, sw + s1.apronRight, k_ApronDrop),
+                Across(s1, sw, k_KerbRise), Across(s0, sw, k_KerbRise)},
+               {Uv{u, v0}, Uv{u, v1}, Uv{0, v1}, Uv{0, v0}}, k_Lit, k_Lit);
+    }
+    if (s0.apronLeft > 0.0f && s1.apronLeft > 0.0f) {
+        const float u = s0.apronLeft / k_RoadTile;
+        b.Quad(group,
+               {Across(s0, -sw, k_KerbRise), Across(s1, -sw, k_KerbRise), Across(s1, -sw - s1.apronLeft, k_ApronDrop),
+                Across(s0, -sw - s0.apronLeft, k_ApronDrop)},
+               {Uv{u, v0}, Uv{u, v1}, Uv{0, v1}, Uv{0, v0}}, k_Lit, k_Lit);
+    }
+}
+
 // The pieces of one strip of sections from `first`: the next section of the last is the first again on a
 // closed loop, and an open strip ends at its last section.
 bool RoadPiece(const TrackDescription& t, const std::vector<TrackSection>& strip, bool closed, size_t first,
@@ -200,6 +220,7 @@ bool RoadPiece(const TrackDescription& t, const std::vector<TrackSection>& strip
         Strip(b, kerb, s0, s1, r, kw, k_KerbRise, v, v + step, 0.0f);
         Strip(b, shoulder, s0, s1, -sw, -kw, k_KerbRise, v, v + step, k_RoadTile);
         Strip(b, shoulder, s0, s1, kw, sw, k_KerbRise, v, v + step, k_RoadTile);
+        Aprons(b, shoulder, s0, s1, sw, v, v + step);
         if (s0.wallHeight > 0.0f) {
             for (float side : {-sw, sw}) {
                 const Vec3 a0 = Across(s0, side, k_KerbRise);

@@ -27,6 +27,8 @@ struct TrackSection {
     float shoulderWidth = 160.0f;
     float wallHeight = 72.0f;  // 0: no wall
     bool gap = false;          // a gap in the road (a canal, a landslide): no surface up to the next section
+    float apronLeft = 0.0f;    // open ground beyond the wall, sloping gently away; 0: none
+    float apronRight = 0.0f;
 };
 
 struct TrackBuilding {
@@ -100,6 +102,7 @@ struct PieceBounds {
 struct TrackPieceSet {
     std::vector<ObjectRecord> records;  // ascending ids from the first one given
     std::vector<PieceBounds> bounds;    // one a record
+    std::vector<int> recordVertices;    // one a record
     std::vector<TrackPiecePlacement> placements;
     int vertices = 0;   // written, over all pieces
     int triangles = 0;  // drawn once each

@@ -118,15 +118,15 @@ const std::array<CityLook, k_CityCount>& Looks() {
         // Canyon Run: hard desert sun on red rock, few buildings, barrels and a ranch chimney.
         l[CITY_CANYON_RUN] = {.sun = {255, 235, 200},
                               .sunAzimuthDegrees = 120.0f,
-                              .sunElevationDegrees = 65.0f,
+                              .sunElevationDegrees = 40.0f,
                               .shade = {110, 60, 45},
                               .light = {255, 235, 205},
                               .ambient = 0.9f,
                               .foliage = RK::Bush,
                               .foliageEvery = 3,
                               .lampEvery = 12,
-                              .heightMin = 400.0f,
-                              .heightMax = 900.0f,
+                              .heightMin = 600.0f,
+                              .heightMax = 1500.0f,
                               .furniture = {k_ObjBarrel, k_ObjPalletStack, k_ObjFencePanel},
                               .effects = {{EFFECT_TYRE_SMOKE, 0.3f, 1100.0f}, {EFFECT_STEAM, 0.62f, 700.0f}}};
         // Alpine Pass: low winter sun on snow and pines, chalet chimneys, pass flags.
@@ -373,6 +373,9 @@ constexpr int k_SignCount = 6;
 constexpr int k_FurnitureClusters = 8;
 constexpr int k_FurnitureInCluster = 3;
 constexpr float k_SunDistance = 60000.0f;
+constexpr float k_ApronStep = 250.0f;
+constexpr float k_ApronMax = 4000.0f;
+constexpr size_t k_ApronNeighbours = 12;
 
 class WorldBuilder {
 public:
@@ -454,12 +457,19 @@ private:
         m_track.city = m_city;
         m_track.sectionsPerRoadPiece = 24;
         const bool walls = CityRoads()[static_cast<size_t>(m_city)].cross.verge < 96;  // town roads have rails
-        for (size_t i = 0; i < m_map.mainLoop.size(); ++i)
-            m_track.sections.push_back(TrackSectionOf(m_map.mainLoop[i], m_main[i].forward, walls));
+        for (size_t i = 0; i < m_map.mainLoop.size(); ++i) {
+            TrackSection t = TrackSectionOf(m_map.mainLoop[i], m_main[i].forward, walls);
+            SetAprons(t, i);
+            m_track.sections.push_back(t);
+        }
         size_t at = m_main.size();
         for (const RoadMapShortcut& sc : m_map.shortcuts) {
             std::vector<TrackSection> branch;
-            for (const RoadMapSection& s : sc.sections) branch.push_back(TrackSectionOf(s, m_all[at++].forward, false));
+            for (const RoadMapSection& s : sc.sections) {
+                TrackSection t = TrackSectionOf(s, m_all[at].forward, false);
+                SetAprons(t, at++);
+                branch.push_back(t);
+            }
             m_track.branches.push_back(std::move(branch));
         }
         MakeBuildings();
@@ -473,6 +483,47 @@ private:
             const float y1 = m_low[1] - k_SkylineBeyondWall - 2400.0f;
             m_track.water.push_back({m_low[0] - 4000.0f, y1 - 7000.0f, m_high[0] + 4000.0f, y1, -40.0f});
         }
+    }
+
+    // How far open ground reaches from section i's walls on each side before it would run under or over another
+    // part of the road (the sections of another strip, or of this one farther than a few along it).
+    void SetAprons(TrackSection& t, size_t i) const {
+        const Section& s = m_all[i];
+        const P3 right{t.rightX, t.rightY, 0.0f};
+        const auto reach = [&](float side) {
+            float free = 0.0f;
+            for (float d = k_ApronStep; d <= k_ApronMax; d += k_ApronStep) {
+                const P3 p{s.centre[0] + side * right[0] * (s.wall + d), s.centre[1] + side * right[1] * (s.wall + d),
+                           0.0f};
+                for (size_t j = 0; j < m_all.size(); ++j) {
+                    if (Near(i, j)) continue;
+                    if (Distance2D(p, m_all[j].centre) < m_all[j].wall + k_ApronStep) return free;
+                }
+                free = d;
+            }
+            return free;
+        };
+        t.apronRight = reach(1.0f);
+        t.apronLeft = reach(-1.0f);
+    }
+
+    // Sections i and j lie on one strip within a few sections of each other (their aprons may meet).
+    bool Near(size_t i, size_t j) const {
+        const size_t n = m_main.size();
+        const auto strip = [&](size_t k) {
+            if (k < n) return std::pair<size_t, size_t>{0, n};
+            size_t first = n;
+            for (const RoadMapShortcut& sc : m_map.shortcuts) {
+                if (k < first + sc.sections.size()) return std::pair<size_t, size_t>{first, sc.sections.size()};
+                first += sc.sections.size();
+            }
+            return std::pair<size_t, size_t>{first, 0};
+        };
+        const auto [fi, ni] = strip(i);
+        const auto [fj, nj] = strip(j);
+        if (fi != fj) return false;
+        const size_t d = i > j ? i - j : j - i;
+        return (fi == 0 ? std::min(d, n - d) : d) <= k_ApronNeighbours;
     }
 
     void MakeBuildings() {
