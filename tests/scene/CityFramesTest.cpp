@@ -30,15 +30,6 @@ Vector3d RenderPoint(const Vector4s& car) {
 
 class CityFramesTest : public RaceTest {
 protected:
-    void LookFrom(const Vector3d& eye, const Vector3d& target) {
-        CCamera& camera = *lib->GetCamera();
-        camera.setPos(eye, 2, 0);
-        Vector3d up(0.0f, 0.0f, 1.0f);
-        camera.LookAt(target, up);
-        camera.updateMatrix();
-        lib->ApplyFOV();
-    }
-
     // The loaded scene from the eye: sky, static world, then the animated objects that are not hidden.
     Surface DrawWorld(Scene& scene, const Vector3d& eye) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -77,15 +77,6 @@ protected:
         s.SavePicture(std::string(name) + ".png");
         return s;
     }
-    void LookFrom(const Vector3d& eye, const Vector3d& target) {
-        CCamera& camera = *lib->GetCamera();
-        camera.setPos(eye, 2, 0);
-        Vector3d up(0.0f, 0.0f, 1.0f);
-        camera.LookAt(target, up);
-        camera.updateMatrix();
-        lib->ApplyFOV();
-    }
-
     // An animated object drawn as a scene object draws itself: its world matrix under the camera's view.
     void DrawAnimated(AniMgr_v4& player, const CMatrix& world) { DrawPlayerAt(*lib, player, world); }
 
