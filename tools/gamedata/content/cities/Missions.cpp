@@ -386,9 +386,13 @@ void MissionBuilder::AddCityTriggers() {
             AddTrigger(0.2f, k_WaypointFiresOnEnter, {{SCRIPT_WAYPOINT_SWITCH, {tunnel, 1}}});
             break;
         }
-        case CITY_CANYON_RUN:
+        case CITY_CANYON_RUN: {
             AddTrigger(0.55f, k_WaypointFiresOnEnter, {{SCRIPT_CAR_BRAKE_DISTANCE, {1, 800}}});
+            // A short start: a leave trigger away from the grid fires at the first step, once.
+            const int16_t self = static_cast<int16_t>(m_data.waypoints.size());
+            AddTrigger(0.4f, k_WaypointFiresOnLeave, {{SCRIPT_SHORT_START, {}}, {SCRIPT_WAYPOINT_SWITCH, {self, 0}}});
             break;
+        }
         default:
             break;
     }
@@ -433,7 +437,6 @@ std::vector<MissionAction> MissionBuilder::StartupScript() const {
     } else {
         s.push_back({SCRIPT_CUTSCENE_PLAY, {intro, 0, 1, k_CutsceneForAll}});
     }
-    if (m_city == CITY_CANYON_RUN) s.push_back({SCRIPT_SHORT_START, {}});
     s.push_back({SCRIPT_CAMERA_POSITION, {m_introPath}});
     return s;
 }
