@@ -41,6 +41,7 @@ struct TrackBuilding {
     bool setBackRoof = false;  // a narrower storey on top
     bool glassTower = false;   // a mirrored facade: the two-stage paint shader
     float z = 0.0f;            // the ground it stands on
+    bool rock = false;         // a mesa of canyon rock rather than a building
 };
 
 enum class RoadsideKind : uint8_t { Lamp, Tree, Bollard, Billboard, Palm, Pine, Vines, Bush, Sign, Ramp, Landmark };

@@ -58,6 +58,7 @@ struct CityLook {
     int32_t furnitureEffect = 0;  // started by a particles attribute of one piece of furniture; 0 none
     int spots = 0;                // street lamps that are also spot lights
     bool water = false;
+    bool mesas = false;  // the skyline is of red rock
 };
 
 using RK = RoadsideKind;
@@ -128,7 +129,8 @@ const std::array<CityLook, k_CityCount>& Looks() {
                               .heightMin = 600.0f,
                               .heightMax = 1500.0f,
                               .furniture = {k_ObjBarrel, k_ObjPalletStack, k_ObjFencePanel},
-                              .effects = {{EFFECT_TYRE_SMOKE, 0.3f, 1100.0f}, {EFFECT_STEAM, 0.62f, 700.0f}}};
+                              .effects = {{EFFECT_TYRE_SMOKE, 0.3f, 1100.0f}, {EFFECT_STEAM, 0.62f, 700.0f}},
+                              .mesas = true};
         // Alpine Pass: low winter sun on snow and pines, chalet chimneys, pass flags.
         l[CITY_ALPINE_PASS] = {.sun = {235, 240, 255},
                                .sunAzimuthDegrees = 160.0f,
@@ -544,9 +546,14 @@ private:
             b.depth = Distance2D(c0, c1);
             AddBuilding(b, index++, NearestMain({b.x, b.y, 0}), n);
         }
-        for (int k = 0; k < k_SkylineTowers; ++k) {
-            const int i = (k * n) / k_SkylineTowers + n / (2 * k_SkylineTowers);
+        const int towers = m_look.mesas ? 2 * k_SkylineTowers : k_SkylineTowers;
+        for (int k = 0; k < towers; ++k) {
+            const int i = (k * n) / towers + n / (2 * towers);
             const Section& s = m_main[static_cast<size_t>(i)];
+            if (m_look.mesas) {
+                AddMesa(s, k, i, n);
+                continue;
+            }
             const P3 p = Beyond(s, s.wall + k_SkylineBeyondWall);
             if (!Clear(p, 1400.0f)) continue;
             if (m_look.water && p[1] < m_low[1] - 1000.0f) continue;  // the basin's side stays open
@@ -559,6 +566,24 @@ private:
             b.depth = 1000.0f + 300.0f * Spread(k, 8);
             AddBuilding(b, index++, i, n, 1.4f);
         }
+    }
+
+    // A block of red rock beyond the road, on either side of the loop in turn, rising well over the cars.
+    void AddMesa(const Section& s, int k, int section, int n) {
+        const float side = k % 2 == 0 ? 1.0f : -1.0f;
+        TrackBuilding b;
+        b.width = 2600.0f + 1600.0f * Spread(k, 11);
+        b.depth = 1800.0f + 1200.0f * Spread(k, 12);
+        const P3 p = Beyond(s, s.wall + 600.0f + 0.5f * b.depth + 800.0f * Spread(k, 13), side);
+        if (!Clear(p, 0.5f * std::max(b.width, b.depth) + 200.0f)) return;
+        b.x = p[0];
+        b.y = p[1];
+        b.z = s.centre[2] - 64.0f;
+        b.heading = HeadingOf(s.forward) + 0.4f * (Spread(k, 14) - 0.5f);
+        b.height = 900.0f + 1500.0f * Spread(k, 15);
+        b.rock = true;
+        m_buildings.push_back(b);
+        m_buildingBlock.push_back(static_cast<size_t>((section * k_Blocks) / n));
     }
 
     void AddBuilding(TrackBuilding b, int index, int section, int n, float tall = 1.0f) {
