@@ -59,11 +59,6 @@ Scene::Scene()
     m_pParticleManager = std::make_unique<ParticleManager>();
     // TODO: the race camera (CGameCamera) is made here once the game camera exists
     m_pGame = g_pMainGameClass;
-    // TODO: InitCarModels picks the rivals' models once the race cars' models exist; every slot drives the
-    // player's chosen car until then
-    if (m_pGame != nullptr) {
-        m_grid.carModels.fill(m_pGame->m_garage.selectedCar);
-    }
     ResetScene();
     for (int i = 0; i < k_CarSlots; ++i) {
         m_displayMatrices[static_cast<size_t>(i)] = &m_displayMatrixStore[static_cast<size_t>(i)];
@@ -91,7 +86,7 @@ Scene::~Scene() {
     }
     m_pSparkPool.reset();
     m_lightmap = TrackLightmap{};
-    // TODO: the 8 race-car and 7 police car bodies are deleted here once the drawn car bodies exist
+    m_carBodies = SceneCarBodies{};  // the race-car, police, ghost and traffic bodies
     m_lights.clear();
     if (g_carRace.map == m_pMap.get()) {
         g_carRace.map = nullptr;
@@ -196,6 +191,7 @@ void Scene::ResetRaceRecords() {
 
 void Scene::ResetIdleValues() {
     m_timing = SceneTiming{};
+    ResetLighting();
     g_carRace.crashSlowMotionCountdown = -1;
     if (m_pGame != nullptr) {
         m_pGame->m_clock.logicalRate = k_LogicalRate;

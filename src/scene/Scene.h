@@ -24,6 +24,7 @@
 #include "Lib3D/render/TexturesLibrary.h"
 #include "core/TIArray.h"
 #include "ids/Vehicles.h"
+#include "scene/CarSceneObject.h"
 #include "scene/SceneMission.h"
 #include "scene/SceneObject.h"
 #include "vehicle/CarArrays.h"
@@ -70,6 +71,7 @@ constexpr int k_TrackFileErrNoLibrary = -1;  // the library, or the scene's entr
 constexpr int k_TrackFileErrTruncated = -2;  // a count or size runs past the scene's data
 constexpr int k_TrackFileErrBadIndex = -3;   // a row start or object index outside what exists
 constexpr int k_SceneErrNoLibrary = -1;      // library 1 of the scene's package cannot be opened
+constexpr int k_CarsErrLoad = -7;            // a car body did not load
 
 // The road material whose particles rise behind a car, and their effect.
 constexpr int k_MaterialDust = 3;
@@ -167,8 +169,34 @@ struct GridState {
     int32_t spawnCount = 0;
     std::array<WAYPOINT*, k_SpawnSlots> spawns{};  // borrowed from the mission data
     std::array<int32_t, k_AiSkillClasses> skillCounts{};
-    std::array<int32_t, k_RaceCarSlots> carModels{};  // the car model (car table index) of each slot
-    int32_t carInitError = 0;                         // the first car that would not load, 0 none
+    int32_t carInitError = 0;  // the first car that would not load, 0 none
+};
+
+// The scripted fog ramp and the car lighting a script sets (Scene_Lighting.cpp). The fog's base colour, fog colour
+// and density factor are the script-set m_presentation.sceneColourA, sceneColourB and m_mission.fogDensity; the
+// shadow colour is m_presentation.shadowColour.
+struct SceneLighting {
+    // Frames of fog build-up; −1 in current: no scripted fog.
+    float fogStart = -1.0f;
+    float fogTarget = -1.0f;
+    float fogCurrent = -1.0f;
+    float fogStep = -1.0f;
+    bool carLights = false;              // the player's car takes the scripted light colours
+    std::array<float, 3> carAmbient{};   // light 0's ambient colour, 0-1
+    std::array<float, 3> carEmission{};  // the paint shaders' emission colour, 0-1
+};
+
+// The drawn car bodies (Scene_Cars.cpp): race-car slots, police cars, the ghost and the traffic.
+struct SceneCarBodies {
+    std::array<std::unique_ptr<CarSceneObject>, k_RaceCarSlots> raceCars;
+    std::array<std::unique_ptr<CarSceneObject>, k_CopSlots> cops;
+    std::array<CarSceneObject*, k_RaceCarSlots> raceCarViews{};  // the same, borrowed, for the view
+    std::array<CarSceneObject*, k_CopSlots> copViews{};
+    CMultiArray<CarSceneObject*> all;  // race cars over the race car count, then the cops (none without police)
+    CarSceneObject* player = nullptr;  // borrowed: the body of the player's slot
+    std::unique_ptr<CarSceneObject> ghost;
+    std::vector<std::unique_ptr<TrafficSceneObject>> traffic;
+    bool ghostRunStarted = false;
 };
 
 // --- The scene --------------------------------------------------------------------------------------------------
@@ -338,6 +366,31 @@ public:
         Vector3d position{};
     };
     std::vector<TrackEmitter> m_trackEmitters;
+
+public:
+    // --- Scene_Cars.cpp: the race cars' models, colours and drawn bodies -----------------------------------------
+    void InitCarModels();  // the rivals take models of the class of human slot 0's car
+    void InitCarColors();  // each rival slot a colour of its car that the slots before it do not wear
+    int GetAvailableUnusedColor(int slot);
+    int LoadCars(int step);  // one loading step 0..19; 0, or k_CarsErrLoad when a body does not load
+    CarSceneObject* GetCarBody(int carIndex) const;  // by car list index; null outside it or before its load
+    SceneCarBodies m_carBodies;
+
+    // --- Scene_Lighting.cpp: fog, the sun on the cars, car lights and materials, reflections, shadow colour ----
+    void ResetLighting();          // the fog ramp idle (a scene reset)
+    void StartFOG(int frames);     // script action 210
+    void StopFOG(int frames);      // script action 220
+    void UpdateFOG();              // once a logic step
+    int GetFOGPercentage() const;  // 0-100 of the scripted fog
+    void ApplyFrameFog();          // the fog of this frame: default, scripted or rain
+    void SetLights();              // the sun as OpenGL light 0, from the player's car
+    void SetCarLight(int light, int component, float r, float g, float b);  // component 0-3: ambient .. emission
+    void SetCarMaterial(int component, float r, float g, float b);          // of the car-paint shaders 6 and 7
+    void EnableCarLights(bool on);
+    void SetShadowColor(float r, float g, float b, float a);
+    void UpdateCarColor(int carIndex);  // before a race car or police car is drawn
+    void UpdateReflectionAlpha();       // once a frame before the reflection buckets
+    SceneLighting m_lighting;
 
 private:
     int ReadPlacedObjects(int sceneId, SceneLibrary& file, int package);

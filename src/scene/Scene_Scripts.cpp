@@ -64,9 +64,7 @@ CCar* CarSpawnedAt(Scene& scene, int waypoint) {
 CGameObject* CarBodyAt(Scene& scene, int waypoint) {
     const WAYPOINT* w = Wp(scene, waypoint);
     if (w == nullptr) return nullptr;
-    (void)scene.GetCarSceneObjectBySpawnWaypoint(w);
-    // TODO: the body as a scene object once the car scene object is declared (its base is the moving object).
-    return nullptr;
+    return scene.GetCarSceneObjectBySpawnWaypoint(w);
 }
 
 CCar* RaceCar(Scene& scene, int slot) {
@@ -142,15 +140,9 @@ void FogColourClear(Scene& s, const SCRIPT_ACTION& a) { s.m_presentation.sceneCo
 void FogDensity(Scene& s, const SCRIPT_ACTION& a) { s.m_mission.fogDensity = static_cast<float>(a.Param(0)); }
 void SkyObject(Scene& s, const SCRIPT_ACTION& a) { s.m_presentation.skyObjectId = a.Param(0); }
 
-void FogStart(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::StartFOG(p0) of the scene's fog.
-}
+void FogStart(Scene& s, const SCRIPT_ACTION& a) { s.StartFOG(a.Param(0)); }
 
-void FogStop(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::StopFOG(p0) of the scene's fog.
-}
+void FogStop(Scene& s, const SCRIPT_ACTION& a) { s.StopFOG(a.Param(0)); }
 
 void WaypointSwitch(Scene& s, const SCRIPT_ACTION& a) {
     WAYPOINT* w = Wp(s, a.Param(0));
@@ -346,25 +338,22 @@ void CarFollowGround(Scene& s, const SCRIPT_ACTION& a) {
 
 void Nothing(Scene&, const SCRIPT_ACTION&) {}
 
-void CarLights(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::EnableCarLights(p0 ≠ 0) of the car materials.
-}
+void CarLights(Scene& s, const SCRIPT_ACTION& a) { s.EnableCarLights(a.Param(0) != 0); }
 
-void CarMaterial(Scene&, const SCRIPT_ACTION& a) {
+float ColourUnit(int byte) { return static_cast<float>(byte) / 255.0f; }
+
+void CarMaterial(Scene& s, const SCRIPT_ACTION& a) {
     if (a.Param(0) < 0 || a.Param(0) >= k_CarMaterialSlots) return;
-    // TODO: Scene::SetCarMaterial(p0, p1 / 255, p2 / 255, p3 / 255) of the car materials.
+    s.SetCarMaterial(a.Param(0), ColourUnit(a.Param(1)), ColourUnit(a.Param(2)), ColourUnit(a.Param(3)));
 }
 
-void CarLight(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::SetCarLight(p0, p1, p2 / 255, p3 / 255, p4 / 255) of the car materials.
+void CarLight(Scene& s, const SCRIPT_ACTION& a) {
+    s.SetCarLight(a.Param(0), a.Param(1), ColourUnit(a.Param(2)), ColourUnit(a.Param(3)), ColourUnit(a.Param(4)));
 }
 
 void ShadowColour(Scene& s, const SCRIPT_ACTION& a) {
-    for (int i = 0; i < 4; ++i)
-        s.m_presentation.shadowColour[static_cast<size_t>(i)] = static_cast<uint8_t>(a.Param(i));
-    // TODO: Scene::SetShadowColor(p0, p1, p2, p3) of the car materials, when it keeps its own copy.
+    s.SetShadowColor(static_cast<float>(a.Param(0)), static_cast<float>(a.Param(1)), static_cast<float>(a.Param(2)),
+                     static_cast<float>(a.Param(3)));
 }
 
 void CutsceneLoad(Scene&, const SCRIPT_ACTION& a) {

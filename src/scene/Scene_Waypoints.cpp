@@ -280,8 +280,7 @@ CarSceneObject* Scene::GetCarSceneObjectBySpawnWaypoint(const WAYPOINT* w) {
     for (int i = 0; i < m_cars.Size(); ++i) {
         const CCar* car = m_cars[i];
         if (car == nullptr || car->m_scene.spawnWaypoint != w) continue;
-        // TODO: the race-car body of slot i, or the cop body of cop i − race cars, once the car bodies exist.
-        return nullptr;
+        return GetCarBody(i);
     }
     return nullptr;
 }

@@ -477,6 +477,52 @@ bool WaterPiece(const TrackWater& w, uint16_t id, TrackPieceSet& out) {
     return true;
 }
 
+// A quad seen from both sides.
+void TwoSided(PieceBuilder& b, int group, const std::array<Vec3, 4>& p, const std::array<Uv, 4>& uv) {
+    b.Quad(group, p, uv, k_Shade, k_Lit);
+    b.Quad(group, {p[3], p[2], p[1], p[0]}, {uv[3], uv[2], uv[1], uv[0]}, k_Lit, k_Shade);
+}
+
+Vec3 Raised(Vec3 p, float h) { return {p[0], p[1], p[2] + h}; }
+
+// Every tunnel of the loop in one piece: its walls stand on the road's walls, its roof spans them, and a band
+// of wall over each mouth closes it above the opening.
+bool TunnelPiece(const TrackDescription& t, uint16_t id, TrackPieceSet& out) {
+    constexpr float k_MouthBand = 192.0f;
+    PieceBuilder b;
+    const int wall = b.Group(SHADER_WORLD_OPAQUE, One(k_TexTunnelWall));
+    const int roof = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(t.city, CITY_TEX_ROOF)));
+    const size_t n = t.sections.size();
+    const float h = t.tunnelHeight;
+    for (const auto& [first, last] : t.tunnels) {
+        for (size_t k = first; k < last; ++k) {
+            const TrackSection& s0 = t.sections[k % n];
+            const TrackSection& s1 = t.sections[(k + 1) % n];
+            const float sw = s0.roadHalfWidth + s0.kerbWidth + s0.shoulderWidth;
+            for (const float side : {-sw, sw}) {
+                const Vec3 a0 = Across(s0, side, k_KerbRise);
+                const Vec3 a1 = Across(s1, side, k_KerbRise);
+                TwoSided(b, wall, {a0, a1, Raised(a1, h), Raised(a0, h)}, {Uv{0, 0}, Uv{1, 0}, Uv{1, 2}, Uv{0, 2}});
+            }
+            TwoSided(b, roof,
+                     {Raised(Across(s0, -sw), h), Raised(Across(s1, -sw), h), Raised(Across(s1, sw), h),
+                      Raised(Across(s0, sw), h)},
+                     {Uv{0, 0}, Uv{1, 0}, Uv{1, 2}, Uv{0, 2}});
+        }
+        for (const size_t mouth : {first, last}) {
+            const TrackSection& s = t.sections[mouth % n];
+            const float sw = s.roadHalfWidth + s.kerbWidth + s.shoulderWidth;
+            const Vec3 l = Raised(Across(s, -sw), h - k_MouthBand);
+            const Vec3 r = Raised(Across(s, sw), h - k_MouthBand);
+            TwoSided(b, wall, {l, r, Raised(r, k_MouthBand), Raised(l, k_MouthBand)},
+                     {Uv{0, 0}, Uv{4, 0}, Uv{4, 1}, Uv{0, 1}});
+        }
+    }
+    if (!b.Write(id, false, {}, out)) return false;
+    out.placements.push_back({id, 0, 0, 0, 0, k_TypePlain, false});
+    return true;
+}
+
 }  // namespace
 
 bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet& out) {
@@ -549,6 +595,10 @@ bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet
     for (const TrackWater& w : t.water) {
         const int i = next();
         if (i < 0 || !WaterPiece(w, static_cast<uint16_t>(i), out)) return false;
+    }
+    if (!t.tunnels.empty()) {
+        const int i = next();
+        if (i < 0 || !TunnelPiece(t, static_cast<uint16_t>(i), out)) return false;
     }
     return true;
 }

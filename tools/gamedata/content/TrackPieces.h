@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "formats/ObjectWriter.h"
@@ -77,6 +78,9 @@ struct TrackDescription {
     std::vector<TrackRoadside> roadside;
     std::vector<std::array<float, 2>> lampPools;  // lamp heads placed separately, for the light pools
     std::vector<TrackWater> water;
+    // Stretches of the loop under a roof, sections first to last: walls on the road's walls, a roof across.
+    std::vector<std::pair<size_t, size_t>> tunnels;
+    float tunnelHeight = 640.0f;
 };
 
 // How a piece is placed: at the origin (or, for a piece with its own matrix, where it stands), with the

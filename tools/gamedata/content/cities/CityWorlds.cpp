@@ -7,6 +7,7 @@
 
 #include "content/Cities.h"
 #include "content/cities/CityRoads.h"
+#include "content/cities/Missions.h"
 #include "content/cities/RoadGeometry.h"
 #include "formats/SceneDirectoryWriter.h"
 #include "ids/Cities.h"
@@ -474,6 +475,7 @@ private:
             }
             m_track.branches.push_back(std::move(branch));
         }
+        MakeTunnels();
         MakeBuildings();
         m_track.blocks.assign(k_Blocks, {});
         for (size_t k = 0; k < m_buildings.size(); ++k) m_track.blocks[m_buildingBlock[k]].push_back(m_buildings[k]);
@@ -526,6 +528,36 @@ private:
         if (fi != fj) return false;
         const size_t d = i > j ? i - j : j - i;
         return (fi == 0 ? std::min(d, n - d) : d) <= k_ApronNeighbours;
+    }
+
+    // The tunnels stand where the mission data's tunnel areas are: the sections whose centres lie inside the
+    // square round the middle section.
+    void MakeTunnels() {
+        const int n = static_cast<int>(m_main.size());
+        for (const int middle : CityTunnelSections(m_city)) {
+            const P3& c = m_main[static_cast<size_t>(middle)].centre;
+            const auto inside = [&](int i) {
+                const P3& p = m_main[static_cast<size_t>(((i % n) + n) % n)].centre;
+                return std::fabs(p[0] - c[0]) <= k_TunnelHalfSize && std::fabs(p[1] - c[1]) <= k_TunnelHalfSize;
+            };
+            int back = 0;
+            int ahead = 0;
+            while (inside(middle - back - 1) && back < n / 4) ++back;
+            while (inside(middle + ahead + 1) && ahead < n / 4) ++ahead;
+            const size_t first = static_cast<size_t>((middle - back + n) % n);  // a section past the last wraps
+            m_track.tunnels.push_back({first, first + static_cast<size_t>(back + ahead)});
+        }
+    }
+
+    bool InTunnel(float x, float y) const {
+        const int n = static_cast<int>(m_main.size());
+        for (const auto& [first, last] : m_track.tunnels) {
+            for (size_t k = first; k <= last; ++k) {
+                const Section& s = m_main[k % static_cast<size_t>(n)];
+                if (std::hypot(x - s.centre[0], y - s.centre[1]) <= s.wall) return true;
+            }
+        }
+        return false;
     }
 
     void MakeBuildings() {
@@ -915,6 +947,7 @@ private:
                 const float y = centreY + extentY * ((static_cast<float>(row) + 0.5f) / k_LightmapSide - 0.5f);
                 float level = m_look.ambient;
                 if (InShade(x, y, az, el)) level *= 0.45f;
+                if (InTunnel(x, y)) level *= 0.3f;
                 for (const P3& h : m_lampHeads) {
                     const float d2 = (x - h[0]) * (x - h[0]) + (y - h[1]) * (y - h[1]);
                     level += m_look.pool * std::exp(-d2 / (2.0f * k_PoolRadius * k_PoolRadius));

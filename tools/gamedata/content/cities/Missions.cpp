@@ -24,7 +24,6 @@ constexpr int k_GridSlots = 6;
 constexpr float k_CheckpointRadius = 1400.0f;
 constexpr float k_TriggerRadius = 1000.0f;
 constexpr float k_ZoneRadius = 1200.0f;
-constexpr float k_TunnelHalfSize = 1100.0f;
 constexpr int16_t k_SpeedTriggerKmh = 100;
 constexpr int16_t k_ShortcutFoundText = 1526;
 constexpr int16_t k_IntroCutscene = 0;  // cut-scene k of a scene is 100 × scene id + k
@@ -453,6 +452,14 @@ bool LoadRoad(int city, Road& road) {
 }  // namespace
 
 int CityMissionSkyDome(int city) { return k_Looks[static_cast<size_t>(city)].skyDome; }
+
+std::vector<int> CityTunnelSections(int city) {
+    std::vector<int> sections;
+    Road road;
+    if (city < 0 || city >= k_CityCount || !LoadRoad(city, road)) return sections;
+    for (const float share : k_Looks[static_cast<size_t>(city)].tunnels) sections.push_back(road.At(share));
+    return sections;
+}
 
 bool BuildCityMission(int city, MissionData& out) {
     Road road;
