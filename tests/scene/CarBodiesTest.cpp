@@ -373,7 +373,7 @@ TEST_F(RaceTest, TheGridShowsEachCarInItsOwnColours) {
         const Vector3d at = RenderPoint(car.m_position);
         body.m_worldMatrix.LoadIdentity();
         body.m_worldMatrix.SetTranslation(at.x, at.y, at.z);
-        body.m_worldMatrix.RotateZ(-static_cast<float>(car.m_rotation.y) * 3.1415927f / 1024.0f);
+        body.m_worldMatrix.RotateZ(static_cast<float>(car.m_rotation.y) * 3.1415927f / 1024.0f + 3.1415927f);
         body.m_bodyViewMatrix.SetMult(&view, &body.m_worldMatrix);
         ASSERT_TRUE(body.IsVisible()) << i;
         scene.UpdateCarColor(i);
