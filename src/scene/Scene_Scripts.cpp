@@ -373,8 +373,8 @@ void CutsceneStop(Scene&, const SCRIPT_ACTION&) {
     // TODO: Scene::StopCamAnim() of the cut-scenes.
 }
 
-void RiderWave(Scene&, const SCRIPT_ACTION&) {
-    // TODO: the player's body ForceDriverState(6), once the car scene object is declared.
+void RiderWave(Scene& s, const SCRIPT_ACTION&) {
+    if (s.m_carBodies.player != nullptr) s.m_carBodies.player->ForceDriverState(BIKER_WAVE);
 }
 
 void ArmRespawnCutscene(Scene& s, const SCRIPT_ACTION& a) {
