@@ -71,10 +71,12 @@ int PackageOfScene(int sceneId) {
 
 constexpr float k_UnitAxis = 4096.0f;  // a collision box's axes are 12-bit unit vectors
 
+constexpr float k_CarUnitsReach = 2.0e9f;  // past an int32's reach a coordinate from a file is no place at all
+
+int32_t Truncated(float v) { return v > -k_CarUnitsReach && v < k_CarUnitsReach ? static_cast<int32_t>(v) : 0; }
+
 // A render-space point (x, y, z) in car units: x negated, y and z swapped, truncated.
-Vector4s ToCarUnits(const float* v) {
-    return Vector4s(static_cast<int32_t>(-v[0]), static_cast<int32_t>(v[2]), static_cast<int32_t>(v[1]));
-}
+Vector4s ToCarUnits(const float* v) { return Vector4s(Truncated(-v[0]), Truncated(v[2]), Truncated(v[1])); }
 
 // A render-space direction as a car-space unit axis.
 Vector4s ToCarAxis(const float* v) {
@@ -299,7 +301,7 @@ void Scene::PlaceMovableBoxes(int package) {
         o.m_worldMatrix.RotateVector(axisA, alongX);
         o.m_worldMatrix.RotateVector(axisB, alongY);
         const Vector4s carCentre = ToCarUnits(centre);
-        body->SetBox(carCentre, ToCarAxis(axisA), ToCarAxis(axisB), static_cast<int>(r), static_cast<int>(r));
+        body->SetBox(carCentre, ToCarAxis(axisA), ToCarAxis(axisB), Truncated(r), Truncated(r));
         body->m_restPosition = carCentre;
     }
 }
@@ -364,8 +366,12 @@ int Scene::GetLightmapColorUnderCar(const Vector4s& position) const {
     if (game == nullptr || index < 0 || static_cast<size_t>(index) >= game->m_tables.mapOffsets.size()) return 0;
     const TMapOffsets& box = game->m_tables.mapOffsets[static_cast<size_t>(index)];
     // A track without an extent has its whole map under every car at the map's middle.
-    const float u = box.extentX != 0.0f ? (-static_cast<float>(position.x) - box.centreX) / box.extentX : 0.0f;
-    const float v = box.extentZ != 0.0f ? (static_cast<float>(position.z) - box.centreZ) / box.extentZ : 0.0f;
+    // Shares of the box, kept within a little past its edges so that a far car or a tiny box converts safely.
+    const auto share = [](float offset, float extent) {
+        return extent != 0.0f ? std::clamp(offset / extent, -1.0f, 1.0f) : 0.0f;
+    };
+    const float u = share(-static_cast<float>(position.x) - box.centreX, box.extentX);
+    const float v = share(static_cast<float>(position.z) - box.centreZ, box.extentZ);
     return GetLightmapColor(static_cast<int>(static_cast<float>(m_lightmap.width) * (u + 0.5f)),
                             static_cast<int>(static_cast<float>(m_lightmap.height) * (v + 0.5f)));
 }
