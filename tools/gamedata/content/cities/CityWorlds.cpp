@@ -780,7 +780,8 @@ private:
             const P3 p = Beyond(s, 0.5f * (s.shoulderEnd + s.wall));
             chosen.push_back(i);
             PlaceProp(RK::Sign, p, HeadingOf(s.forward), k_KindMovable, 0,
-                      "destroyable=all\nsounds=" + std::to_string(SOUND_METAL_OBJECT) + "\nignore_in_flight=true");
+                      "destroyable=all\nsounds=" + std::to_string(SOUND_METAL_OBJECT) +
+                          "\nignore_in_flight=true\nbillboard=true");
         }
     }
 
