@@ -351,7 +351,7 @@ void Game::LoadRaceFinalStep() {
     m_clock.frameInterval = k_FrameIntervalMs;
     if (m_pScene != nullptr) {
         m_pScene->BuildStaticWorld();
-        // TODO: Scene::UpdateCamera(false) once the game camera exists
+        m_pScene->UpdateCamera(false);
     }
     if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) {
         g_pLib3D->GetCamera()->update();

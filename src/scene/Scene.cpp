@@ -14,9 +14,11 @@
 #include "ids/CfgKeys.h"
 #include "ids/RaceTypes.h"
 #include "platform/Platform.h"
+#include "profile/CGameSettings.h"
 #include "scene/GameResource.h"
 #include "scene/SceneLibrary.h"
 #include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
 #include "vehicle/CollisionBody.h"
 #include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
@@ -57,7 +59,7 @@ Scene::Scene()
     m_sounds.listenerB = 1.0f;
     m_sounds.listenerC = 50.0f;
     m_pParticleManager = std::make_unique<ParticleManager>();
-    // TODO: the race camera (CGameCamera) is made here once the game camera exists
+    m_pCamera = std::make_unique<CGameCamera>(this);
     m_pGame = g_pMainGameClass;
     ResetScene();
     for (int i = 0; i < k_CarSlots; ++i) {
@@ -152,8 +154,8 @@ void Scene::ResetFeatureState() {
     m_presentation.shadowColour = {128, 128, 128, 170};
     m_presentation.phoneRotation = 1.5707964f;
     g_carRace.raceDriving = 1;
-    // TODO: the camera switches, and the race camera's player view := the profile's camera view, once the game
-    // camera exists
+    m_cameraFrame = SceneCameraFrame{};
+    if (m_pCamera != nullptr) m_pCamera->m_baseView = carsvc::Profile().m_nCameraView;
 }
 
 void Scene::ResetSparkPool() {
@@ -202,16 +204,21 @@ void Scene::ResetIdleValues() {
 }
 
 void Scene::ResetCamera() {
-    // TODO: CGameCamera::ResetMovement, RestoreBaseView and its shake values 0 once the game camera exists
+    if (m_pCamera != nullptr) {
+        m_pCamera->ResetMovement();
+        m_pCamera->RestoreBaseView();
+        m_pCamera->SetShake(0.0f, 1);
+        m_pCamera->m_shakeOffset = Vector4s();
+    }
     if (m_pGame != nullptr) {
         m_pGame->EndSlowMotion();
     }
     ResetDelayedScripts();
     m_scripts = SceneScriptState{};
-    m_presentation.screenFadeFrames = 0;
-    m_presentation.screenFadeAlpha = 0;
-    m_presentation.screenFadeStep = 0;
-    m_presentation.screenFadeRequest = 0;
+    m_render.fadeFrames = 0;
+    m_render.fadeAlpha = 0.0f;
+    m_render.fadeStep = 0.0f;
+    m_render.fadeRequest = 2;
 }
 
 void Scene::ResetStartSequence() {
@@ -222,7 +229,7 @@ void Scene::ResetStartSequence() {
     m_race.startSoundPlayed = false;
     g_carRace.startCountdown = m_race.startCountdown;
     g_carRace.racePhase = k_RacePhaseStart;
-    // TODO: CGameCamera::SetView(0), the intro view, once the game camera exists
+    if (m_pCamera != nullptr) m_pCamera->SetView(CAMERA_VIEW_INTRO);
 }
 
 void Scene::RestartAnimatedObjects() {

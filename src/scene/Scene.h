@@ -25,6 +25,7 @@
 #include "core/TIArray.h"
 #include "ids/Vehicles.h"
 #include "scene/CarSceneObject.h"
+#include "scene/GameCamera.h"
 #include "scene/SceneMission.h"
 #include "scene/SceneObject.h"
 #include "vehicle/CarArrays.h"
@@ -38,6 +39,7 @@ class CParticlePool;
 class ParticleManager;
 class Light;
 class CGameResource;
+class Texture;
 class LZMAFile;
 class SceneLibrary;
 struct WAYPOINT;
@@ -123,10 +125,6 @@ struct ScenePresentation {
     int32_t roadValueA = 3;  // the two road values of the road-bank script action
     int32_t roadValueB = 0;
     int32_t zoneMessage = -1;
-    int32_t screenFadeFrames = 0;
-    int32_t screenFadeAlpha = 0;
-    int32_t screenFadeStep = 0;
-    int32_t screenFadeRequest = 0;
     int32_t cameraUpdateA = 0;  // two values of the camera update that a load clears
     int32_t cameraUpdateB = 0;
 };
@@ -197,6 +195,44 @@ struct SceneCarBodies {
     std::unique_ptr<CarSceneObject> ghost;
     std::vector<std::unique_ptr<TrafficSceneObject>> traffic;
     bool ghostRunStarted = false;
+};
+
+// The race camera's frame values (Scene_RenderCamera.cpp): field of view, roll and what chooses the view.
+struct SceneCameraFrame {
+    float fovTarget = 0.0f;  // degrees; 0 until the first frame
+    float fovCurrent = 0.0f;
+    float nitroFovCurrent = 0.0f;
+    float nitroFovTarget = 0.0f;
+    float fovRate = 0.0f;
+    float fovOverride = -1.0f;  // a script's one-shot field of view, −1 none
+    bool fovOverrideAdditive = false;
+    float speedFovAdd = 0.0f;  // from the speed effects
+    bool fixedPointZoom = false;
+    bool roadBanking = false;
+    float smoothedRoll = 0.0f;  // radians
+    int32_t smoothedTilt = 0;   // phone rotation, 4096 a quarter turn
+    float smoothedTiltRadians = 0.0f;
+    int32_t followedCar = -1;  // the race car that camera and HUD follow; −1 the player's car
+    bool restoreBaseView = false;
+    bool raceStarted = false;
+    CCar* takedownCar = nullptr;  // borrowed
+};
+
+// The picture's state between frames (Scene_Render.cpp).
+struct SceneRenderState {
+    bool drawHud = true;
+    int32_t fadeFrames = 0;
+    float fadeAlpha = 0.0f;  // 0 clear .. 255 black
+    float fadeStep = 0.0f;
+    int32_t fadeRequest = 2;         // 0 fade out, 1 fade to black, 2 none
+    Texture* rankTexture = nullptr;  // borrowed from the texture library
+    uint32_t carRenderFlags = 0;     // OR-ed into every race car's render flags: 0x8000 lights in the rain
+    Vector3d lightPosition{};        // the sun, its height tripled, for the cars and shadows
+    std::vector<int32_t> ghostTimesMs = std::vector<int32_t>(k_GhostRecordSteps);
+    int32_t ghostSamples = 0;  // recorded ghost samples
+    int32_t ghostSample = 0;
+    float ghostFraction = 0.0f;       // between the ghost sample and the next
+    std::array<float, 2> savedFov{};  // field of view and aspect at the frame's start
 };
 
 // --- The scene --------------------------------------------------------------------------------------------------
@@ -391,6 +427,31 @@ public:
     void UpdateCarColor(int carIndex);  // before a race car or police car is drawn
     void UpdateReflectionAlpha();       // once a frame before the reflection buckets
     SceneLighting m_lighting;
+
+public:
+    // --- Scene_RenderCamera.cpp, Scene_Render.cpp: the race camera and the picture of a race ---------------------
+    void UpdateCamera(bool interpolated);  // the render camera from the game camera; false on logic steps
+    void ResetGameCamera();                // a respawn: the scripted movement back, the player's view again
+    void UpdateCameraBobbing();
+    void Render();  // one frame of the race: the 3D passes, the post-process and the 2D layer
+    void PreRenderCollidable();
+    void SortObjectsDrawOrder();
+    int GetCurrentVisibilitySection() const;
+    void RenderSkyBox(bool reflectionPass);
+    void PreRenderCars();
+    void RenderCars(unsigned char unused);
+    void RenderCarsTransparentObjects(unsigned char unused);
+    void RenderAnimatedObjects();
+    void RenderCarRanks();
+    void RenderPowerups();
+    Texture* GetRankTexture();
+    static void ResetGPUBuffers();
+    void SetFade(float from, float to, int frames);
+    void RenderScreenFade();
+    Vector3d SunPosition() const;  // light 0's position, or a default sun high in the south-east
+    std::unique_ptr<CGameCamera> m_pCamera;
+    SceneCameraFrame m_cameraFrame;
+    SceneRenderState m_render;
 
 private:
     int ReadPlacedObjects(int sceneId, SceneLibrary& file, int package);
