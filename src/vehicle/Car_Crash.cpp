@@ -36,7 +36,6 @@ constexpr int32_t k_AchievementCopWreck = 11;
 constexpr int32_t k_SampleDriftTyres = 126;
 constexpr int32_t k_SampleSkid = 125;
 constexpr int32_t k_SampleScrape = 129;
-constexpr uint32_t k_TrafficUncrashable = 0x10000;  // bit 0 of the traffic record's third byte
 constexpr float k_QuatScale = 65536.0f;
 constexpr uint32_t k_CarStateCrashEnds = 0x800;  // cleared with the airborne and crashed flags when a crash ends
 
@@ -210,13 +209,13 @@ CrashKind ChooseCrashKind(CCarBase& car, CCarBase* other, bool player) {
 void CCarBase::CrashBegin(CCarBase* other) {
     if (InCrash(*this) || carsvc::IsReplay()) return;
     const CTrafficCar* traffic = CastToCTrafficCar();
-    if (traffic != nullptr && (static_cast<uint32_t>(traffic->m_traffic.stateWord) & k_TrafficUncrashable) != 0) return;
+    if (traffic != nullptr && (traffic->m_traffic.animRecord[k_TrafficAnimFlags] & k_TrafficAnimWrecked) != 0) return;
     const bool player = IsPlayer(*this);
     StopForCrash(*this, player);
     StartClipAtCar(*this, other);
     if (player) {
         CastToCCar()->NotifyEvent(POINT_EVENT_PLAYER_WRECKED, 1);
-        // TODO: UpdateCarDestroyedSounds comes with the contacts of the rivals issue.
+        CastToCCar()->UpdateCarDestroyedSounds();
     }
     m_CrashFrame = 0;
     const int speedClass = TakeCrashSpeed(*this, other);
@@ -377,7 +376,7 @@ void CCar::ActivateCrash(const RoadStruct* road) {
     m_stateFlags |= CAR_STATE_CRASHED;
     m_grip = k_FixedOne;
     m_collisionFlags = flags;
-    // TODO: UpdateCarDestroyedSounds (player's car) comes with the contacts of the rivals issue.
+    if (IsPlayerCar()) UpdateCarDestroyedSounds();
 }
 
 bool CCarBase::SearchSafeSectionToRespawn(const RoadStruct* road, int start, bool backwards, int* out) {
@@ -522,7 +521,7 @@ void CCar::FinishCrashAnimation() {
     // TODO: Scene::ChangeLogicalFPS(0, 1) comes with the race scene.
     if (IsLocalCar()) {
         m_crimeLevel = 0;
-        // TODO: the scene's seven police slots leave the race (state flag 0x100000) with the police pursuit.
+        WithdrawScenePolice();
     }
 }
 

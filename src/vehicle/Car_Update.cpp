@@ -317,7 +317,7 @@ bool CCar::UpdateBustedHold(CMultiArray<CCar*>& cars) {
     if (m_road != nullptr)
         m_rotation =
             Vector4s(0, (Lib3D_NameSpace::GetYOrient(Vector4s(), GetRoadVectorUnderCar()) + k_FaceAlongRoad) & 2047, 0);
-    // TODO: mark the scene's seven police cars out of the race (state flag 0x100000), once the scene exists.
+    WithdrawScenePolice();
     for (int32_t i = 0; i < cars.Size(); ++i)
         if (cars[i] != nullptr) cars[i]->ClearCollision();
     return true;
