@@ -1020,6 +1020,7 @@ public:
     int32_t ComputeAIFollowSpeed(CCar& player, int32_t ps, int32_t raised);
     int32_t ComputeAIChaseSpeed(CCar& player, int32_t ps, int32_t b);
     void UpdateEscortState(CCar& player, int32_t behind);
+    void ShiftSkillForAWhile(uint32_t raceMs, size_t latch, size_t time, int32_t shifted, bool restore);
     void RespawnBehindCar(CCar* target, int a, int b, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateCrimeLevel();
 

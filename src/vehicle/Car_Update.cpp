@@ -181,9 +181,10 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_slipstream = 0;
     const int32_t speed = static_cast<int32_t>(m_fSpeed);
     m_desiredVelocity = Vector4s(m_forward.x * speed / 4096, m_forward.y * speed / 4096, m_forward.z * speed / 4096);
-    if (m_frontal.IsRunning()) UpdateFrontalCollisionVelocity(road, cars);
-    // TODO: a car other than the player's in AI state 4 takes its desired velocity from UpdateAIDesiredVelocity
-    // once the AI opponents exist.
+    if (m_frontal.IsRunning())
+        UpdateFrontalCollisionVelocity(road, cars);
+    else if (!IsPlayerCar() && m_aiState == k_AiStateEscort)
+        UpdateAIDesiredVelocity(road, cars);
 
     const Vector4s stepVelocity = VelocityWithGrip();
     UpdateTurnRate(mask);
@@ -194,8 +195,11 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_yawDelta = YawChange();
     m_rotation.y += m_fSpeed < 0.0f ? -m_yawDelta : m_yawDelta;
     Move(stepVelocity);
-    if (IsLocalCar() && m_drift.sideVelocity != 0) ShiftSideways();
-    // TODO: another car in AI state 4 runs UpdateAIPositionConstraints, once the AI opponents exist.
+    if (IsLocalCar()) {
+        if (m_drift.sideVelocity != 0) ShiftSideways();
+    } else if (m_aiState == k_AiStateEscort) {
+        UpdateAIPositionConstraints(road, cars);
+    }
     if (m_CrashFrame == -1 && m_crashEndFrames == 0) UpdateRotationByCollisions();
     m_rotation.y &= 2047;
     UpdateDirectionVector();

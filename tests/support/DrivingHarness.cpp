@@ -120,6 +120,7 @@ CCar* DrivingHarness::AddCar(int record, int section, int lateral, bool local) {
     settings.startPosition = &start;
     settings.startRotation = &rotation;
     settings.human = local ? 1 : 0;
+    if (m_settingsHook) m_settingsHook(settings);
     if (car->InitCar(settings, record, false, false) != 0) {
         std::fprintf(stderr, "driving harness: car record %d does not load\n", record);
         return nullptr;
@@ -190,6 +191,10 @@ void DrivingHarness::Step() {
     const RoadStruct* road = m_map->GetRoad();
     CMultiArray<CCar*> cars = CarList();
     for (auto& car : m_cars) {
+        if (m_aiDrives && !car->IsLocalCar()) {
+            car->UpdateAIBeforeCollisions(road, cars);
+            continue;
+        }
         const int mask = m_script ? m_script(*this, *car, m_steps) : FollowPath(*car);
         car->UpdateBeforeCollisions(mask, road, cars);
     }

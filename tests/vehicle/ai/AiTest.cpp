@@ -1,0 +1,372 @@
+// The AI driver: target speeds by state, position classes, the lane hold, the state changes, personalities, the
+// escort's leash and the perpendicular part of a vector, each with values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../RoadFixture.h"
+#include "core/Random.h"
+#include "ids/AiTables.h"
+#include "support/ScopedGame.h"
+#include "vehicle/Car.h"
+#include "vehicle/RaceContext.h"
+#include "vehicle/RoadMap.h"
+
+namespace {
+
+constexpr int32_t k_Unreached = 1000000000;
+
+// A player's car and an AI rival in a race of six cars, with the sample AI values 35 (10 %) and 38 (2560 units)
+// and the career at completion level `completion`.
+class AiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game->m_gameCfg.aiParams[AI_PARAM_SPEED_BONUS_PERCENT] = 10;
+        game->m_gameCfg.aiParams[AI_PARAM_FOLLOW_DISTANCE] = 2560;
+        SetCompletion(-1);
+        g_carRace = RaceContext{};
+        g_carRace.playerCar = &player;
+        g_carRace.opponents = 5;
+        player.m_stateFlags = CAR_STATE_LOCAL;
+        player.m_maxSpeed = 200;
+        player.m_speedMagnitude = 150;
+        player.m_place = 4;
+        ai.m_place = 3;  // rank (6 − 2) × 100 / 6 = 66 %
+        ai.m_aiSpeedBonus = 10;
+    }
+    void TearDown() override { g_carRace = RaceContext{}; }
+
+    // The first `level + 1` completion thresholds are reached with no points.
+    void SetCompletion(int level) {
+        auto& t = game->m_gameCfg.completionThresholds;
+        for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<int32_t>(i) <= level ? 0 : k_Unreached;
+    }
+
+    ScopedGame game;
+    CCar player{0};
+    CCar ai{1};
+};
+
+// With ps = 150, P.m_maxSpeed = 200, rank 66 %: A = 97 × 150 / 100 = 145, B = 98 × 220 / 100 = 215 and
+// C = 91 × 215 / 100 = 195.
+TEST_F(AiTest, TargetSpeedByState) {
+    struct Row {
+        int state;
+        int position;  // m_playerPosition
+        int target;
+    };
+    const Row rows[] = {
+        {0, 4, 180},   // max(86 × 145 / 100 = 124, 84 × 215 / 100 = 180)
+        {1, 4, 202},   // max(110 × 145 / 100 = 159, 94 × 215 / 100 = 202)
+        {2, 4, 195},   // max(C, 97 × 145 / 100 = 140)
+        {3, 4, 150},   // level with the player: its speed
+        {3, 2, 162},   // behind, 2048 apart: x = 2048 × 10 / 2560 = 8, 150 × 1.08
+        {3, 5, 138},   // ahead: 150 × 0.92
+        {4, 4, 236},   // ahead of the player in rank: B × 1.1
+        {5, 4, 218},   // 200 × (70 + 66 × 60 / 100) / 100
+        {6, 4, 195},   // as state 2
+        {-1, 4, 777},  // waiting for the start: unchanged
+    };
+    for (const Row& r : rows) {
+        ai.m_aiState = r.state;
+        ai.m_playerPosition = r.position;
+        ai.m_targetSpeed = 777;
+        ai.m_lastGroundPosition = Vector4s(0, 0, 0);
+        player.m_lastGroundPosition = Vector4s(0, 0, 2048);
+        EXPECT_EQ(ai.ComputeAITargetSpeed(), 0);
+        EXPECT_EQ(ai.m_targetSpeed, r.target) << "state " << r.state << " position " << r.position;
+    }
+}
+
+TEST_F(AiTest, TargetSpeedFollowsTheCareerRankAndThePlayersNitro) {
+    // Completion 10: the player's reference grows 2 %: A = 97 × 153 / 100 = 148, B = 98 × 224 / 100 = 219.
+    SetCompletion(10);
+    ai.m_aiState = 0;
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_targetSpeed, 183);  // max(86 × 148 / 100 = 127, 84 × 219 / 100 = 183)
+    SetCompletion(-1);
+
+    // A slow player (below 2/3 of its top speed) is passed at B × 1.1 = 236.
+    ai.m_aiState = 3;
+    ai.m_playerPosition = 2;
+    player.m_speedMagnitude = 100;
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_targetSpeed, 236);
+
+    // Following a fast player on nitro level 3: 195 × 1.08 = 210 is above its top speed, so 195 × 0.97 = 189.
+    player.m_speedMagnitude = 195;
+    player.m_nitroLevel = 3;
+    ai.m_lastGroundPosition = Vector4s(0, 0, 0);
+    player.m_lastGroundPosition = Vector4s(0, 0, 2048);
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_targetSpeed, 189);
+
+    // The escort keeps its speed while it is not ahead of the player in rank.
+    ai.m_aiState = 4;
+    ai.m_place = 5;
+    ai.m_targetSpeed = 321;
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_targetSpeed, 321);
+}
+
+// Without a follow distance (AI parameter 38 = 0) the distance plays no part: 1.05 behind, 0.97 ahead.
+TEST_F(AiTest, FollowWithoutAFollowDistance) {
+    game->m_gameCfg.aiParams[AI_PARAM_FOLLOW_DISTANCE] = 0;
+    ai.m_aiState = 3;
+    ai.m_playerPosition = 2;
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_targetSpeed, 157);  // 150 × 1.05
+    ai.m_playerPosition = 5;
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_targetSpeed, 145);  // 150 × 0.97
+}
+
+TEST_F(AiTest, FasterThanThePlayerShowsNitro) {
+    ai.m_aiState = 2;
+    ai.m_speedMagnitude = 211;  // above 200 + 10
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_nitroLevel, 2);
+    EXPECT_EQ(ai.m_aiNitroShown, 1);
+    ai.m_speedMagnitude = 210;
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_nitroLevel, 0);
+    ai.m_aiState = 5;  // not at the start
+    ai.m_speedMagnitude = 300;
+    ai.m_nitroLevel = 1;
+    ai.ComputeAITargetSpeed();
+    EXPECT_EQ(ai.m_nitroLevel, 1);
+}
+
+// Leaving the catch-up near the player: the higher of the player's speed and half its top speed.
+TEST_F(AiTest, LeavingTheCatchUpSlowsDownToThePlayer) {
+    struct Row {
+        int playerSpeed;
+        int speed;
+        int cursor;
+    };
+    for (const Row& r : {Row{80, 100, 4000}, Row{150, 150, 3000}}) {
+        ai.m_aiState = 1;
+        ai.m_playerPosition = 3;
+        ai.m_speedMagnitude = 190;
+        ai.m_gearCursor = 4000;
+        player.m_speedMagnitude = r.playerSpeed;
+        ai.m_position = Vector4s(0, 0, 1000);
+        ai.m_lastGroundPosition = Vector4s(0, 0, 900);
+        player.m_position = Vector4s(0, 0, 0);
+        player.m_prevPosition = Vector4s(0, 0, -60);
+        ai.SwitchAIState(2);
+        EXPECT_EQ(ai.m_aiState, 2);
+        EXPECT_EQ(ai.m_speedMagnitude, r.speed);
+        EXPECT_EQ(ai.m_targetSpeed, r.speed);
+        EXPECT_EQ(ai.m_gearCursor, r.cursor);
+        EXPECT_EQ(ai.m_prevPosition, Vector4s(0, 0, 940));  // its last step as long as the player's
+    }
+    // Level with the player (class 4) the catch-up ends without a change.
+    ai.m_aiState = 1;
+    ai.m_playerPosition = 4;
+    ai.m_speedMagnitude = 190;
+    ai.SwitchAIState(0);
+    EXPECT_EQ(ai.m_speedMagnitude, 190);
+}
+
+// Entering the neutral state takes one in-game draw, whatever else happens; other states take none.
+TEST_F(AiTest, EnteringNeutralDrawsOnce) {
+    setRandInGame(1234);
+    getRandInGame(0, 10);
+    const int second = getRandInGame(0, 1000);
+    setRandInGame(1234);
+    ai.SwitchAIState(0);
+    ai.SwitchAIState(0);  // the same state: nothing
+    ai.SwitchAIState(2);
+    EXPECT_EQ(getRandInGame(0, 1000), second);
+    EXPECT_EQ(std::string(CCar::DEBUG_GetAIState(2)), "AI_STATE_NEUTRAL");
+    EXPECT_EQ(std::string(CCar::DEBUG_GetAIState(7)), "NOT KNOWN");
+}
+
+// Personality 2 raises the skill class after 30 s and gives it back 30 s later; personality 4 becomes 2 for good
+// after 20 s in the top two, and then keeps the raised class.
+TEST_F(AiTest, Personalities) {
+    ai.m_aiPersonality = 2;
+    ai.m_aiSkill = 1;
+    const int fps = 25;
+    ai.m_clocks.raceTime.m_frames = 30 * fps;
+    ai.UpdateAIPerks();
+    EXPECT_EQ(ai.m_aiSkill, 1);  // 30000 ms is not above 30000
+    ai.m_clocks.raceTime.m_frames = 30 * fps + 1;
+    ai.UpdateAIPerks();
+    EXPECT_EQ(ai.m_aiSkill, 2);
+    ai.m_clocks.raceTime.m_frames = 61 * fps;
+    ai.UpdateAIPerks();
+    EXPECT_EQ(ai.m_aiSkill, 1);
+
+    CCar rival{2};
+    rival.m_aiPersonality = 4;
+    rival.m_aiSkill = 0;
+    rival.m_place = 3;
+    rival.m_clocks.raceTime.m_frames = 5 * fps;
+    rival.UpdateAIPerks();  // the timer restarts at 5 s
+    rival.m_place = 2;
+    rival.m_clocks.raceTime.m_frames = 25 * fps;
+    rival.UpdateAIPerks();
+    EXPECT_EQ(rival.m_aiPersonality, 4);  // 20000 ms is not above 20000
+    rival.m_clocks.raceTime.m_frames = 25 * fps + 1;
+    rival.UpdateAIPerks();
+    EXPECT_EQ(rival.m_aiPersonality, 2);
+    for (int s : {31, 70}) {
+        rival.m_clocks.raceTime.m_frames = s * fps;
+        rival.UpdateAIPerks();
+    }
+    EXPECT_EQ(rival.m_aiSkill, 1);
+
+    // Personality 1 moves the level table's row once.
+    const auto before = game->m_ai.levelTable;
+    rival.m_aiPersonality = 1;
+    rival.UpdateAIPerks();
+    rival.UpdateAIPerks();
+    EXPECT_EQ(game->m_ai.levelTable[3], before[3] - 10);
+    EXPECT_EQ(game->m_ai.levelTable[5], before[5] + 10);
+}
+
+// The leash around the player (at the origin facing +z, speed 100) of a car 1000 units behind it at speed 50:
+// beside and behind it the limit is max(300, 1000 − min(500, 500)) = 500, stretched by 5000 × the player's excess
+// over this car's top speed; a car without a top speed gets no stretch. A car pulled in lands at 500 units along
+// its direction from the player, a unit further with the rounding of the 12-bit direction (0, 0, −4097).
+TEST_F(AiTest, LeashAroundThePlayer) {
+    struct Row {
+        int maxSpeed;
+        int z;  // after the leash
+    };
+    for (const Row& r : {Row{0, -501}, Row{50, -1000}, Row{200, -501}}) {
+        player.m_position = Vector4s(0, 0, 0);
+        player.m_forward = Vector4s(0, 0, 4096);
+        player.m_speedMagnitude = 100;
+        player.m_velocity = Vector4s(0, 0, 100);
+        ai.m_maxSpeed = r.maxSpeed;
+        ai.m_speedMagnitude = 50;
+        ai.m_position = Vector4s(0, 0, -1000);
+        CMultiArray<CCar*> none(nullptr, 0, nullptr, 0);
+        ai.UpdateAIPositionConstraints(nullptr, none);
+        EXPECT_EQ(ai.m_position, Vector4s(0, 0, r.z)) << "top speed " << r.maxSpeed;
+    }
+    EXPECT_EQ(ai.m_velocity, Vector4s(0, 0, 100));  // moved: the player's velocity
+}
+
+TEST(VectorPartNotInSameDirection, PerpendicularPart) {
+    struct Row {
+        Vector4s a;
+        Vector4s b;
+        Vector4s part;
+    };
+    const Row rows[] = {
+        {{300, 400, 0}, {100, 0, 0}, {0, 400, 0}},
+        {{300, 400, 0}, {1000, 0, 0}, {0, 400, 0}},   // dot 300000 halved to 37500, bb to 125000
+        {{-30000, 0, 0}, {30000, 0, 0}, {0, 0, 0}},   // dot −9 × 10^8: its products need 64 bits
+        {{-20000, 0, 0}, {90000, 0, 0}, {0, 0, 0}},   // b halved below 45000
+        {{1000, 500, 7}, {0, 0, 0}, {1000, 500, 7}},  // no direction: a itself
+    };
+    for (const Row& r : rows) EXPECT_EQ(VectorPartNotInSameDirection(r.a, r.b), r.part) << r.a.x << " " << r.b.x;
+}
+
+// Cars on a straight road of sections 512 long, along +z.
+class AiRoadTest : public AiTest {
+protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        const std::vector<uint8_t> lib = road_fixture::Version7(road_fixture::Straight(12));
+        ASSERT_EQ(map.LoadFromLibrary(lib.data(), lib.size(), 0), ROADMAP_OK);
+        g_carRace.map = &map;
+        for (CCar* car : {&player, &ai}) car->m_road = map.GetRoad();
+    }
+    void Place(CCar& car, int section, int z) {
+        car.m_section = section;
+        car.m_nextSection = section + 1;
+        car.m_prevSection = section - 1;
+        car.m_position = Vector4s(0, 64, z);
+    }
+
+    CMap map;
+};
+
+TEST_F(AiRoadTest, PositionClasses) {
+    struct Row {
+        int aiSection;
+        int playerSection;
+        int aiZ;
+        int position;
+        int distance;
+    };
+    const Row rows[] = {
+        {3, 3, 1208, 4, 256},  // one section, 256 apart
+        {2, 5, 0, 3, 1536},    // three sections behind the player
+        {5, 2, 0, 5, 1536},    // three sections ahead
+        {2, 3, 0, 4, 512},     // near, whichever is ahead
+        {1, 6, 0, 2, 2560},    // five behind
+        {0, 8, 0, 1, 4096},    // eight behind
+    };
+    for (const Row& r : rows) {
+        Place(ai, r.aiSection, r.aiZ);
+        Place(player, r.playerSection, 1464);
+        EXPECT_EQ(ai.ComputePlayerPosition(), r.position) << r.aiSection << " " << r.playerSection;
+        EXPECT_EQ(ai.m_playerRoadDistance, r.distance);
+    }
+    ai.m_finished = 1;
+    EXPECT_EQ(ai.ComputePlayerPosition(), 2);
+}
+
+// A lane closed ahead sends the car to the right lane, but only on the eighth step in a row that asks for it; a
+// step on which the held lane is free again starts the count afresh.
+TEST_F(AiRoadTest, NewLaneOnTheEighthStep) {
+    g_carRace.playerCar = nullptr;
+    g_carRace.aiRacePhase = 1;
+    Place(ai, 2, 1024);
+    ai.m_aiCurrentLane = -1;
+    ai.m_aiLane = -1;
+    RoadStruct& road = map.m_road;
+    auto close = [&](bool closed) {
+        for (int i = 0; i < road.m_totalCount; ++i) road.GetSectionRef(i).attribute = closed ? k_AttrLaneBlockLeft : 0;
+    };
+    int mask = 0;
+    close(true);
+    for (int step = 1; step <= 5; ++step) ai.UpdateAILane(mask);
+    close(false);
+    ai.UpdateAILane(mask);
+    EXPECT_EQ(ai.m_aiLaneSwitchFrames, 0);
+    close(true);
+    for (int step = 1; step <= 7; ++step) {
+        ai.UpdateAILane(mask);
+        EXPECT_EQ(ai.m_aiLane, -1) << step;
+    }
+    ai.UpdateAILane(mask);
+    EXPECT_EQ(ai.m_aiLane, 1);
+    EXPECT_EQ(ai.m_aiCurrentLane, 1);
+    EXPECT_EQ(mask, 0);
+
+    // At the start of the race the car keeps its own lane while no traffic is near.
+    g_carRace.aiRacePhase = 0;
+    ai.m_aiDefaultLane = -1;
+    EXPECT_EQ(ai.GetAiOptimalLane(mask), -1);
+}
+
+// Behind the player, the player's lane is not free: the rival takes the other side.
+TEST_F(AiRoadTest, KeepsOutOfThePlayersLane) {
+    g_carRace.aiRacePhase = 1;
+    Place(ai, 2, 1024);
+    Place(player, 4, 2048);
+    player.m_placement.roadSide = 1;
+    player.m_placement.edgeSide = -1;
+    ai.m_aiCurrentLane = 1;
+    ai.m_playerRoadDistance = 1024;
+    int mask = 0;
+    EXPECT_EQ(ai.GetAiOptimalLane(mask), -1);
+    // When the player keeps to its right edge, the rival goes left of it even from a free right lane.
+    player.m_placement.roadSide = 0;
+    player.m_placement.edgeSide = 1;
+    EXPECT_EQ(ai.GetAiOptimalLane(mask), -1);
+    // Once ahead of the player it holds its lane.
+    Place(ai, 6, 3072);
+    EXPECT_EQ(ai.GetAiOptimalLane(mask), 1);
+}
+
+}  // namespace
