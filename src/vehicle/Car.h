@@ -195,6 +195,10 @@ constexpr size_t k_PerkTopTwoSince = 2;
 // The part of a perpendicular to b (a − b × (a·b) / (b·b)), with the products scaled down to stay small; a when b
 // is zero.
 Vector4s VectorPartNotInSameDirection(const Vector4s& a, Vector4s b);
+// The yaw (0..2047) whose forward vector points along v in the ground plane, and the road heading (as the road
+// map's section headings count it) of a car's yaw.
+int32_t CarYawFacing(const Vector4s& v);
+int32_t RoadHeadingOfYaw(int32_t yaw);
 
 // A contact with a vehicle at this time (ms) lies within the near-pass cool-down: the pass it was given pays
 // nothing.

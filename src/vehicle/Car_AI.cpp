@@ -100,6 +100,13 @@ void Brake(int& mask, uint32_t& flags) {
 
 }  // namespace
 
+// A car's forward vector is (sin yaw, 0, −cos yaw) (UpdateDirectionVector), while a road heading runs from +z
+// (0) toward +x (512): the two turn opposite ways, so the yaw facing a heading h is a half turn minus h.
+int32_t CarYawFacing(const Vector4s& v) {
+    return (k_HalfTurn - Lib3D_NameSpace::GetYOrient(Vector4s(), v)) & (k_FullTurn - 1);
+}
+int32_t RoadHeadingOfYaw(int32_t yaw) { return (k_HalfTurn - yaw) & (k_FullTurn - 1); }
+
 // Step 1: the AI's driving step.
 void CCar::UpdateAIBeforeCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars) {
     if (m_frozen != 0) {
@@ -192,7 +199,7 @@ void CCar::UpdateAILane(int& mask) {
 // and fetches it once more before it moves on, so its length counts twice.
 void CCar::BrakeAIForSpeedLimit(int& mask) {
     const int32_t yaw = m_rotation.y;
-    const int32_t heading = yaw >= k_HalfTurn ? yaw - k_HalfTurn : yaw + k_HalfTurn;
+    const int32_t heading = RoadHeadingOfYaw(yaw);
     int32_t i = 1;
     int32_t walked = 0;
     int32_t largest = 0;
@@ -250,8 +257,7 @@ void CCar::SteerAI(int& mask, bool stuck, const RoadStruct* road) {
     if (target.x != 0 || target.y != 0) {
         target.SafeNormalize();
         const int32_t yaw = m_rotation.y;
-        const int32_t a =
-            IntoWindow(Lib3D_NameSpace::GetYOrient(Vector4s(), Vector4s(target.x, 0, target.y)) + k_HalfTurn, yaw);
+        const int32_t a = IntoWindow(CarYawFacing(Vector4s(target.x, 0, target.y)), yaw);
         const int32_t wanted = m_turnRate * (a - yaw) / 32;
         if (wanted - m_yawDelta > k_SteerDeadBand)
             mask |= CAR_INPUT_LEFT;

@@ -194,7 +194,7 @@ void CCar::UpdateAIDesiredVelocity(const RoadStruct* road, CMultiArray<CCar*>& c
     m_grip = k_One;
 
     const int32_t playerYaw = player.m_rotation.y;
-    int32_t a = IntoWindow(Lib3D_NameSpace::GetYOrient(Vector4s(), wanted) + k_HalfTurn, playerYaw);
+    int32_t a = IntoWindow(CarYawFacing(wanted), playerYaw);
     a = std::clamp(a, playerYaw - k_EscortHeadingClamp, playerYaw + k_EscortHeadingClamp);
     const int32_t yaw = m_rotation.y;
     a = IntoWindow(a, yaw);

@@ -370,3 +370,15 @@ TEST_F(AiRoadTest, KeepsOutOfThePlayersLane) {
 }
 
 }  // namespace
+// The yaw a car steers for faces where it aims: the forward vector of yaw y gives back y, and a road running
+// along that forward vector has the road heading of y.
+TEST(AiHeading, YawFacingADirection) {
+    for (int yaw : {0, 300, 512, 1024, 1536, 2000}) {
+        CCar c(0);
+        c.m_rotation = Vector4s(0, yaw, 0);
+        c.UpdateDirectionVector();
+        EXPECT_NEAR(CarYawFacing(Vector4s(c.m_forward.x * 4, 0, c.m_forward.z * 4)), yaw, 1) << yaw;
+        const int heading = Lib3D_NameSpace::GetYOrient(Vector4s(), c.m_forward);
+        EXPECT_NEAR(RoadHeadingOfYaw(yaw), heading, 1) << yaw;
+    }
+}
