@@ -20,6 +20,7 @@ constexpr int32_t k_FollowRelease = 1000;
 constexpr int32_t k_RoleDistance = 1000;
 constexpr int32_t k_SameSideDistance = 200;
 constexpr int k_JumpBeforeRock = 2;
+constexpr int k_EscapeBustLimit = 3;
 constexpr float k_RockJumpAngle = -200.0f;
 constexpr int32_t k_TrafficFront = 144, k_TrafficRear = 144, k_TrafficHalf = 56, k_TrafficHeight = 96;
 
@@ -453,7 +454,10 @@ void RaceHarness::SpawnCopBehind(CCar* chased, int sectionsBehind, int respawnAr
 void RaceHarness::DriveCars(CMultiArray<CCar*>& cars) {
     const RoadStruct* road = &Road();
     CCar& player = Player();
-    const int mask = m_drive.FollowPath(player);
+    int mask = m_drive.FollowPath(player);
+    // Into a bend the player taps the brake while steering: a drift, held until the road straightens.
+    const bool bend = (mask & CAR_INPUT_ACCELERATE) == 0 && (mask & k_CarInputSteerBits) != 0;
+    if (bend && (player.m_lastMask & CAR_INPUT_ACCELERATE) != 0) mask |= CAR_INPUT_BRAKE;
     if (player.m_finished != 0) {
         player.UpdateAIBeforeCollisions(road, cars);
     } else {
@@ -499,10 +503,13 @@ void RaceHarness::UpdateAfterCollisions(CMultiArray<CCar*>& cars) {
     }
 }
 
+// A car finishes at the end of its last lap; in an escape race the player is out once busted the limit's times.
 void RaceHarness::CheckFinish() {
     for (size_t i = 0; i < m_race.size(); ++i) {
         CCar& c = *m_race[i];
-        if (c.m_finished != 0 || c.m_laps < k_Laps) continue;
+        const bool caught = i == 0 && g_carRace.raceType == k_RaceTypeEscape &&
+                            m_recorder.Count(POINT_EVENT_BUSTED) >= k_EscapeBustLimit;
+        if (c.m_finished != 0 || (c.m_laps < k_Laps && !caught)) continue;
         c.m_finished = 1;
         m_finishSteps[i] = m_steps;
         ++m_finishedCount;
