@@ -187,6 +187,19 @@ int DrivingHarness::FollowPath(CCar& car) {
     return mask;
 }
 
+// What a drawn frame does to a race car's body: the suspensions and the body rotation, whose forced-brake clip
+// holds an AI car's throttle until it has played.
+void DrivingHarness::DrawnFramePose(CCar& car) {
+    car.UpdateSuspensions();
+    int gx = 0;
+    int gy = 0;
+    int gz = 0;
+    int bx = 0;
+    int by = 0;
+    int bz = 0;
+    car.ComputeCarRotation(gx, gy, gz, bx, by, bz);
+}
+
 void DrivingHarness::Step() {
     const RoadStruct* road = m_map->GetRoad();
     CMultiArray<CCar*> cars = CarList();
@@ -215,7 +228,7 @@ void DrivingHarness::Step() {
     }
     m_map->CollideCarsWithBGObjects(cars);
     for (auto& car : m_cars) car->UpdateAfterCollisions(road, cars);
-    for (auto& car : m_cars) car->UpdateSuspensions();
+    for (auto& car : m_cars) DrawnFramePose(*car);
     for (size_t i = 0; i < m_cars.size(); ++i) {
         const int main = road->ConvertIndexToMainTrack(m_cars[i]->m_section);
         int delta = main - m_lastMain[i];

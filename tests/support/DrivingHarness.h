@@ -49,6 +49,9 @@ public:
     // Steps until every car has done `laps` laps or `maxSteps` passed; the steps taken.
     int DriveLaps(int laps, int maxSteps);
 
+    // The body pose a drawn frame gives a car after the step (suspensions and body rotation).
+    static void DrawnFramePose(CCar& car);
+
     // A jump as the scene's jump objects start one.
     void LaunchJump(CCar& car, float angle) { car.InitJump(m_map->GetRoad(), angle); }
 

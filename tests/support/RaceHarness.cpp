@@ -563,7 +563,7 @@ void RaceHarness::Step() {
     CCar& player = Player();
     if (player.m_trafficPass.cooldown != 0) --player.m_trafficPass.cooldown;
     if (player.m_nearMissCooldown != 0) --player.m_nearMissCooldown;
-    for (CCar* c : m_list) c->UpdateSuspensions();
+    for (CCar* c : m_list) DrivingHarness::DrawnFramePose(*c);
     if (g_pMainGameClass != nullptr) {
         ++g_pMainGameClass->m_clock.displayFrameCounter;
         ++g_pMainGameClass->m_clock.logicStepCounter;
