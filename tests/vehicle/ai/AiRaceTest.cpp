@@ -130,3 +130,29 @@ TEST(AiRace, RivalsRaceThreeLapsOnEveryCity) {
     const uint32_t again = Race(h, CITY_HARBORLINE).digest;
     EXPECT_EQ(Race(h, CITY_HARBORLINE).digest, again);
 }
+
+// A finished rival brakes to a stop while the race-driving switch is set; with the switch clear it keeps driving.
+TEST(AiRace, AFinishedRivalStopsWhileTheRaceDrives) {
+    DrivingHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the sample game has not been generated";
+    ASSERT_EQ(h.LoadCity(CITY_HARBORLINE), ROADMAP_OK);
+    ASSERT_NE(h.AddGridCar(k_GridRecords[0], 0, true), nullptr);
+    CCar* rival = h.AddGridCar(k_GridRecords[1], 1);
+    ASSERT_NE(rival, nullptr);
+    h.m_aiDrives = true;
+    rival->SwitchAIState(k_AiStateNeutral);
+    for (int step = 0; step < 50; ++step) h.Step();
+    ASSERT_GT(rival->GetSpeed(), 0);
+    EXPECT_NE(rival->m_lastMask & CAR_INPUT_ACCELERATE, 0);
+
+    rival->m_finished = 1;
+    g_carRace.raceDriving = 0;
+    h.Step();
+    EXPECT_NE(rival->m_lastMask & CAR_INPUT_ACCELERATE, 0);
+    g_carRace.raceDriving = 1;
+    h.Step();
+    EXPECT_EQ(rival->m_lastMask & (CAR_INPUT_ACCELERATE | CAR_INPUT_BRAKE), CAR_INPUT_BRAKE);
+    EXPECT_EQ(rival->m_brakeLightFrames, 10);
+    for (int step = 0; step < 400 && rival->GetSpeed() > 0; ++step) h.Step();
+    EXPECT_EQ(rival->GetSpeed(), 0);
+}

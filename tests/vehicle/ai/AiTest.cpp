@@ -289,6 +289,51 @@ protected:
     CMap map;
 };
 
+// The escort ends when the player drops below speed 100, when the two speeds differ by more than 50, or after
+// AI parameter 40 (8 s) × 25 steps in sub-states 2-4; alongside for 2 s it draws its next sub-state.
+TEST_F(AiRoadTest, EscortEndsAndChoosesItsApproach) {
+    game->m_gameCfg.aiParams[AI_PARAM_ESCORT_SECONDS] = 8;
+    struct Row {
+        int playerSpeed;
+        int speed;
+        int escortState;
+        int totalFrames;  // before the step
+        bool ends;
+    };
+    const Row rows[] = {
+        {150, 150, ESCORT_SIDE_BY_SIDE, 0, false},   {99, 99, ESCORT_SIDE_BY_SIDE, 0, true},
+        {150, 201, ESCORT_SIDE_BY_SIDE, 0, true},    {150, 200, ESCORT_SIDE_BY_SIDE, 0, false},
+        {150, 150, ESCORT_SIDE_BY_SIDE, 199, false}, {150, 150, ESCORT_SIDE_BY_SIDE, 200, true},
+        {150, 150, ESCORT_APPROACH, 500, false},  // the count runs only in sub-states 2-4
+    };
+    CMultiArray<CCar*> none(nullptr, 0, nullptr, 0);
+    for (const Row& r : rows) {
+        Place(player, 4, 2048 + 200);
+        Place(ai, 4, 2048);
+        player.m_speedMagnitude = r.playerSpeed;
+        ai.m_speedMagnitude = r.speed;
+        ai.m_aiState = k_AiStateEscort;
+        ai.m_escortAllowed = 1;
+        ai.m_escortState = r.escortState;
+        ai.m_escortTotalFrames = r.totalFrames;
+        ai.m_escortFrames = 0;
+        ai.UpdateAIDesiredVelocity(map.GetRoad(), none);
+        EXPECT_EQ(ai.m_aiState, r.ends ? k_AiStateNeutral : k_AiStateEscort)
+            << r.playerSpeed << " " << r.speed << " " << r.totalFrames;
+        EXPECT_EQ(ai.m_escortAllowed, r.ends ? 0 : 1);
+    }
+
+    setRand(99);
+    const int draw = getRand(0, 3);
+    setRand(99);
+    ai.m_aiState = k_AiStateEscort;
+    ai.m_escortState = ESCORT_ALONGSIDE;
+    ai.m_escortFrames = 50;  // the step makes it 51, above 2 s
+    ai.UpdateAIDesiredVelocity(map.GetRoad(), none);
+    EXPECT_EQ(ai.m_escortState, draw == 0 ? ESCORT_CUT_IN : ESCORT_SIDE_BY_SIDE);
+    EXPECT_EQ(ai.m_escortFrames, 0);
+}
+
 TEST_F(AiRoadTest, PositionClasses) {
     struct Row {
         int aiSection;
