@@ -186,8 +186,8 @@ constexpr int32_t k_AiLaneBitRight = 0x4;
 constexpr size_t k_PerkLowered = 0;
 constexpr size_t k_PerkRaised = 1;
 constexpr size_t k_PerkTableAdjusted = 2;
-constexpr size_t k_PerkSwitched = 3;      // personality 4 became 2
-constexpr size_t k_PerkContactMark = 4;   // personality 0 after its third contact; not read
+constexpr size_t k_PerkSwitched = 3;     // personality 4 became 2
+constexpr size_t k_PerkContactMark = 4;  // personality 0 after its third contact; not read
 constexpr size_t k_PerkLoweredAt = 0;
 constexpr size_t k_PerkRaisedAt = 1;
 constexpr size_t k_PerkTopTwoSince = 2;
@@ -967,7 +967,7 @@ public:
     void CollideWithCar(CCar* other, bool ahead);
     void CollideWithTrafic(StaticArray<CTrafficCar>& traffic, const RoadStruct* road, bool allowWrecks);
     int ImpactNeededToTakeDownTraffic(const CTrafficCar& traffic, int flags);
-    void PlayImpactSound();  // one of the three impact samples, unless the last one still plays
+    void PlayImpactSound();             // one of the three impact samples, unless the last one still plays
     void NotifyTakeDown(CCar& victim);  // credits this car with wrecking the victim
     void UpdateCarDestroyedSounds();    // the wreck sound of the player's car
     // The steps of CollideWithTrafic for one traffic vehicle i.
@@ -1147,7 +1147,7 @@ public:
     int32_t m_escortSteps = 0;
     int32_t m_escortFrames = 0;
     int32_t m_escortTotalFrames = 0;
-    uint8_t m_aiNitroShown = 0;  // set once the AI shows nitro (above the player's top speed); not read
+    uint8_t m_aiNitroShown = 0;              // set once the AI shows nitro (above the player's top speed); not read
     CMultiArray<CCar*>* m_aiCars = nullptr;  // borrowed: the scene's cars, during the AI's lane choice only
 
     // Police.
