@@ -20,7 +20,6 @@ constexpr int32_t k_BehindPlayer = 2;
 constexpr int32_t k_PayoutDistance = 500;
 constexpr int32_t k_RecontactFrames = 10;
 constexpr int64_t k_Cos30Squared24 = 14529495;  // cos 30° × 2^24
-constexpr int32_t k_TruckTurn = 1024;           // the car turns to face the truck's way
 constexpr int32_t k_TruckReach = 120;           // the car is put this far along the truck
 constexpr int32_t k_TruckLift = 20;
 constexpr int32_t k_TruckClearance = 50;
@@ -131,8 +130,7 @@ bool CCar::CarryOverJumpTruck(CTrafficCar& t, int32_t contactFlags) {
     if (Dot3(GetCarForwardShifted12(), truckForward) <= k_Cos30Squared24) return false;
     if ((m_stateFlags & CAR_STATE_AIRBORNE) != 0) return true;
 
-    SetRotation(
-        Vector4s(m_rotation.x, Lib3D_NameSpace::GetYOrient(Vector4s(), t.m_velocity) + k_TruckTurn, m_rotation.z));
+    SetRotation(Vector4s(m_rotation.x, CarYawFacing(t.m_velocity), m_rotation.z));
     m_position =
         m_prevPosition + t.m_velocity +
         Vector4s((truckForward.x * k_TruckReach) >> k_FixedShift, (truckForward.y * k_TruckReach) >> k_FixedShift,

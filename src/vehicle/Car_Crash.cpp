@@ -20,7 +20,6 @@ using namespace Lib3D_NameSpace;
 constexpr int64_t k_Cos30 = 14529495;       // cos 30° × 2^24: two forwards this far apart face each other
 constexpr int64_t k_Half24 = 8388608;       // 0.5 × 2^24
 constexpr int64_t k_PushSide24 = 16000000;  // about 0.954 × 2^24
-constexpr int32_t k_QuarterTurn = 1024;
 constexpr int32_t k_FullTurn = 2048;
 constexpr int32_t k_SafeRunCandidate = 3;   // passable sections in a row before the candidate
 constexpr int32_t k_SafeRunFound = 5;       // and beyond which the search succeeds
@@ -71,8 +70,6 @@ void PlaceOffset(const Vector4s& offset, int yaw, Vector4s& out) {
     out.x += static_cast<int32_t>(s * pz + c * px);
     out.z += static_cast<int32_t>(c * pz - s * px);
 }
-
-int WrapAngle(int a) { return ((a % k_FullTurn) + k_FullTurn) % k_FullTurn; }
 
 // A point across section s: lateral 0 at cross-section point 6, 4096 at point 2.
 Vector4s AcrossSection(const RoadSection& s, int lateral) {
@@ -461,7 +458,7 @@ bool PoliceDrivesOnFromWreck(CCar& car) {
 // After the respawn: facing along the road, standing in first gear, held for three seconds.
 void StandAlongTheRoad(CCar& car) {
     const Vector4s road = car.GetRoadVectorUnderCar();
-    car.SetRotation(Vector4s(0, WrapAngle(GetYOrient(Vector4s(), road) + k_QuarterTurn), 0));
+    car.SetRotation(Vector4s(0, CarYawFacing(road), 0));
     car.SetInitialVelocity(Vector4s());
     car.m_gearCursor = 0;
     car.m_gear = 1;

@@ -37,7 +37,6 @@ constexpr int32_t k_SlipstreamSide = 100;
 constexpr int32_t k_DriftSteerGain = 2457;
 constexpr uint32_t k_DriftHalfGainMs = 1000;
 constexpr int32_t k_CopChaseStart = 1;
-constexpr int32_t k_FaceAlongRoad = 1024;
 constexpr int k_SoundDriftLoop = 129;
 constexpr int k_PriorityDriftLoop = 4;
 
@@ -318,9 +317,7 @@ bool CCar::UpdateBustedHold(CMultiArray<CCar*>& cars) {
     }
     m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_BUSTED | CAR_STATE_CRASHED);
     m_copState = k_CopChaseStart;
-    if (m_road != nullptr)
-        m_rotation =
-            Vector4s(0, (Lib3D_NameSpace::GetYOrient(Vector4s(), GetRoadVectorUnderCar()) + k_FaceAlongRoad) & 2047, 0);
+    if (m_road != nullptr) m_rotation = Vector4s(0, CarYawFacing(GetRoadVectorUnderCar()), 0);
     WithdrawScenePolice();
     for (int32_t i = 0; i < cars.Size(); ++i)
         if (cars[i] != nullptr) cars[i]->ClearCollision();

@@ -427,3 +427,28 @@ TEST(AiHeading, YawFacingADirection) {
         EXPECT_NEAR(RoadHeadingOfYaw(yaw), heading, 1) << yaw;
     }
 }
+
+// A car that stands up after a bust faces along the road, here a road running along +x.
+TEST(AiHeading, ABustedCarStandsFacingAlongTheRoad) {
+    std::vector<road_fixture::Section> sections;
+    for (int i = 0; i < 12; ++i) {
+        road_fixture::Section s;
+        for (int k = 0; k < 9; ++k) s.points[k] = {512 * i, 64, 1024 - 256 * k};
+        sections.push_back(s);
+    }
+    const std::vector<uint8_t> lib = road_fixture::Version7(sections);
+    CMap map;
+    ASSERT_EQ(map.LoadFromLibrary(lib.data(), lib.size(), 0), ROADMAP_OK);
+    CCar car(1);
+    car.m_road = map.GetRoad();
+    car.m_section = 4;
+    car.m_prevSection = 3;
+    car.m_nextSection = 5;
+    car.m_stateFlags = CAR_STATE_BUSTED;
+    car.m_copStateFrames = 1;
+    CMultiArray<CCar*> none(nullptr, 0, nullptr, 0);
+    EXPECT_TRUE(car.UpdateBustedHold(none));
+    car.UpdateDirectionVector();
+    EXPECT_GT(car.m_forward.x, 4000);
+    g_carRace = RaceContext{};
+}
