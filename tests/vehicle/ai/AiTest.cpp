@@ -452,3 +452,57 @@ TEST(AiHeading, ABustedCarStandsFacingAlongTheRoad) {
     EXPECT_GT(car.m_forward.x, 4000);
     g_carRace = RaceContext{};
 }
+
+namespace {
+
+// A car facing +z on section 2 of `sections`, at speed `kmh` (as the speed limit walk converts it).
+struct LimitProbe {
+    explicit LimitProbe(const std::vector<road_fixture::Section>& sections) {
+        const std::vector<uint8_t> lib = road_fixture::Version7(sections);
+        loaded = map.LoadFromLibrary(lib.data(), lib.size(), 0) == ROADMAP_OK;
+        car.m_road = map.GetRoad();
+        car.m_section = 2;
+        car.m_prevSection = 1;
+        car.m_nextSection = 3;
+        car.m_rotation = Vector4s(0, 1024, 0);
+        car.m_brakeDistancePerc = 1.5f;
+    }
+    bool Brakes(float kmh) {
+        car.m_fSpeed = kmh * 160.0f / 225.0f;
+        int mask = CAR_INPUT_ACCELERATE;
+        car.BrakeAIForSpeedLimit(mask);
+        return mask == CAR_INPUT_BRAKE;
+    }
+    CMap map;
+    CCar car{1};
+    bool loaded = false;
+};
+
+}  // namespace
+
+// On a straight road the walk finds no bend: the limit is 120 + 512 × 200 / 512 = 320 km/h with no braking
+// distance (99999), so only a car over 320 + 666 km/h brakes.
+TEST(AiSpeedLimit, StraightRoad) {
+    LimitProbe probe(road_fixture::Straight(40));
+    ASSERT_TRUE(probe.loaded);
+    EXPECT_FALSE(probe.Brakes(986.0f));  // 150 × 666 = 99900
+    EXPECT_TRUE(probe.Brakes(987.5f));   // 150 × 667 = 100050
+    g_carRace.raceDriving = 0;
+    EXPECT_FALSE(probe.Brakes(987.5f));
+    g_carRace = RaceContext{};
+}
+
+// A right-angle bend into section 5: the walk reaches it after the next section twice and section 4
+// (3 × 512 units), so the braking distance is 1536 × 1.5 = 2304 against 150 units a km/h over 120.
+TEST(AiSpeedLimit, BendAheadCountsTheNextSectionTwice) {
+    std::vector<road_fixture::Section> sections = road_fixture::Straight(5);
+    for (int i = 5; i < 40; ++i) {
+        road_fixture::Section s;
+        for (int k = 0; k < 9; ++k) s.points[k] = {512 * (i - 4), 64, 2048 + 1024 - 256 * k};
+        sections.push_back(s);
+    }
+    LimitProbe probe(sections);
+    ASSERT_TRUE(probe.loaded);
+    EXPECT_FALSE(probe.Brakes(135.5f));  // 150 × 15 = 2250
+    EXPECT_TRUE(probe.Brakes(136.5f));   // 150 × 16 = 2400
+}
