@@ -334,6 +334,31 @@ TEST_F(AiRoadTest, EscortEndsAndChoosesItsApproach) {
     EXPECT_EQ(ai.m_escortFrames, 0);
 }
 
+// Every 64 race steps past 150 a car that has moved no more than 99 units is stuck; within 500 units of the
+// player it stays where it is (and steers for the road's edge instead).
+TEST_F(AiRoadTest, StuckCheck) {
+    struct Row {
+        int frames;
+        int moved;  // since the last check, along z
+        int phase;  // the race phase
+        bool stuck;
+    };
+    const Row rows[] = {
+        {192, 99, 6, true}, {192, 100, 6, false}, {128, 0, 6, false}, {191, 0, 6, false}, {192, 0, 3, false},
+    };
+    CMultiArray<CCar*> none(nullptr, 0, nullptr, 0);
+    for (const Row& r : rows) {
+        Place(ai, 4, 2048);
+        Place(player, 4, 2348);
+        ai.m_stuckCheckPosition = Vector4s(0, 64, 2048 - r.moved);
+        ai.m_clocks.raceTime.m_frames = r.frames;
+        g_carRace.racePhase = r.phase;
+        EXPECT_EQ(ai.CheckAIStuck(map.GetRoad(), none), r.stuck) << r.frames << " " << r.moved << " " << r.phase;
+        EXPECT_EQ(ai.m_position, Vector4s(0, 64, 2048));  // near the player: never respawned
+        EXPECT_EQ(ai.m_stuckCheckPosition, r.frames % 64 == 0 ? ai.m_position : Vector4s(0, 64, 2048 - r.moved));
+    }
+}
+
 TEST_F(AiRoadTest, PositionClasses) {
     struct Row {
         int aiSection;
