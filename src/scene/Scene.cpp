@@ -93,6 +93,9 @@ Scene::~Scene() {
     if (g_carRace.map == m_pMap.get()) {
         g_carRace.map = nullptr;
     }
+    if (g_carRace.scene == this) {
+        g_carRace.scene = nullptr;
+    }
     m_pMap.reset();
     // TODO: the minimap is deleted here once it exists
     DeleteCars();
@@ -169,9 +172,9 @@ void Scene::ResetSparkPool() {
 }
 
 void Scene::DeleteCars() {
-    if (g_carRace.playerCar != nullptr) {
-        g_carRace.playerCar = nullptr;
-    }
+    g_carRace.playerCar = nullptr;
+    g_carRace.followedCar = nullptr;
+    g_carRace.policeSlots.fill(nullptr);
     for (auto& cop : m_copOwners) cop.reset();
     for (auto& car : m_raceCarOwners) car.reset();
     m_cops.fill(nullptr);
@@ -341,6 +344,7 @@ int Scene::LoadScene(int sceneId) {
         m_pSparkPool->Init();
     }
     m_race.takedownImpact = static_cast<int32_t>(CFG::Get(CFG_MINIM_IMPACT_TO_TAKEDOWN));
+    g_carRace.takedownImpact = m_race.takedownImpact;
     // TODO: the skill-point message of Game cleared, once the HUD messages exist
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "scene/SceneObject.h"
 #include "vehicle/CarArrays.h"
 #include "vehicle/MapSceneObject.h"
+#include "vehicle/RaceContext.h"
 
 class Game;
 class CCar;
@@ -237,7 +238,7 @@ struct SceneRenderState {
 
 // --- The scene --------------------------------------------------------------------------------------------------
 
-class Scene final : public IMapScene {
+class Scene final : public IMapScene, public RaceSceneServices {
 public:
     // --- Scene.cpp: construction, reset, teardown and loading ---------------------------------------------------
     Scene();  // an empty world, reset
@@ -262,17 +263,19 @@ public:
     static int32_t kMUSICBOX_PANEL_APPARITION_OFFS_X;
 
     // --- Scene_Grid.cpp: the grid and the police cars -------------------------------------------------------------
-    int InitCarPhysiscs();                                      // 0 without a road map, else 1
-    bool SpawnCopBehind(CCar* car, int a, int b, int copType);  // copType: a POLICE_ type
-    int GetActiveCopsByType(int type) const;
-    void PutCopsOutOfRace();  // every police car parked again (the player was busted or respawned)
+    int InitCarPhysiscs();  // 0 without a road map, else 1
+    // Brings a parked police car of the type (a POLICE_ type; else a standard one) into the chase behind the car
+    // with CCar::RespawnBehindCar(car, a, b): true when one came, else the type waits as the car's pending type.
+    bool BringCopBehind(CCar* car, int a, int b, int copType);
+    void SpawnCopBehind(CCar* car, int a, int b, int copType) override { BringCopBehind(car, a, b, copType); }
+    int GetActiveCopsByType(int type) override;  // police cars of the type in the race now
     CCar* GetPlayerCar() const;
 
     // --- Objects ------------------------------------------------------------------------------------------------
     void DestroyAllSpawnedObjects();  // last first
     // Removes a spawned object from the scene and deletes it; false (nothing done) for an object not spawned.
     bool DestroyAnimatedObject(CGameObject* object);
-    void RespawnPowerups();  // every power-up back but the tokens
+    void RespawnPowerups() override;  // every power-up back but the tokens
 
     // --- Scene_Scripts.cpp, Scene_Waypoints.cpp: the mission's scripts, triggers, zones and checkpoints ---------
     void RunScript(int script);  // an index outside the script table runs nothing

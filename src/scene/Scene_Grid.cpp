@@ -24,8 +24,12 @@ constexpr int k_AiPersonalities = 5;
 constexpr int k_FixedSkillSlots = 3;  // slots 1-3 take the classes in order
 constexpr std::array<int32_t, k_AiSkillClasses> k_SkillQuota = {2, 3, 4};
 constexpr int k_GhostSpawnSlot = 5;  // in a ghost race every car starts at spawn slot 5
-constexpr int32_t k_AiStateChase = 7;
-constexpr int32_t k_CopChasing = 1;
+// The two light flashers of a police car called into the chase: four flashes 30 ms apart, then 800 ms dark; the
+// second starts 160 ms after the first.
+constexpr uint8_t k_StrobeFlashes = 4;
+constexpr uint32_t k_StrobePeriodMs = 30;
+constexpr uint32_t k_StrobePauseMs = 800;
+constexpr uint32_t k_StrobeSecondDelayMs = 160;
 
 // The police cars by index: three types in turn, and the driver text of each type.
 int CopTypeOf(int index) { return index % 3 + POLICE_STANDARD; }
@@ -116,6 +120,11 @@ int Scene::InitCarPhysiscs() {
     const bool police = m_pGame == nullptr || m_pGame->m_params.noPolice == 0;
     m_cars = CMultiArray<CCar*>(m_raceCars.data(), carCount, m_cops.data(), police ? k_CopSlots : 0);
     g_carRace.playerCar = GetPlayerCar();
+    g_carRace.followedCar = g_carRace.playerCar;
+    g_carRace.scene = this;
+    for (int k = 0; k < k_CopSlots; ++k) {
+        g_carRace.policeSlots[static_cast<size_t>(k)] = m_cops[static_cast<size_t>(k)];
+    }
     if (m_pGame != nullptr) {
         g_carRace.raceType = m_pGame->m_params.raceType;
         g_carRace.opponents = carCount - 1;
@@ -231,50 +240,48 @@ void Scene::InitCop(int index) {
         }
     }
     cop->m_copType = static_cast<CCar::CopType>(type);
+    cop->m_isPolice = 1;
     m_cops[static_cast<size_t>(index)] = cop.get();
     m_copOwners[static_cast<size_t>(index)] = std::move(cop);
 }
 
-bool Scene::SpawnCopBehind(CCar* car, int a, int b, int copType) {
-    if (car == nullptr || car->m_copType != CCar::COP_NONE || !car->IsLocalCar()) {
+bool Scene::BringCopBehind(CCar* car, int a, int b, int copType) {
+    if (car == nullptr || car->m_isPolice != 0 || !car->IsLocalCar() || !m_pMap) {
         return false;
     }
     if (car->m_CrashFrame != -1 || (car->m_stateFlags & CAR_STATE_BUSTED) != 0) {
         car->m_scene.pendingCopType = copType;
         return false;
     }
+    const auto parked = [](const CCar* cop, int type) {
+        return cop != nullptr && cop->m_copType == type && (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) != 0 &&
+               cop->m_CrashFrame == -1 && (cop->m_stateFlags & CAR_STATE_TOOK_DOWN) == 0;
+    };
     CCar* chosen = nullptr;
-    CCar* standard = nullptr;
     for (CCar* cop : m_cops) {
-        if (cop == nullptr || (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0 || cop->m_CrashFrame != -1 ||
-            (cop->m_stateFlags & CAR_STATE_TOOK_DOWN) != 0) {
-            continue;
-        }
-        if (cop->m_copType == copType) chosen = cop;
-        if (cop->m_copType == CCar::COP_STANDARD) standard = cop;
+        if (parked(cop, copType)) chosen = cop;
     }
     if (chosen == nullptr) {
-        chosen = standard;
+        for (CCar* cop : m_cops) {
+            if (parked(cop, POLICE_STANDARD)) chosen = cop;
+        }
     }
     if (chosen == nullptr) {
         car->m_scene.pendingCopType = copType;
         return false;
     }
     debug_out("SpawnCopBehind - 1 !!!!!!!!!!!!!!!!!!!!!!!!!!!\n");
-    // TODO: chosen->RespawnBehindCar(car, a, b, road, m_cars) once the police pursuit exists
-    (void)a;
-    (void)b;
+    chosen->RespawnBehindCar(car, a, b, m_pMap->GetRoad(), m_cars);
     car->m_scene.pendingCopType = 0;
-    chosen->m_copRoles.fill(0);
+    chosen->m_copRoles = {};
     chosen->m_copEngaged = 0;
-    chosen->m_copState = k_CopChasing;
-    chosen->m_aiState = k_AiStateChase;
-    // TODO: the two light flashers, CStrobe::Start(4, 30, 800, 0) and (4, 30, 800, 160), once the police pursuit
-    // exists
+    chosen->SwitchAIState(k_AiStateCopChase);
+    chosen->m_strobes[0].Start(k_StrobeFlashes, k_StrobePeriodMs, k_StrobePauseMs, 0);
+    chosen->m_strobes[1].Start(k_StrobeFlashes, k_StrobePeriodMs, k_StrobePauseMs, k_StrobeSecondDelayMs);
     return true;
 }
 
-int Scene::GetActiveCopsByType(int type) const {
+int Scene::GetActiveCopsByType(int type) {
     int count = 0;
     for (const CCar* cop : m_cops) {
         if (cop != nullptr && cop->m_copType == type && (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0) {
@@ -282,12 +289,4 @@ int Scene::GetActiveCopsByType(int type) const {
         }
     }
     return count;
-}
-
-void Scene::PutCopsOutOfRace() {
-    for (CCar* cop : m_cops) {
-        if (cop != nullptr) {
-            cop->m_stateFlags |= CAR_STATE_OUT_OF_RACE;
-        }
-    }
 }

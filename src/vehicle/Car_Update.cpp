@@ -7,7 +7,6 @@
 #include "Lib3D/math/FixedPoint.h"
 #include "app/Game.h"
 #include "ids/PointEvents.h"
-#include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarAnim.h"
 #include "vehicle/CarServices.h"
@@ -38,7 +37,6 @@ constexpr int32_t k_SlipstreamSide = 100;
 constexpr int32_t k_DriftSteerGain = 2457;
 constexpr uint32_t k_DriftHalfGainMs = 1000;
 constexpr int32_t k_CopChaseStart = 1;
-constexpr int32_t k_FaceAlongRoad = 1024;
 constexpr int k_SoundDriftLoop = 129;
 constexpr int k_PriorityDriftLoop = 4;
 
@@ -182,9 +180,10 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_slipstream = 0;
     const int32_t speed = static_cast<int32_t>(m_fSpeed);
     m_desiredVelocity = Vector4s(m_forward.x * speed / 4096, m_forward.y * speed / 4096, m_forward.z * speed / 4096);
-    if (m_frontal.IsRunning()) UpdateFrontalCollisionVelocity(road, cars);
-    // TODO: a car other than the player's in AI state 4 takes its desired velocity from UpdateAIDesiredVelocity
-    // once the AI opponents exist.
+    if (m_frontal.IsRunning())
+        UpdateFrontalCollisionVelocity(road, cars);
+    else if (!IsPlayerCar() && m_aiState == k_AiStateEscort)
+        UpdateAIDesiredVelocity(road, cars);
 
     const Vector4s stepVelocity = VelocityWithGrip();
     UpdateTurnRate(mask);
@@ -195,8 +194,11 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_yawDelta = YawChange();
     m_rotation.y += m_fSpeed < 0.0f ? -m_yawDelta : m_yawDelta;
     Move(stepVelocity);
-    if (IsLocalCar() && m_drift.sideVelocity != 0) ShiftSideways();
-    // TODO: another car in AI state 4 runs UpdateAIPositionConstraints, once the AI opponents exist.
+    if (IsLocalCar()) {
+        if (m_drift.sideVelocity != 0) ShiftSideways();
+    } else if (m_aiState == k_AiStateEscort) {
+        UpdateAIPositionConstraints(road, cars);
+    }
     if (m_CrashFrame == -1 && m_crashEndFrames == 0) UpdateRotationByCollisions();
     m_rotation.y &= 2047;
     UpdateDirectionVector();
@@ -315,10 +317,8 @@ bool CCar::UpdateBustedHold(CMultiArray<CCar*>& cars) {
     }
     m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_BUSTED | CAR_STATE_CRASHED);
     m_copState = k_CopChaseStart;
-    if (m_road != nullptr)
-        m_rotation =
-            Vector4s(0, (Lib3D_NameSpace::GetYOrient(Vector4s(), GetRoadVectorUnderCar()) + k_FaceAlongRoad) & 2047, 0);
-    if (Scene* scene = CurrentScene(); scene != nullptr) scene->PutCopsOutOfRace();
+    if (m_road != nullptr) m_rotation = Vector4s(0, CarYawFacing(GetRoadVectorUnderCar()), 0);
+    WithdrawScenePolice();
     for (int32_t i = 0; i < cars.Size(); ++i)
         if (cars[i] != nullptr) cars[i]->ClearCollision();
     return true;

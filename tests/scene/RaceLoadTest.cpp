@@ -36,7 +36,6 @@ TEST_F(RaceTest, EveryCityLoadsThroughTheLoader) {
         EXPECT_EQ(scene.m_sceneId, city + 1);
         EXPECT_EQ(scene.m_cars.Size(), 6 + 7) << city;
         EXPECT_GE(scene.m_sceneObjects.size(), 150u) << city;
-        EXPECT_EQ(scene.m_race.startCountdown, 68) << city;  // 2 × 25 + 2 + 50 / 3 at the normal rate
         EXPECT_EQ(game->m_clock.frameInterval, 40) << city;
         EXPECT_GT(scene.m_renderGroup.GetItemCount(), 0) << city;
     }
@@ -62,6 +61,10 @@ TEST_F(RaceTest, TexturesLoadOneAFrameAndTheUnneededCostNoFrame) {
     EXPECT_EQ(loader->m_nProgress, 60 + needed);
     EXPECT_EQ(frames, needed + 1);  // the last texture's frame, then the skip to the final step in one call
     EXPECT_EQ(game->GetTexturesCountToLoad(), 0);
+
+    // A reset before the start script puts the countdown at 2 × 25 + 2 + 50 / 3 steps at the normal rate.
+    game->m_pScene->ResetScene();
+    EXPECT_EQ(game->m_pScene->m_race.startCountdown, 68);
 
     // Steps outside 0..last are refused; the last step itself does nothing.
     int progress = 0;
@@ -196,7 +199,7 @@ TEST_F(RaceTest, RivalsAndPoliceTakeTheirRoles) {
     EXPECT_EQ(scene.GetActiveCopsByType(POLICE_STANDARD), 0);
     scene.m_cops[3]->m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_OUT_OF_RACE);
     EXPECT_EQ(scene.GetActiveCopsByType(POLICE_STANDARD), 1);
-    scene.PutCopsOutOfRace();
+    WithdrawScenePolice();  // what a busted or respawned player does
     EXPECT_EQ(scene.GetActiveCopsByType(POLICE_STANDARD), 0);
 
     game->m_params.noPolice = 1;
@@ -211,16 +214,16 @@ TEST_F(RaceTest, PoliceComeOutByTypeOrWait) {
     ASSERT_NE(LoadRace({}), nullptr);
     Scene& scene = *game->m_pScene;
     CCar* player = scene.GetPlayerCar();
-    EXPECT_TRUE(scene.SpawnCopBehind(player, 1, 2048, POLICE_SUV));
+    EXPECT_TRUE(scene.BringCopBehind(player, 1, 2048, POLICE_SUV));
     EXPECT_EQ(scene.m_cops[4]->m_aiState, 7);  // SUVs are police cars 1 and 4
     scene.m_cops[4]->m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_OUT_OF_RACE);
     scene.m_cops[1]->m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_OUT_OF_RACE);
-    EXPECT_TRUE(scene.SpawnCopBehind(player, 1, 2048, POLICE_SUV));
+    EXPECT_TRUE(scene.BringCopBehind(player, 1, 2048, POLICE_SUV));
     EXPECT_EQ(scene.m_cops[6]->m_aiState, 7);  // no SUV parked: the last standard one
     for (CCar* cop : scene.m_cops) cop->m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_OUT_OF_RACE);
-    EXPECT_FALSE(scene.SpawnCopBehind(player, 1, 2048, POLICE_HATCHBACK));
+    EXPECT_FALSE(scene.BringCopBehind(player, 1, 2048, POLICE_HATCHBACK));
     EXPECT_EQ(player->m_scene.pendingCopType, POLICE_HATCHBACK);
-    EXPECT_FALSE(scene.SpawnCopBehind(scene.m_raceCars[1], 1, 2048, POLICE_STANDARD));  // only the player calls
+    EXPECT_FALSE(scene.BringCopBehind(scene.m_raceCars[1], 1, 2048, POLICE_STANDARD));  // only the player calls
 }
 
 // A library 1 whose data after its directory is garbage fails the load at step 34 into the error state, with
