@@ -68,9 +68,6 @@ constexpr int k_PlaceholderRoofLight = 17;
 // k_TexSwapTargetFirst + 3 × texture slot + i, the menu variant k_TexMenuBodyBase + 10 × model object id, the
 // decals k_TexDecalFirst + decal id (package 0).
 constexpr int k_TexCarBodyParts = 3;
-constexpr int k_TexSirenGlow = 22019;  // package 0; 22020 the roof-light glow
-constexpr int k_TexRoofLightGlow = 22020;
-constexpr int k_TexRoofLight = 22200;
 constexpr int k_TexPackageRangeFirst = 20000;  // the package's car, police and garage textures
 constexpr int k_TexPackageRangeLast = 22999;
 

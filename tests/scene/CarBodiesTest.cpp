@@ -10,6 +10,7 @@
 #include "Lib3D/objects/AnimatedObject.h"
 #include "Lib3D/render/Camera.h"
 #include "Lib3D/render/Shader.h"
+#include "Lib3D/render/TexturesLibrary.h"
 #include "RaceFixture.h"
 #include "ids/RaceTypes.h"
 #include "ids/ShaderIds.h"
@@ -342,6 +343,28 @@ TEST_F(RaceTest, ABodyWithoutAPaintMaskEntryStillLoads) {
     EXPECT_EQ(body.LoadCar(traffic, 7, 0, &look, 0), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no paint mask"), std::string::npos);
     EXPECT_EQ(look.m_changeBits, 0);  // every change applied
+
+    // A look without a decal loads no decal texture; a decal loads its own.
+    const int noDecalFlags = g_pTexLib->GetTexFlags(k_TexNoDecal, k_TexFlagNeeded, 0);
+    look.m_look.decal = k_NoDecal;
+    look.m_changeBits = k_AspectDecalChanged;
+    body.SetAspect(&look, false);
+    EXPECT_EQ(g_pTexLib->GetTexFlags(k_TexNoDecal, k_TexFlagNeeded, 0), noDecalFlags);
+    look.m_look.decal = 3;
+    look.m_changeBits = k_AspectDecalChanged;
+    body.SetAspect(&look, false);
+    EXPECT_NE(g_pTexLib->GetTexFlags(k_TexDecalFirst + 3, k_TexFlagNeeded, 0), 0);
+    EXPECT_EQ(body.m_aspect.m_look.decal, 3);
+}
+
+// A body whose model is not in the object library fails the race load at its car step, never a crash.
+TEST_F(RaceTest, ABodyThatDoesNotLoadFailsTheRace) {
+    for (CarInfo_Player& car : game->m_tables.cars) car.animObjectId = 64999;
+    testing::internal::CaptureStderr();
+    LoadRace({});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ErrorOnTop());
+    EXPECT_NE(err.find("car-loading step 0 failed"), std::string::npos) << err;
 }
 
 // The grid from behind, drawn with the cars' own bodies: their paint, their wheels and their place on the road.
