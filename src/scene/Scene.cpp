@@ -101,8 +101,9 @@ Scene::~Scene() {
     DeleteCars();
     m_animatedObjects.Resize(0);
     m_powerups.clear();
-    // TODO: the race camera, the nav line, the ghost body, the road-block cars (DestroyBlockingCars), the traffic
-    // bodies with TraficDeinit, the money queue and the cut-scene library are deleted here once they exist
+    m_pCamera.reset();
+    // TODO: the nav line, the road-block cars (DestroyBlockingCars), TraficDeinit with the traffic, the money queue
+    // and the cut-scene library are deleted here once they exist
     m_pParticleManager.reset();
     CParticleEmitterPool::Destroy();
     m_pMission.reset();
@@ -277,7 +278,7 @@ void Scene::ClearEffects() {
     if (m_pParticleManager) {
         m_pParticleManager->RemoveAllEmitters();
     }
-    // TODO: the smoke and the tyre trails of every race-car and police car body, once the drawn car bodies exist
+    // TODO: the smoke and the tyre trails of every race-car and police car body, once the car effects exist
     if (g_pTrailManager != nullptr) {
         g_pTrailManager->Reset();
     }
@@ -288,7 +289,7 @@ void Scene::ClearEffects() {
 
 void Scene::RepairAndRespawn() {
     for (auto& powerup : m_powerups) powerup->Respawn(false);
-    // TODO: every race-car and police car body fully repaired (ReduceDamage(10000)) once the drawn car bodies exist
+    // TODO: every race-car and police car body fully repaired (ReduceDamage(10000)) once the car effects exist
     m_texAnim.Clean();
 }
 
