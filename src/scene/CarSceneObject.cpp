@@ -350,8 +350,8 @@ float CarSceneObject::TakeMovement() {
 
 // Each pivot of the row: identity, steered about Z (front wheels), spun about X, then placed by its rest matrix,
 // lifted by the wheel's suspension in the model's frame and carried by pivot 0.
-void CarSceneObject::RebuildWheelPivots(const std::array<int, 4>& pivots, bool steer, bool spin, float steering,
-                                        float halfPi, float movement, float sign) {
+void CarSceneObject::RebuildWheelPivots(const std::array<int, 4>& pivots, bool steer, bool spin, bool lift,
+                                        float steering, float halfPi, float movement, float sign) {
     AniMgr_v4* player = PlayerOf(m_pAniMgr.get());
     AniObj_v4& object = *player->Object();
     const auto pivotCount = static_cast<int>(object.m_globalPivots.size());
@@ -366,9 +366,11 @@ void CarSceneObject::RebuildWheelPivots(const std::array<int, 4>& pivots, bool s
             m.RotateX(m_wheelSpin[static_cast<size_t>(w)]);
         }
         m.PreMult(&m_restMatrices[static_cast<size_t>(pivot)]);
-        CMatrix lift;
-        lift.SetTranslation(0.0f, static_cast<float>(m_suspension[static_cast<size_t>(w)]), 0.0f);
-        m.PreMult(&lift);
+        if (lift) {
+            CMatrix suspension;
+            suspension.SetTranslation(0.0f, static_cast<float>(m_suspension[static_cast<size_t>(w)]), 0.0f);
+            m.PreMult(&suspension);
+        }
         m.PreMult(&base);
         object.m_globalPivots[static_cast<size_t>(pivot)].matrix.Load(&m);
         object.MarkGlobalComputed(pivot);
@@ -391,8 +393,8 @@ void CarSceneObject::ComputePivotsCar(float kmh, float steering, float halfPi, b
     const float movement = TakeMovement();
     if (animateWheels) {
         const float sign = kmh <= 0.0f ? -1.0f : 1.0f;
-        RebuildWheelPivots(car_render_pivot_idx[0], true, false, steering, halfPi, movement, sign);
-        RebuildWheelPivots(car_render_pivot_idx[1], true, true, steering, halfPi, movement, sign);
+        RebuildWheelPivots(car_render_pivot_idx[0], true, false, true, steering, halfPi, movement, sign);
+        RebuildWheelPivots(car_render_pivot_idx[1], true, true, true, steering, halfPi, movement, sign);
         for (int i = k_PivotLastWheel + 1; i <= std::min(meshCount, pivotCount - 1); ++i) player->ComputeGlobalPivot(i);
     } else {
         for (int i = car_render_pivot_idx[0][0]; i <= std::min(meshCount, pivotCount - 1); ++i) {
@@ -415,8 +417,7 @@ void CarSceneObject::ComputePivotsCop(int kmh) {
     }
     const float movement = TakeMovement();
     const float sign = kmh < k_CopSpinSlowKmh ? -1.0f : 1.0f;
-    m_suspension.fill(0);
-    RebuildWheelPivots(cop_render_pivot_idx, false, true, 0.0f, 0.0f, movement, sign);
+    RebuildWheelPivots(cop_render_pivot_idx, false, true, false, 0.0f, 0.0f, movement, sign);
     for (int i = k_CopEvaluatedFirst; i <= std::min(k_CopEvaluatedLast, pivotCount - 1); ++i) {
         player->ComputeGlobalPivot(i);
     }
@@ -433,7 +434,7 @@ void CarSceneObject::ComputePivotsTraffic(int kmh) {
         m_pivotCacheValid = true;
     }
     const float movement = TakeMovement();
-    RebuildWheelPivots(traffic_render_pivot_idx, false, true, 0.0f, 0.0f, movement,
+    RebuildWheelPivots(traffic_render_pivot_idx, false, true, false, 0.0f, 0.0f, movement,
                        kmh < k_CopSpinSlowKmh ? -1.0f : 1.0f);
     for (int i = k_CopEvaluatedFirst; i <= std::min(k_CopEvaluatedLast, pivotCount - 1); ++i) {
         player->ComputeGlobalPivot(i);
@@ -535,7 +536,8 @@ void CarSceneObject::RenderDriver() {
     if (!m_pRider || game == nullptr) return;
     const gxGameState* top = game->CurrentState();
     if (top != nullptr && const_cast<gxGameState*>(top)->isKindOf(STATE_KIND_INGAME_MENU)) return;
-    if (const CCar* car = DrivenCar(); IsBike() && car != nullptr && car->m_CrashFrame >= 0) return;
+    const CCar* playerCar = game->m_pScene != nullptr ? game->m_pScene->GetPlayerCar() : nullptr;
+    if (IsBike() && playerCar != nullptr && playerCar->m_CrashFrame >= 0) return;
     m_pRider->m_worldMatrix.Load(&m_worldMatrix);
     AniMgr_v4* player = PlayerOf(m_pAniMgr.get());
     if (!IsBike() && player != nullptr &&

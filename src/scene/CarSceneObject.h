@@ -192,8 +192,8 @@ private:
     CCar* DrivenCar() const;  // the scene's car of this race-car or police body; null for any other body
     void PrepareBodyTexture(int part, bool menuVariant);
     int AttachPaintMask(int baseIndex, bool menuVariant);  // 0, or k_CarLoadNoMasks
-    void RebuildWheelPivots(const std::array<int, 4>& pivots, bool steer, bool spin, float steering, float halfPi,
-                            float movement, float sign);
+    void RebuildWheelPivots(const std::array<int, 4>& pivots, bool steer, bool spin, bool lift, float steering,
+                            float halfPi, float movement, float sign);
     float TakeMovement();  // distance moved since the last call; the previous translation follows
     void RenderNearDetail(int shaderA, int shaderB);
     void RenderMiddleDetail(int shaderA, int shaderB);

@@ -262,7 +262,7 @@ void CarSceneObject::RenderCar(int renderFlags, float) {
         forced.Set(k_ShaderRaceWheelsB);
         Mesh(anim, k_CopMeshBody);
         ForceWhite();
-        CurrentShader(k_ShaderTraffic);
+        if (g_pLib3D->m_pShaderMgr != nullptr) g_pLib3D->m_pShaderMgr->SetShader(k_ShaderTraffic);
         forced.Set(k_ShaderRaceWheelsB);
         Mesh(anim, k_CopMeshExtra);
         forced.Set(k_ShaderRaceWheelsA);
