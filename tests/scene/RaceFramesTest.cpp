@@ -1,7 +1,7 @@
 // Every city's race as the race frame draws it: once before the start, in the intro view the camera takes until
 // the start sequence runs (half-way through its approach from high behind the grid), and once from the chase view
-// behind the grid (chosen here, as the start logic will choose it). The frames are saved as
-// race_<c>_intro.png and race_<c>_chase.png with contact sheets of the twelve (race_intro.png, race_chase.png)
+// behind the grid (chosen here, as the start logic will choose it), the cars posed on their grid places. The frames are
+// saved as race_<c>_intro.png and race_<c>_chase.png with contact sheets of the twelve (race_intro.png, race_chase.png)
 // for looking at; the test asks that each frame is filled and that the player's car stands ahead of the eye.
 #include <gtest/gtest.h>
 
@@ -60,21 +60,6 @@ double FilledShare(const Surface& s) {
 
 class RaceFramesTest : public RaceTest {
 protected:
-    // The cars' display matrices from their grid poses: turned by their yaw about the render world's up axis and
-    // placed at their positions. The race's own display pose comes with the race steps; until then the test poses
-    // the standing grid itself.
-    static void PoseGrid(Scene& scene) {
-        for (int i = 0; i < scene.m_cars.Size() && i < scene.m_displayMatrixView.Size(); ++i) {
-            const CCar* car = scene.m_cars[i];
-            if (car == nullptr) continue;
-            for (CMatrix* m : {scene.m_displayMatrixView[i], scene.m_bodyMatrixView[i]}) {
-                m->LoadIdentity();
-                m->RotateZ(static_cast<float>(car->m_rotation.y) * 6.2831855f / 2048.0f);
-                m->SetTranslation(-static_cast<float>(car->m_position.x), static_cast<float>(car->m_position.z),
-                                  static_cast<float>(car->m_position.y));
-            }
-        }
-    }
     Surface DrawRace(Scene& scene) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glDepthMask(GL_TRUE);
@@ -105,7 +90,7 @@ TEST_F(RaceFramesTest, EveryCityDrawsItsGridInTheIntroAndChaseViews) {
         Scene& scene = *game->m_pScene;
         ASSERT_NE(scene.m_pCamera, nullptr);
         CGameCamera& camera = *scene.m_pCamera;
-        PoseGrid(scene);
+        z5test::PoseGrid(scene);
         EXPECT_EQ(camera.m_view, CAMERA_VIEW_INTRO) << "the race starts in the intro view";
 
         // Half-way through the intro's approach from high behind the grid.
