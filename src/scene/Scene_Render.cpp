@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Lib3D/effects/CTrail.h"
+#include "Lib3D/effects/EffectsHooks.h"
 #include "Lib3D/effects/ParticleManager.h"
 #include "Lib3D/effects/SparkDebris.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
@@ -99,7 +100,7 @@ void Scene::Render() {
     Lib3D& lib = *g_pLib3D;
     CCamera* camera = lib.GetCamera();
     // 1.
-    // TODO: the particle billboard statistic back to 0, once the general particle library counts its billboards
+    g_effectsBillboardCount = 0;
     m_render.savedFov = {lib.m_projection.fovDeg, lib.m_projection.aspect};
     lib.setColor(k_WholeScreenFade);
     // 2. The post-process bracket.
