@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lib3D/render/Camera.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Light.h"
 #include "Lib3D/render/Shader.h"
@@ -160,8 +161,19 @@ void Scene::SetLights() {
     } else {
         direction = {0.0f, 0.0f, 1.0f, 0.0f};  // a car at the sun: lit from straight above
     }
+    // OpenGL takes the position through the model-view matrix: the camera's view makes it a world direction.
+    PosMtxStack& modelView = g_pLib3D->m_matrices.position[0];
+    const CCamera* camera = g_pLib3D->GetCamera();
+    if (camera != nullptr) {
+        modelView.PushMatrix(&camera->m_viewMtx, 0);
+        modelView.LoadCrtMtxInGPU();
+    }
     glLightfv(GL_LIGHT0, GL_POSITION, direction.data());
     glEnable(GL_LIGHT0);
+    if (camera != nullptr) {
+        modelView.PopMatrix();
+        modelView.LoadCrtMtxInGPU();
+    }
 }
 
 void Scene::SetCarLight(int light, int component, float r, float g, float b) {
@@ -221,15 +233,17 @@ void Scene::UpdateCarColor(int carIndex) {
     }
     const bool dark = (colour.r < k_LitChannel && colour.g < k_LitChannel && colour.b < k_LitChannel) ||
                       (_SHOW_LIGHTS != nullptr && *_SHOW_LIGHTS == 0);
+    // The paint shaders light the player's car only under car lights in the dark; elsewhere their lighting is
+    // suppressed and the forced colour tints the car.
     if (!m_lighting.carLights) {
         for (const int id : k_PaintShaders) {
-            if (Shader* s = ShaderOf(id); s != nullptr) s->m_nLighting = 1;
+            if (Shader* s = ShaderOf(id); s != nullptr) s->m_bLightingSuppressed = 1;
         }
         lightmapTint();
         return;
     }
     for (const int id : k_PaintShaders) {
-        if (Shader* s = ShaderOf(id); s != nullptr) s->m_nLighting = dark ? 1 : 0;
+        if (Shader* s = ShaderOf(id); s != nullptr) s->m_bLightingSuppressed = dark ? 0 : 1;
     }
     Shader::staticForcedR = m_lighting.carAmbient[0] + m_lighting.carEmission[0];
     Shader::staticForcedG = m_lighting.carAmbient[1] + m_lighting.carEmission[1];

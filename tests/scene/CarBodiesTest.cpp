@@ -217,23 +217,23 @@ TEST_F(CarLightingTest, TheLightmapTintsEachCarAndCarLightsLightThePlayerInTheDa
     EXPECT_EQ(Shader::staticForcedA, 1.0f);
 
     Shader* paint = lib->m_pShaderMgr->GetShader(SHADER_CAR_PAINT);
-    paint->m_nLighting = 0;
-    scene.UpdateCarColor(0);  // without car lights the player's car is tinted like the others, lighting on
+    paint->m_bLightingSuppressed = 0;
+    scene.UpdateCarColor(0);  // without car lights the player's car is tinted like the others, unlit
     EXPECT_NEAR(Shader::staticForcedR, 44.0f / 255.0f + 0.2f, 1e-6f);
     EXPECT_NEAR(Shader::staticForcedB, 80.0f / 255.0f + 0.2f, 1e-6f);
-    EXPECT_EQ(paint->m_nLighting, 1);
+    EXPECT_EQ(paint->m_bLightingSuppressed, 1);
 
     scene.EnableCarLights(true);
     scene.SetCarLight(GL_LIGHT0, 0, 0.25f, 0.25f, 0.25f);
     scene.SetCarMaterial(3, 0.5f, 0.0f, 0.25f);
-    scene.UpdateCarColor(0);  // dark under the player: lighting on, ambient + emission
-    EXPECT_EQ(paint->m_nLighting, 1);
+    scene.UpdateCarColor(0);  // dark under the player: lit, with ambient + emission as its colour
+    EXPECT_EQ(paint->m_bLightingSuppressed, 0);
     EXPECT_EQ(Shader::staticForcedR, 0.75f);
     EXPECT_EQ(Shader::staticForcedG, 0.25f);
     EXPECT_EQ(Shader::staticForcedB, 0.5f);
     player.m_position = Vector4s(-50, 0, 0);
-    scene.UpdateCarColor(0);  // lit (red 210): lighting off under car lights
-    EXPECT_EQ(paint->m_nLighting, 0);
+    scene.UpdateCarColor(0);  // a lit place (red 210): unlit under car lights
+    EXPECT_EQ(paint->m_bLightingSuppressed, 1);
 
     // The night scenes take no boost.
     scene.m_sceneId = 3;

@@ -414,9 +414,13 @@ std::vector<MissionAction> MissionBuilder::StartupScript() const {
                      {static_cast<int16_t>(k_TexNeonSignFirst), static_cast<int16_t>(k_TexNeonSignLast), 250}});
     if (l.dark) {
         s.push_back({SCRIPT_CAR_LIGHTS, {1}});
+        // The paint in the dark: its material, the sun light's ambient (also the player's car colour under a
+        // street lamp, with the emission) and its warm diffuse.
         s.push_back({SCRIPT_CAR_MATERIAL, {0, 90, 90, 110}});
         s.push_back({SCRIPT_CAR_MATERIAL, {1, 200, 200, 230}});
-        s.push_back({SCRIPT_CAR_LIGHT, {0, 1, 255, 220, 180}});
+        s.push_back({SCRIPT_CAR_MATERIAL, {3, 40, 40, 50}});
+        s.push_back({SCRIPT_CAR_LIGHT, {k_ScriptLight0, 0, 150, 140, 130}});
+        s.push_back({SCRIPT_CAR_LIGHT, {k_ScriptLight0, 1, 255, 220, 180}});
         s.push_back({SCRIPT_SHADOW_COLOUR, {20, 20, 30, 200}});
     } else {
         s.push_back({SCRIPT_CAR_LIGHTS, {0}});
