@@ -134,7 +134,13 @@ void Scene::InitZoneMessageWaypoints() {
     }
     if (numbered) return;
     S_Print("mission data: the zone messages are not numbered 0 to %d once each; all are off", x.zoneCount - 1);
-    for (int k = 0; k < x.zoneCount; ++k) x.zones[static_cast<size_t>(k)]->flags = k_WaypointDisabled;
+    // As the waypoints' initial flags too, so that a restart, which puts every waypoint back to its initial
+    // flags, keeps them off as a fresh load does.
+    for (int k = 0; k < x.zoneCount; ++k) {
+        WAYPOINT* zone = x.zones[static_cast<size_t>(k)];
+        zone->flags = k_WaypointDisabled;
+        zone->initialFlags = k_WaypointDisabled;
+    }
 }
 
 // --- Areas and triggers ---------------------------------------------------------------------------------------

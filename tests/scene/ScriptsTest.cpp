@@ -225,6 +225,7 @@ TEST_F(ScriptsTest, ZonesNumberedWrongAreAllOff) {
         }
         UseMission(waypoints, scripts);
         scene->InitZoneMessageWaypoints();
+        scene->ResetScene();  // a restart keeps them as the load left them
         ASSERT_EQ(scene->m_mission.indexes.zoneCount, c.indices.size());
         for (size_t i = 0; i < c.indices.size(); ++i)
             EXPECT_EQ(Wp(static_cast<int>(i))->flags, c.off ? k_WaypointDisabled : k_WaypointFiresOnEnter)
