@@ -264,6 +264,12 @@ void Scene::UpdateCheckPoints() {
 int Scene::RunStartupSceneScript() {
     const int script = FindStartUpScript();
     if (script < 0) return NoStartupScript();
+    // What scripts set about the race starts from its defaults, so that a restart sets up what a fresh load does.
+    m_mission.bloom = BloomSettings{};
+    m_mission.respawnCutscene = RespawnCutscene{};
+    m_mission.fogDensity = MissionState{}.fogDensity;
+    m_mission.carScriptValues.fill(0);
+    Message_Disable();
     RunScript(script);
     // TODO: the HUD's position blink (counter 30, no colour, first update), the nitro bar's shown value (−1), the
     // end of race's loss reason and text and its trophy animation, once the HUD and the race rules exist.

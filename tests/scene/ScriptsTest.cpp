@@ -350,8 +350,12 @@ TEST_F(ScriptsTest, LoadingIndexesTheStartAndTheGrid) {
     EXPECT_EQ(scene->m_grid.spawns[5], Wp(2));
     EXPECT_EQ(scene->m_grid.spawns[0], Wp(9));  // the later of the two slot-0 spawns
     EXPECT_EQ(scene->m_grid.spawnCount, 7);     // slot 6 left out
+    scene->m_mission.fogDensity = 6.0f;         // left by a script of the race before a restart
+    scene->m_mission.messageBox = ScriptMessageBox{true, 40};
     EXPECT_EQ(scene->RunStartupSceneScript(), 0);
     EXPECT_EQ(scene->m_presentation.skyObjectId, 997);
+    EXPECT_EQ(scene->m_mission.fogDensity, 1.0f);
+    EXPECT_FALSE(scene->m_mission.messageBox.visible);
 
     UseMissionPackage({Waypoint{.script = 0, .type = 2}}, {{{{101, {}}}}});
     EXPECT_EQ(scene->LoadSceneScripts(1), -2);  // no start-up waypoint
