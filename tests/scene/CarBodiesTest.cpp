@@ -6,10 +6,12 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Lib3D/objects/AnimatedObject.h"
 #include "Lib3D/render/Camera.h"
 #include "Lib3D/render/Shader.h"
+#include "Lib3D/render/Texture.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "RaceFixture.h"
 #include "ids/RaceTypes.h"
@@ -355,6 +357,28 @@ TEST_F(RaceTest, ABodyWithoutAPaintMaskEntryStillLoads) {
     body.SetAspect(&look, false);
     EXPECT_NE(g_pTexLib->GetTexFlags(k_TexDecalFirst + 3, k_TexFlagNeeded, 0), 0);
     EXPECT_EQ(body.m_aspect.m_look.decal, 3);
+}
+
+// A look with only its trim changed recolours the trim zone of the first body texture and leaves the cabin's.
+TEST_F(RaceTest, AChangedTrimRecoloursOnlyTheFirstBodyTexture) {
+    ASSERT_NE(LoadRace({}), nullptr);
+    CarSceneObject body(0, 0);
+    CCarAspect look;
+    ASSERT_EQ(body.LoadCar(game->m_tables.cars.at(0).animObjectId, 7, 0, &look, 0), 0);
+    const auto copy = [](int part) {
+        const CTextureInfo* info = g_pTexLib->GetTexture(static_cast<uint16_t>(k_TexSwapTargetFirst + 21 + part), 0);
+        const Texture& t = *info->m_pOwned;
+        return std::vector<uint8_t>(t.GetData(), t.GetData() + t.m_nDataBytes);
+    };
+    const std::vector<uint8_t> first = copy(0);
+    const std::vector<uint8_t> cabin = copy(2);
+    ASSERT_FALSE(first.empty());
+    look.m_look.colours[1] = {100.0f, 0.0f, 0.0f};
+    look.m_changeBits = 0x02;
+    body.SetAspect(&look, false);
+    EXPECT_NE(copy(0), first);
+    EXPECT_EQ(copy(2), cabin);
+    EXPECT_EQ(look.m_changeBits, 0);
 }
 
 // A body whose model is not in the object library fails the race load at its car step, never a crash.
