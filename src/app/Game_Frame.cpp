@@ -133,8 +133,8 @@ bool RunLogicStep(Game& game, gxGameState* state) {
 // Between logic steps the cars are drawn interpolated (the scene's weight is accumulator / 40); in slow motion
 // or during a cut-scene the camera follows them instead.
 void FollowRaceCars(Game& game, gxGameState* state) {
-    const bool cutScene = game.m_pScene != nullptr && game.m_pScene->m_pCamera != nullptr &&
-                          game.m_pScene->m_pCamera->m_cutScene;
+    const bool cutScene =
+        game.m_pScene != nullptr && game.m_pScene->m_pCamera != nullptr && game.m_pScene->m_pCamera->m_cutScene;
     if (game.m_slowMotion.divisor == 0 && !cutScene) {
         state->UpdateCarsConstFPS();
     } else if (game.m_pScene != nullptr) {
