@@ -452,6 +452,11 @@ public:
     void SetFade(float from, float to, int frames);
     void RenderScreenFade();
     Vector3d SunPosition() const;  // light 0's position, or a default sun high in the south-east
+    // What the cars ask of the race camera.
+    bool CameraTrackedPosition(Vector4s& out) override;
+    bool IsCameraMovingTowardsSection(int section) override;
+    void ShakeCamera(float amplitude, int frames) override;
+    void ResetRaceCamera() override { ResetGameCamera(); }
     std::unique_ptr<CGameCamera> m_pCamera;
     SceneCameraFrame m_cameraFrame;
     SceneRenderState m_render;

@@ -523,7 +523,8 @@ void CCar::FinishCrashAnimation() {
 
 void CCar::SafeRespawn(int lateral, const RoadStruct* road, CMultiArray<CCar*>& cars) {
     if (road == nullptr) return;
-    // TODO: Scene::ResetCamera and the damage relief (10000) of the car's scene objects come with the race scene.
+    if (g_carRace.scene != nullptr) g_carRace.scene->ResetRaceCamera();
+    // TODO: the damage relief (10000) of the car's scene objects, once the car effects exist.
     m_contact.wallImpact = Vector4s();
     if (!road->IsMainTrack(m_section)) m_section = road->ConvertIndexToMainTrack(m_section);
     m_prevSection = road->GetPrevSectionIndex(m_section, 1);

@@ -335,8 +335,22 @@ int CCollideCar::CollideSphereWithImpassableRoad(Vector4s& centre, int radius, i
         return 0;
     }
     const RoadStruct& road = *player->m_road;
-    // TODO: the game camera's tracked position and IsCameraMovingTowardsSection come with the race camera; until
-    // then the given section is the one tested.
+    // With the sphere and the race camera more than a section apart, an impassable section between them that the
+    // camera moves toward is the one tested.
+    Vector4s camera;
+    if (g_carRace.scene != nullptr && g_carRace.scene->CameraTrackedPosition(camera)) {
+        int sphereSection = section;
+        int cameraSection = section;
+        UpdateSection(player, &road, centre, sphereSection, false);
+        UpdateSection(player, &road, camera, cameraSection, false);
+        const int low = std::min(sphereSection, cameraSection);
+        const int high = std::max(sphereSection, cameraSection);
+        for (int between = low + 1; high - low > 1 && between < high; ++between) {
+            if (!road.IsValidIndex(between) || !IsImpassable(road, between)) continue;
+            if (g_carRace.scene->IsCameraMovingTowardsSection(between)) section = between;
+            break;
+        }
+    }
     if (!road.IsValidIndex(section) || !IsImpassable(road, section)) return 0;
     normal = Vector2s(0, 0);
     const RoadSection& s = road.GetSectionRef(section);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Lib3D/math/FixedVector.h"
 #include "ids/PointEvents.h"
 
 class CCar;
@@ -55,6 +56,20 @@ public:
     // A parked police car of the type (or of type 1) put behind the chased car, its strobes lit, AI state 7.
     virtual void SpawnCopBehind(CCar* chased, int sectionsBehind, int respawnArg, int copType) = 0;
     virtual void RespawnPowerups() = 0;  // at every lap completion
+    // The race camera; without one the answers are false and the requests do nothing.
+    virtual bool CameraTrackedPosition(Vector4s& out) {
+        (void)out;
+        return false;
+    }  // road coordinates
+    virtual bool IsCameraMovingTowardsSection(int section) {
+        (void)section;
+        return false;
+    }
+    virtual void ShakeCamera(float amplitude, int frames) {
+        (void)amplitude;
+        (void)frames;
+    }                                  // frames < 2: at once
+    virtual void ResetRaceCamera() {}  // after a respawn: the scripted movement back, the player's view again
 };
 
 struct RaceContext {
