@@ -101,7 +101,7 @@ void StopForCrash(CCarBase& body, bool player) {
         CCar* slow = g_carRace.slowMotionCar;
         if (slow == nullptr || !InCrash(*slow)) {
             g_carRace.slowMotionCar = car;
-            // TODO: Scene::ChangeLogicalFPS(9, 10) comes with the race scene.
+            ChangeRaceLogicalFPS(9, 10);
             g_carRace.slowMotionSteps = 0;
         }
     }
@@ -514,7 +514,7 @@ void CCar::FinishCrashAnimation() {
     SafeRespawn(k_RespawnLateral, m_road, none);
     StandAlongTheRoad(*this);
     EndCrashSlowMotion(*this);
-    // TODO: Scene::ChangeLogicalFPS(0, 1) comes with the race scene.
+    ChangeRaceLogicalFPS(0, 1);
     if (IsLocalCar()) {
         m_crimeLevel = 0;
         WithdrawScenePolice();

@@ -52,6 +52,11 @@ public:
 class RaceSceneServices {
 public:
     virtual ~RaceSceneServices() = default;
+    // The race clock's slow motion: the slow-motion factor ramps to `target` over `frames` frames (0 counts as 1).
+    virtual void ChangeLogicalFPS(int target, int frames) {
+        (void)target;
+        (void)frames;
+    }
     virtual int GetActiveCopsByType(int copType) = 0;  // police cars of the type chasing now
     // A parked police car of the type (or of type 1) put behind the chased car, its strobes lit, AI state 7.
     virtual void SpawnCopBehind(CCar* chased, int sectionsBehind, int respawnArg, int copType) = 0;
@@ -121,3 +126,8 @@ extern RaceContext g_carRace;
 
 // Once the car in the player slot has finished (or the scene has ended the race) no race event is sent.
 bool IsRaceOver();
+
+// The slow-motion ramp of the race scene's clock; nothing without a race scene.
+inline void ChangeRaceLogicalFPS(int target, int frames) {
+    if (g_carRace.scene != nullptr) g_carRace.scene->ChangeLogicalFPS(target, frames);
+}
