@@ -535,6 +535,91 @@ private:
     void CollectAnimatedObjects(int package);
     void SpawnPowerups();
     void PlaceMovableBoxes(int package);
+
+public:
+    // --- Scene_Traffic.cpp, Scene_TrafficDraw.cpp: two-way traffic ----------------------------------------------
+    // Every main-track section has one slot a direction; a slot carries a vehicle id and a distance travelled from
+    // its own section (4096ths of a section). Only slots within k_TrafficNearSections of the generation point put
+    // their vehicle on the road; a vehicle stands where the last such slot bearing its id placed it.
+    struct TRAFFIC_DISTRIB {
+        uint8_t vehicleId = 0;    // 1-based index into the traffic cars; 0 an empty slot
+        uint8_t colourIndex = 0;  // into that vehicle's colour table
+        uint8_t flags = 0;        // k_Slot* bits
+        uint8_t clipFrame = 0;    // of the running crash or push clip
+        uint8_t impact = 0;       // bits 0-3 the crash clip, bits 5-7 an impact level 0..7
+        int32_t pushStartFraction = 0;
+        int32_t pushStartSection = 0;
+        int32_t position = 0;  // 4096ths of a section from the slot's own section
+        int32_t previousPosition = 0;
+    };
+    static constexpr uint8_t k_SlotWrecked = 0x01;  // crash clip running
+    static constexpr uint8_t k_SlotPushed = 0x02;   // push clip running
+    static constexpr uint8_t k_SlotBusy = 0x3f;     // wrecked, pushed and the four impact side bits
+    static constexpr uint8_t k_SlotWithdrawn = 0x40;
+    // The traffic state word (CTrafficCar::m_flags); other bits belong to the contacts.
+    static constexpr int32_t k_TrafficInactive = 0x1;  // not drawn, recorded or collidable
+    static constexpr int32_t k_TrafficOncomingHeading = 0x2;
+    static constexpr int32_t k_TrafficOncomingLane = 0x4;
+    static constexpr int32_t k_TrafficMaxCars = 20;  // the recorder keeps 20 traffic slots
+    static constexpr int32_t k_TrafficNearSections = 30;
+    static constexpr int32_t k_TrafficPlayerLead = 10;  // the generation point lies this far behind the player
+    static constexpr int32_t k_TrafficLaneWithRoad = 1024;
+    static constexpr int32_t k_TrafficLaneOncoming = 3072;
+
+    // What the scene keeps of each vehicle besides CTrafficCar.
+    struct TrafficVehicle {
+        TRAFFIC_DISTRIB* occupiedSlot = nullptr;  // the slot it was last placed from
+        bool loaded = false;                      // its car record was read; an unread vehicle never drives
+        int32_t crashYaw = 0;                     // 2048ths of a turn, from the crash clip's rotation
+        Vector4s renderPosition{};                // integer render position
+        Vector4s slowMotionStart{};
+    };
+    struct SceneTraffic {
+        int32_t count = 0;  // TRAFFIC_CAR_MAX: half drive with the road, half against it
+        StaticArray<CTrafficCar> cars;
+        std::vector<TrafficVehicle> vehicles;   // one a traffic car
+        StaticArray<TRAFFIC_DISTRIB> withRoad;  // one slot a main-track section
+        StaticArray<TRAFFIC_DISTRIB> oncoming;
+        std::vector<CMatrix> matrices;  // the pose each vehicle is drawn with; kept across restarts
+        int32_t baseSpacing = 60;       // sections
+        uint32_t seed = 0;              // of the traffic generator, from the in-race generator
+        uint8_t advance = 0;            // 0 while a near wreck holds the far slots still
+        int32_t soundId = -1;           // the sound each pass-by channel last started
+        int32_t secondSoundId = -1;
+    };
+
+    void TraficInit(bool first);
+    void InitializeTrafficState();
+    void TraficGenerate(int playerSection, const RoadStruct& road);
+    Vector4s CalculateTrafficPosition(const CTrafficCar* car, bool noSmoothing, int fraction, int slotFlags, int frame,
+                                      const Vector4s& p0, const Vector4s& p1, const Vector4s& p2, const Vector4s& p3,
+                                      int impactLevel);
+    void SetTrafficRotation(CTrafficCar* car, int section, int fraction);
+    int GetSectionOffsetByPosition(CCarBase* car, Vector4s position, int& section, bool forward);
+    void UpdateTrafficCarsMatrices(unsigned char unused);
+    void PreRenderTraffic();  // each body takes its matrix and its visibility test
+    void RenderTrafficCars();
+    void RenderTrafficShadows();
+    void TraficDeinit();
+    void TraficReInitForReplay();
+    // The section distance around the main loop of n sections, and one section's ground length (>> 4, at least 1).
+    static int TrafficLoopDistance(int from, int to, int n);
+    static int TrafficSectionLength(const RoadStruct& road, int a, int b);
+    // Of car record `record` of the car data: the mass factor, the class, at most 16 paints and the collision
+    // mesh. False, with a line on standard error, when the record is not there whole.
+    static bool LoadTrafficRecord(CTrafficCar& car, int record, const std::vector<uint8_t>& carData);
+    SceneTraffic m_traffic;  // the traffic-on flag is m_trafficExists
+
+private:
+    bool LoadTrafficCar(int i, const std::vector<uint8_t>& carData);
+    void DistributeTraffic(StaticArray<TRAFFIC_DISTRIB>& slots, bool oncoming);
+    void GenerateTrafficSlot(TRAFFIC_DISTRIB& slot, int k, bool withRoad, int playerSection, const RoadStruct& road,
+                             bool& wreck);
+    bool PushTrafficCar(CTrafficCar& v, TRAFFIC_DISTRIB& slot, bool withRoad, const RoadStruct& road);
+    bool WreckTrafficCar(CTrafficCar& v, TRAFFIC_DISTRIB& slot, const RoadStruct& road);
+    void PlaceTrafficCar(CTrafficCar& v, TRAFFIC_DISTRIB& slot, int s, const RoadStruct& road);
+    void PlayTrafficPassSounds(const CTrafficCar& v);
+    void BuildTrafficMatrix(int i);
 };
 
 // The start countdown at a logical rate r: 2r + 2 + 2r / 3 steps (68 at 25).

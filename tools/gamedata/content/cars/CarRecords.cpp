@@ -102,16 +102,41 @@ std::vector<std::array<float, 12>> PlayerPaints(int model) {
     return rows;
 }
 
-// A traffic tint: a hue 0-255 and two brightness factors 0-2.55, the same in each group.
+// A traffic paint, as the race draws it: red 0-255, then green and blue as fractions 0-2.55 (the race scales them
+// by 100). Each kind takes 4-8 everyday paints; taxis come in their yellows, buses in the city's liveries.
+struct TrafficPaint {
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
+};
 std::vector<std::array<float, 12>> TrafficTints(int kind) {
+    // clang-format off
+    constexpr std::array<TrafficPaint, 8> k_Everyday = {{
+        {236.0f, 2.36f, 2.32f},  // white
+        {178.0f, 1.82f, 1.88f},  // silver
+        {42.0f, 0.44f, 0.48f},   // black
+        {142.0f, 0.22f, 0.24f},  // dark red
+        {36.0f, 0.58f, 1.28f},   // navy blue
+        {54.0f, 1.02f, 0.66f},   // bottle green
+        {204.0f, 1.84f, 1.42f},  // beige
+        {104.0f, 1.22f, 1.46f},  // steel blue
+    }};
+    constexpr std::array<TrafficPaint, 8> k_Taxi = {{
+        {246.0f, 1.96f, 0.26f}, {240.0f, 1.84f, 0.18f}, {250.0f, 2.08f, 0.40f}, {232.0f, 1.76f, 0.30f},
+        {244.0f, 1.90f, 0.22f}, {236.0f, 1.98f, 0.36f}, {248.0f, 1.88f, 0.14f}, {238.0f, 1.80f, 0.28f},
+    }};
+    constexpr std::array<TrafficPaint, 5> k_Bus = {{
+        {204.0f, 0.36f, 0.30f}, {40.0f, 0.96f, 1.64f}, {236.0f, 2.36f, 2.32f}, {60.0f, 1.40f, 0.62f},
+        {230.0f, 1.50f, 0.30f},
+    }};
+    // clang-format on
     const int count = 4 + kind % 5;
     std::vector<std::array<float, 12>> rows;
     for (int i = 0; i < count; ++i) {
-        const float hue = static_cast<float>((i * 67 + kind * 23) % 256);
-        const float saturation = 0.4f + 0.3f * static_cast<float>(i % 3);
-        const float value = 0.6f + 0.35f * static_cast<float>((i + kind) % 4);
-        rows.push_back(
-            {hue, saturation, value, hue, saturation, value, hue, saturation, value, hue, saturation, value});
+        const TrafficPaint& p = kind == TRAFFIC_TAXI       ? k_Taxi[static_cast<size_t>(i % 8)]
+                                : kind == TRAFFIC_CITY_BUS ? k_Bus[static_cast<size_t>(i % 5)]
+                                                           : k_Everyday[static_cast<size_t>((i + 3 * kind) % 8)];
+        rows.push_back({p.red, p.green, p.blue, p.red, p.green, p.blue, p.red, p.green, p.blue, 0.0f, 0.0f, 0.0f});
     }
     return rows;
 }

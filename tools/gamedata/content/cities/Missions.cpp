@@ -18,7 +18,7 @@ namespace {
 
 constexpr double k_Pi = 3.14159265358979323846;
 constexpr int k_CentrePoint = 4;  // of a section's nine points, left wall 0 to right wall 8
-constexpr int k_LeftLanePoint = 3;
+constexpr int k_LeftLanePoint = 3;  // the carriageway's edges; the lanes run midway between them and the centre
 constexpr int k_RightLanePoint = 5;
 constexpr int k_GridSlots = 6;
 constexpr float k_CheckpointRadius = 1400.0f;
@@ -144,6 +144,12 @@ struct Road {
         return {static_cast<float>(-p[0]), static_cast<float>(p[2]), static_cast<float>(p[1])};
     }
     std::array<float, 3> Centre(int section) const { return Point(section, k_CentrePoint); }
+    // The middle of the lane between the centre and a carriageway edge (point 3 or 5).
+    std::array<float, 3> LaneCentre(int section, int edgePoint) const {
+        const std::array<float, 3> edge = Point(section, edgePoint);
+        const std::array<float, 3> centre = Centre(section);
+        return {(edge[0] + centre[0]) * 0.5f, (edge[1] + centre[1]) * 0.5f, (edge[2] + centre[2]) * 0.5f};
+    }
     // The direction of driving at a section, degrees in the ground plane of the car world.
     int16_t HeadingDegrees(int section) const {
         const RoadMapPoint& a = sections[static_cast<size_t>(section)].points[k_CentrePoint];
@@ -249,11 +255,13 @@ bool MissionBuilder::Build(MissionData& out) {
     return true;
 }
 
-// Slots 0-5 in three rows just past the start line, the player's slot 0 at the back on the left.
+// Slots 0-5 in three rows just past the start line, the player's slot 0 at the back on the left, each car in the
+// middle of its lane.
 void MissionBuilder::AddGrid() {
     for (int16_t slot = 0; slot < k_GridSlots; ++slot) {
         const int section = 2 + 2 * (slot / 2);
-        AddWaypoint(WAYPOINT_SPAWN, m_road.Point(section, slot % 2 == 0 ? k_LeftLanePoint : k_RightLanePoint), {slot});
+        const int edge = slot % 2 == 0 ? k_LeftLanePoint : k_RightLanePoint;
+        AddWaypoint(WAYPOINT_SPAWN, m_road.LaneCentre(section, edge), {slot});
     }
 }
 
