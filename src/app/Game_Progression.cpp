@@ -20,6 +20,8 @@
 #include "ids/UnlockItems.h"
 #include "profile/Achievements.h"
 #include "profile/CGameSettings.h"
+#include "scene/Scene.h"
+#include "vehicle/Car.h"
 
 static_assert(k_CareerCities == k_ProfileCities && k_CareerCities == k_CityCount);
 static_assert(k_CityEventLocks == k_ProfileCityEvents);
@@ -618,12 +620,15 @@ void Game::Refresh_ScenesSprites(int oldScene, int newScene) {
 
 int Game::GameRankByType() {
     if (m_params.raceType < RACE_TYPE_NORMAL || m_params.raceType > k_RaceTypeCount || m_pScene == nullptr) return 0;
-    // TODO: the player car's race rank once the scene and the cars exist
-    return 0;
+    const CCar* player = m_pScene->GetPlayerCar();
+    return player != nullptr ? player->m_place : 0;
 }
 
 bool Game::GameWonByType() {
     if (m_pScene == nullptr) return false;
-    // TODO: the won answer of Scene::isGameFinished for the current race type once the scene exists
-    return false;
+    bool finished = false;
+    bool won = false;
+    int place = 0;
+    m_pScene->isGameFinished(finished, won, place);
+    return won;
 }

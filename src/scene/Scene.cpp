@@ -181,8 +181,8 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    // TODO: DestroyBlockingCars(), InitGhost() and InitSpeedEffectStrips() once the road blocks, the ghost and the
-    // speed strips exist
+    // TODO: DestroyBlockingCars() and InitSpeedEffectStrips() once the road blocks and the speed strips exist
+    InitGhost();
 }
 
 void Scene::ResetRaceRecords() {
@@ -234,6 +234,7 @@ void Scene::ResetStartSequence() {
     const int rate = m_pGame != nullptr ? m_pGame->m_clock.logicalRate : k_LogicalRate;
     m_race.startCountdown = StartCountdownSteps(rate);
     m_race.startSoundPlayed = false;
+    ResetRaceRules();
     g_carRace.startCountdown = m_race.startCountdown;
     g_carRace.racePhase = k_RacePhaseStart;
     if (m_pCamera != nullptr) m_pCamera->SetView(CAMERA_VIEW_INTRO);

@@ -620,6 +620,86 @@ private:
     void PlaceTrafficCar(CTrafficCar& v, TRAFFIC_DISTRIB& slot, int s, const RoadStruct& road);
     void PlayTrafficPassSounds(const CTrafficCar& v);
     void BuildTrafficMatrix(int i);
+
+public:
+    // --- Scene_RaceRules.cpp: the race rules, the places, the start sequence and the end of the race ----------
+    // Start stages (m_race.startStage): 0 the intro, 1 a short pause, 2-4 the countdown, 6 GO (5 is not used).
+    static constexpr int32_t k_StageIntro = 0;
+    static constexpr int32_t k_StageCountdown = 2;
+    static constexpr int32_t k_StageLastCount = 4;
+    static constexpr int32_t k_StageGo = 6;
+    // End-of-race states (m_race.raceEndState); 2 is never entered.
+    static constexpr int32_t k_EndRacing = 0;
+    static constexpr int32_t k_EndJustEnded = 1;
+    static constexpr int32_t k_EndHandOverDue = 3;
+    static constexpr int32_t k_EndHandedOver = 4;
+    static constexpr size_t k_RaceTextSize = 128;  // units of the loss reason and the skill-point message
+    enum eRACE_HAND_OVER : int32_t { HAND_OVER_NONE = 0, HAND_OVER_END_RACE_SCREEN, HAND_OVER_RACE_SUMMARY };
+    using RaceText = std::array<uint16_t, k_RaceTextSize>;
+    // A text of the race from a format whose "%s" take the numbers (at most two) as the game writes them; cut to
+    // the buffer, always ended.
+    static void FormatRaceText(RaceText& out, const uint16_t* format, const int* numbers, int count);
+
+    struct SceneRaceRules {
+        int32_t stageTimeMs = 0;                           // when the current start stage began
+        int32_t endCounter = 0;                            // steps in end state 1; held at 100000 while racing
+        std::array<int32_t, k_RaceCarSlots> placeTable{};  // entry p − 1: the race car in place p
+        RaceText lossReason{};       // why the race was lost; drawn by the HUD and the race summary
+        int32_t lastSeenLaps = -1;   // the player's laps at the last evaluation
+        uint8_t lapCompleted = 0;    // the evaluation that saw the laps change
+        uint8_t winLatch = 0;        // a target race won: both above frozen
+        int32_t raceDriftTotal = 0;  // drift points credited to the followed car
+        int32_t skillMessageFrames = 0;
+        RaceText skillMessage{};
+        uint8_t raceOverTrophy = 0;
+        eRACE_HAND_OVER handOver = HAND_OVER_NONE;            // the screen the end of the race hands over to
+        std::array<int32_t, k_RaceCarSlots> roadDistances{};  // from the followed car to each race car
+    };
+    // The ghost of race type 4: the lap being recorded, and the best lap played back beside the player.
+    struct SceneGhost {
+        int32_t recordCount = 0;
+        int32_t playbackIndex = 0;
+        int32_t bestLapMs = 0x7FFFFFFF;  // none yet
+        std::vector<Vector3d> recordedPositions = std::vector<Vector3d>(k_GhostRecordSteps);
+        std::vector<Quat> recordedOrientations = std::vector<Quat>(k_GhostRecordSteps);
+        std::vector<int32_t> recordedTimesMs = std::vector<int32_t>(k_GhostRecordSteps);
+        std::vector<Vector3d> playbackPositions = std::vector<Vector3d>(k_GhostRecordSteps);
+        std::vector<Quat> playbackOrientations = std::vector<Quat>(k_GhostRecordSteps);
+        std::vector<int32_t> playbackTimesMs = std::vector<int32_t>(k_GhostRecordSteps);
+    };
+
+    // The race type's rule for the player's car: finished and won as the rule decides, place 1 for a win and 4
+    // for a loss where the rule says so; with no rule, false, false and the car's place.
+    bool isGameFinished(bool& finished, bool& won, int& place);
+    bool isGameFinished();
+    bool AllOpponentsHaveFinishedRace() const;  // every car of the list but the player's and the police
+    void ComputeRanks();
+    void UpdateRaceEndChecks();  // once a step after the sounds (the car step)
+    void UpdateEndOfRace();      // the end-of-race state machine, at the end of every frame update
+    void EndFinishedReplay();    // a replay whose recording has ended hands over to the end-race screen
+    void UpdateRaceStart();      // one step of the start sequence, while the start counter is above 0
+    void UpdatePlayerSkillPoints();
+    void ResetRaceRules();  // the scene reset: places, texts, latches, the end counter
+    void InitGhost();
+    void UpdateGhostRecording();                         // once a logic step
+    void KeepGhostLap(bool best, int lapMs);             // a lap of the player's car completed in race type 4
+    void InterpolateGhostCar(int i, float t);            // between playback entries i and i + 1
+    void GetNextCar();                                   // the followed car: the next race or police car in the race
+    int ComputeDistanceOnRoadBetween(CCar* a, CCar* b);  // world units along the road from a to b
+    int ComputeSectionLength(int section);
+    int ComputeSectionLengthFromCar(int section, Vector4s position, bool forward);
+    void ComputeDistanceToCars();
+    SceneRaceRules m_rules;
+    SceneGhost m_ghost;
+
+private:
+    void EliminateLastCar();
+    void CloseRace(CCar& player);
+    void HandOver();
+    void StartGo(CCar* player);
+    void ResetCarClocksAtStart();
+    void LoseRace(int& place, int textId, const int* numbers, int count);
+    int FollowedCarIndex() const;
 };
 
 // The start countdown at a logical rate r: 2r + 2 + 2r / 3 steps (68 at 25).
