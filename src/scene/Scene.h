@@ -681,11 +681,11 @@ public:
     void UpdatePlayerSkillPoints();
     void ResetRaceRules();  // the scene reset: places, texts, latches, the end counter
     void InitGhost();
-    void UpdateGhostRecording();                         // once a logic step
-    void KeepGhostLap(bool best, int lapMs);             // a lap of the player's car completed in race type 4
-    void InterpolateGhostCar(int i, float t);            // between playback entries i and i + 1
-    void GetNextCar();                                   // the followed car: the next race or police car in the race
-    int ComputeDistanceOnRoadBetween(CCar* a, CCar* b);  // world units along the road from a to b
+    void UpdateGhostRecording();                            // once a logic step
+    void GhostLapCompleted(bool best, int lapMs) override;  // the recording restarts; a best lap is kept
+    void InterpolateGhostCar(int i, float t);               // between playback entries i and i + 1
+    void GetNextCar();                                      // the followed car: the next race or police car in the race
+    int ComputeDistanceOnRoadBetween(CCar* a, CCar* b);     // world units along the road from a to b
     int ComputeSectionLength(int section);
     int ComputeSectionLengthFromCar(int section, Vector4s position, bool forward);
     void ComputeDistanceToCars();

@@ -102,7 +102,7 @@ void Scene::UpdateCars() {
     if (player != nullptr) FinishPlayerStep(*player);
     if (m_race.raceEndState != 0) return;
     NoteCarStepPhase(CAR_STEP_RANKS_AND_SOUNDS);
-    // TODO: ComputeRanks(), the race places, once the race rules exist.
+    ComputeRanks();
     // TODO: UpdateEngineSound2(player slot, mask), UpdateAISound() and UpdateCopsSound(mask), once the scene
     // sounds exist.
     NoteCarStepPhase(CAR_STEP_COOLDOWNS);
@@ -111,7 +111,7 @@ void Scene::UpdateCars() {
         if (player->m_nearMissCooldown != 0) --player->m_nearMissCooldown;
     }
     NoteCarStepPhase(CAR_STEP_END_CHECKS);
-    // TODO: the end-of-race checks of the race rules, once they exist.
+    UpdateRaceEndChecks();
 }
 
 // Every car before the collisions: the human-driven cars' brake recovery and first gear, the player's input, the
@@ -149,7 +149,7 @@ void Scene::DriveSecondPass(CCar* player, const RoadStruct* road) {
         if (car == nullptr) continue;
         if (car == player) {
             car->UpdateSkillPoints();
-            // TODO: UpdatePlayerSkillPoints(), the scene's skill-point messages, once the race rules exist.
+            UpdatePlayerSkillPoints();
             car->UpdateAfterCollisions(road, m_cars);
         } else if (!Retires(*car) && car->ShouldUpdateAndRender() && (car->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0) {
             car->UpdateSkillPoints();

@@ -538,12 +538,15 @@ void Scene::UpdateGhostRecording() {
     m_ghost.recordedTimesMs[i] = first != nullptr ? first->m_clocks.currentLap.GetTimeInMilliSeconds() : 0;
 }
 
-void Scene::KeepGhostLap(bool best, int lapMs) {
+void Scene::GhostLapCompleted(bool best, int lapMs) {
     if (best) {
         m_ghost.playbackPositions = m_ghost.recordedPositions;
         m_ghost.playbackOrientations = m_ghost.recordedOrientations;
         m_ghost.playbackTimesMs = m_ghost.recordedTimesMs;
         m_ghost.bestLapMs = lapMs;
+        // The frame's ghost pass finds its samples by these times.
+        m_render.ghostTimesMs = m_ghost.playbackTimesMs;
+        m_render.ghostSamples = m_ghost.recordCount;
     }
     m_ghost.recordCount = 0;
     m_ghost.playbackIndex = 0;

@@ -425,7 +425,7 @@ void Scene::PreRenderCars() {
         // Two samples at the same time (or the last one) leave the ghost on the first.
         m_render.ghostFraction =
             span > 0 ? std::clamp(static_cast<float>(t - times[static_cast<size_t>(a)]) / span, 0.0f, 1.0f) : 0.0f;
-        // TODO: Scene::InterpolateGhostCar(sample, fraction), once the ghost race exists
+        InterpolateGhostCar(m_render.ghostSample, m_render.ghostFraction);
         m_carBodies.ghost->IsVisible();
         m_carBodies.ghost->m_stateFlags |= k_CarObjectPlayer;
     }

@@ -103,16 +103,18 @@ void CCar::UpdateLap(const RoadStruct* road) {
 
 void CCar::CompleteLap() {
     const bool local = IsLocalCar() && m_finished == 0;
-    // TODO: in a ghost race the scene's two ghost playback words are reset here for the local car.
     m_clocks.lastLap = m_clocks.currentLap;
     const int lapMs = m_clocks.lastLap.GetTimeInMilliSeconds();
     const int bestMs = m_clocks.bestLap.GetTimeInMilliSeconds();
-    if (local && (lapMs < bestMs || bestMs == 0)) {
+    const bool best = local && (lapMs < bestMs || bestMs == 0);
+    if (best) {
         m_clocks.bestLap = m_clocks.lastLap;
         carsvc::SetSceneBestTime(lapMs);
         m_skillPoints[k_SkillLapPoints] += k_BestLapPoints;
-        // TODO: in a ghost race the scene keeps this lap's recording as the ghost.
     }
+    // The ghost race starts its next recording, keeping a best lap as the ghost.
+    if (local && g_carRace.raceType == k_RaceTypeGhost && g_carRace.scene != nullptr)
+        g_carRace.scene->GhostLapCompleted(best, lapMs);
     m_clocks.currentLap = CCarTiming{};
     ++m_laps;
     m_aiStepCounters = {};

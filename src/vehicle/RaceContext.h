@@ -75,6 +75,11 @@ public:
         (void)frames;
     }                                  // frames < 2: at once
     virtual void ResetRaceCamera() {}  // after a respawn: the scripted movement back, the player's view again
+    // Race type 4: the local car completed a lap before its finish; a best lap (lapMs) becomes the ghost.
+    virtual void GhostLapCompleted(bool best, int lapMs) {
+        (void)best;
+        (void)lapMs;
+    }
 };
 
 struct RaceContext {

@@ -310,4 +310,46 @@ TEST_F(RaceRules, TheStartRunsItsStagesAndAStartSignalAfterGoAlwaysEndsIt) {
     }
 }
 
+// Race type 4: the AI brings the player's car to section 0, the lap from there is recorded, a best lap becomes
+// the ghost, and the ghost is drawn between two of its samples.
+TEST_F(RaceRules, TheGhostRecordsTheLapFromSectionZeroAndPlaysABestLapBack) {
+    Race(RACE_TYPE_GHOST, 1);
+    EXPECT_EQ(g_carRace.playerControl, 0);
+    scene->m_carBodies.raceCars[0] = std::make_unique<CarSceneObject>(0, 0);
+    scene->m_carBodies.player = scene->m_carBodies.raceCars[0].get();
+    scene->m_carBodies.ghost = std::make_unique<CarSceneObject>(0, 0);
+    CCar& player = Car(0);
+    player.m_section = 7;
+    player.m_clocks.currentLap.m_frames = 50;
+    scene->UpdateGhostRecording();
+    EXPECT_EQ(scene->m_ghost.recordCount, 0) << "the AI still drives";
+
+    player.m_section = 0;
+    scene->m_carBodies.player->m_worldMatrix.SetTranslation(10.0f, 0.0f, 20.0f);
+    scene->UpdateGhostRecording();
+    EXPECT_EQ(g_carRace.playerControl, 1);
+    EXPECT_EQ(player.m_clocks.currentLap.m_frames, 0) << "the ghost lap's clock starts here";
+    player.m_clocks.currentLap.m_frames = 25;  // 1000 ms
+    scene->m_carBodies.player->m_worldMatrix.SetTranslation(30.0f, 4.0f, 20.0f);
+    scene->UpdateGhostRecording();
+    ASSERT_EQ(scene->m_ghost.recordCount, 2);
+    EXPECT_EQ(scene->m_ghost.recordedTimesMs[1], 1000);
+
+    scene->GhostLapCompleted(false, 41000);
+    EXPECT_EQ(scene->m_ghost.bestLapMs, 0x7FFFFFFF) << "a lap that is not the best is not kept";
+    EXPECT_EQ(scene->m_ghost.recordCount, 0);
+    scene->m_ghost.recordCount = 2;
+    scene->GhostLapCompleted(true, 40000);
+    EXPECT_EQ(scene->m_ghost.bestLapMs, 40000);
+    EXPECT_EQ(scene->m_ghost.recordCount, 0);
+    EXPECT_EQ(scene->m_render.ghostSamples, 2);
+
+    scene->InterpolateGhostCar(0, 0.25f);
+    Vector3d at;
+    scene->m_carBodies.ghost->m_worldMatrix.GetTranslation(at);
+    EXPECT_FLOAT_EQ(at.x, 15.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.0f);
+    EXPECT_FLOAT_EQ(at.z, 20.0f);
+}
+
 }  // namespace
