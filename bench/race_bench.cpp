@@ -402,7 +402,7 @@ void DrawRaceFrame(Scene& scene) {
 
 // Frames of the loaded race from the chase view behind its posed grid; the median frame time.
 double MeasureRaceFrameMs(Scene& scene) {
-    z5test::PoseGrid(scene);
+    scene.UpdateCarsMatrices(0);
     scene.m_cameraFrame.raceStarted = true;
     scene.m_pCamera->SetView(CAMERA_VIEW_CHASE_1);
     std::vector<double> ms;

@@ -23,6 +23,7 @@
 
 class CCar;
 class CTrail;
+class ParticleEmitterGroup;
 
 // --- Model layout -----------------------------------------------------------------------------------------------
 
@@ -188,7 +189,44 @@ public:
     std::array<int32_t, 4> m_damageZones{};  // 0..300
     uint8_t m_trafficBody = 0;
 
+    // --- CarEffects.cpp: tyre marks and smoke, sparks, damage, the visual suspension and the shadow -------------
+    // Once a drawn frame. `flags` are the car state flags as the render pass passes them; a non-zero wheel mask
+    // lets the rear wheels mark; `alpha` is the marks' opacity. The km/h argument is not read.
+    void UpdateCarTireTrails(int flags, float kmh, int wheelMask, int alpha);
+    void UpdateEffects() { UpdateSparksEffects(); }
+    void UpdateSparksEffects();
+    void UpdateDamage(CCar* car);   // the damage zones from this step's contacts
+    void ReduceDamage(int amount);  // every zone less, not below 0
+    void RenderDamage();            // the damaged and decal-carrying body parts
+    void RenderDamageElement(int mesh, bool decal, bool damaged);
+    // The shader a damage part is drawn with; −1 draws nothing.
+    static int DamageShader(bool decal, bool damaged);
+    void SetTargetFakeWheelSuspension(int wheel, int offset);
+    void UpdateFakeWheelsSuspensions();  // each offset a unit toward its target
+    void ClearTrails();                  // every trail back to the trail manager
+    void ClearSmoke();                   // the groups forgotten (the particle manager is rebuilt)
+    void RemoveSparksEmitters();
+    void RemoveSmokeEmitters();
+    void RenderCarShadow(Vector3d light, int unused);  // the arguments are not read
+    void RenderCopShadow(Vector3d light, int unused);
+    void RenderTrafficShadow(Vector3d light, int unused);
+    // No caller in a race.
+    void UpdateNitroSpeedEffect();
+    void RenderCarShadowProjected(int unused, Vector3d light, int unused2, bool unused3);
+    void ComputeDOT3Light(int unused, Vector3d light);
+    void SetShadowMatrix() {}
+    void UpdateCarStopTrails() {}
+    void AddCrashEffects() {}
+
+    std::array<ParticleEmitterGroup*, 4> m_sparkGroups{};  // borrowed from the scene's particle manager
+    std::array<ParticleEmitterGroup*, 4> m_smokeGroups{};  // a wheel's smoke while it lays marks
+    ParticleEmitterGroup* m_nitroSpeedGroup = nullptr;
+    uint8_t m_scriptedTyreMarks = 0;       // the marks while the start cut-scene camera runs
+    std::array<int32_t, 4> m_wheelDirt{};  // the player's car: frames each wheel ran on the road's edge strips
+
 private:
+    bool PlaceholderInWorld(int placeholder, Vector3d& out);  // false: the model has no such placeholder
+    void RenderShadowMesh(int mesh);
     CCar* DrivenCar() const;  // the scene's car of this race-car or police body; null for any other body
     void PrepareBodyTexture(int part, bool menuVariant);
     int AttachPaintMask(int baseIndex, bool menuVariant);  // 0, or k_CarLoadNoMasks

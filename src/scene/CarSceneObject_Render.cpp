@@ -135,7 +135,7 @@ void CarSceneObject::RenderNearDetail(int shaderA, int shaderB) {
         if (MeshCount(&anim) > k_CarMeshesWithGlow) Mesh(anim, k_CarMeshLightGlow, true);
     }
     if (On(_SHOW_CARS_DAMAGE)) {
-        // TODO: RenderDamage() of the damage parts, once the car effects exist.
+        RenderDamage();
     }
     if (On(_SHOW_CARS_WHEELS)) {
         ForceWhite();

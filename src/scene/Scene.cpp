@@ -25,6 +25,19 @@
 
 namespace {
 
+constexpr int k_FullRepair = 10000;  // more than any damage zone holds
+
+// Every race-car and police car body that is loaded.
+template <class Fn>
+void ForEachCarBody(SceneCarBodies& bodies, Fn&& fn) {
+    for (auto& body : bodies.raceCars) {
+        if (body != nullptr) fn(*body);
+    }
+    for (auto& body : bodies.cops) {
+        if (body != nullptr) fn(*body);
+    }
+}
+
 // The AI cars' engine sound ids, by grid slot.
 constexpr std::array<int32_t, k_RaceCarSlots> k_CarSoundIds = {114, 115, 115, 113, 114, 115, 115, 115};
 constexpr float k_CarVolumeFactor = 0.7f;
@@ -282,7 +295,10 @@ void Scene::ClearEffects() {
     if (m_pParticleManager) {
         m_pParticleManager->RemoveAllEmitters();
     }
-    // TODO: the smoke and the tyre trails of every race-car and police car body, once the car effects exist
+    ForEachCarBody(m_carBodies, [](CarSceneObject& body) {
+        body.ClearSmoke();
+        body.ClearTrails();
+    });
     if (g_pTrailManager != nullptr) {
         g_pTrailManager->Reset();
     }
@@ -293,7 +309,7 @@ void Scene::ClearEffects() {
 
 void Scene::RepairAndRespawn() {
     for (auto& powerup : m_powerups) powerup->Respawn(false);
-    // TODO: every race-car and police car body fully repaired (ReduceDamage(10000)) once the car effects exist
+    ForEachCarBody(m_carBodies, [](CarSceneObject& body) { body.ReduceDamage(k_FullRepair); });
     m_texAnim.Clean();
 }
 

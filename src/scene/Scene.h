@@ -446,6 +446,36 @@ public:
     CarSceneObject* GetCarBody(int carIndex) const;  // by car list index; null outside it or before its load
     SceneCarBodies m_carBodies;
 
+    // --- Scene_CarPose.cpp: the cars' display pose -------------------------------------------------------------
+    // What the picture keeps of each car of the car list between frames (angles in 2048ths of a turn).
+    struct CarDisplayPose {
+        std::array<int32_t, 3> storedGround{};   // the ground angles of the last whole step
+        std::array<int32_t, 3> storedDisplay{};  // and the display angles
+        int32_t pitchOrder = 0;                  // non-zero: the body rotation comes before the display pitch
+        float leanTarget = 0.0f;                 // body lean, render units
+        float lean = 0.0f;                       // smoothed toward the target, an eighth a frame
+        uint8_t leanOff = 0;                     // no body lean
+        Vector3d syncedPosition{};               // the car's position last handed to its scripted movement
+        bool synced = false;
+    };
+    // Every car of the car list: from the simulation, or from its body's scripted movement. Non-zero
+    // `interpolated`: a frame between logic steps.
+    void UpdateCarsMatrices(unsigned char interpolated);
+    void UpdateCarMatrices_Auto(int i, unsigned char interpolated);
+    void UpdateCarMatrices_Script(int i, unsigned char interpolated);
+    // A cut-scene track places the body (render position, rotation) and the car follows it.
+    void UpdateCarMatrices_Forced(CarSceneObject* object, Vector3d position, Quat rotation);
+    void UpdateFakeWheelsSuspensions(int i, int& pitch, int& roll);  // the body's suspension target and lean
+    // p × fresh + (1 − p) × stored, turning the shorter way round (the difference folded into ±1024).
+    static int32_t BlendAngle(int32_t stored, int32_t fresh, float p);
+    // More than 5000 units apart (the squared distance, in 64 bits, above 25000000).
+    static bool MovedFarApart(const Vector4s& a, const Vector4s& b);
+    std::array<CarDisplayPose, k_CarSlots> m_carPoses{};
+    CMatrix m_groundRotation;  // work matrices of the pose
+    CMatrix m_bodyRotation;
+    CMatrix m_poseDisplay;
+    CMatrix m_poseSecond;
+
     // --- Scene_Lighting.cpp: fog, the sun on the cars, car lights and materials, reflections, shadow colour ----
     void ResetLighting();          // the fog ramp idle (a scene reset)
     void StartFOG(int frames);     // script action 210

@@ -781,9 +781,7 @@ void CPowerup::Pick(CCar* car, CarSceneObject* carObject) {
         case POWERUP_TYPE_DAMAGE_2: {
             const int key = m_powerupType == POWERUP_TYPE_DAMAGE_1 ? CFG_POWERUP_DAMAGE_1 : CFG_POWERUP_DAMAGE_2;
             const int repair = static_cast<int>(CFG::Get(key) * k_DamageScale);
-            // TODO: carObject->ReduceDamage(repair) once the car effects exist
-            (void)carObject;
-            (void)repair;
+            if (carObject != nullptr) carObject->ReduceDamage(repair);
             break;
         }
         default:

@@ -375,7 +375,12 @@ void Scene::PreRenderCars() {
         uint32_t flags = car->m_stateFlags & ~k_RenderFlagsDropped;
         if (car->m_brakeIntensity > car->GetMaxBrakeIntensity() / 2) flags |= CAR_STATE_BRAKING;
         if (car == player) {
-            // TODO: a wheel on dirt or grass adds one to its dirt counter (at most 1200), once the car effects exist
+            for (size_t w = 0; w < body->m_wheelDirt.size(); ++w) {
+                const int32_t ground = car->m_wheels.lanes[w];
+                if (ground == k_GroundDirt || ground == k_GroundGrass) {
+                    body->m_wheelDirt[w] = std::min(body->m_wheelDirt[w] + 1, k_DirtCounterMax);
+                }
+            }
             body->m_stateFlags |= k_CarObjectPlayer;
         } else {
             body->m_stateFlags &= ~k_CarObjectPlayer;
@@ -396,13 +401,9 @@ void Scene::PreRenderCars() {
                 if (car->m_rpm - lowest > half) alpha = 255 + (half - (car->m_rpm - lowest)) * 255 / range;
             }
         }
-        // TODO: CarSceneObject::UpdateCarTireTrails(flags, km/h, mask, alpha), UpdateEffects() while racing and
-        // UpdateFakeWheelsSuspensions(), once the car effects exist
-        (void)kmh;
-        (void)flags;
-        (void)mask;
-        (void)alpha;
-        (void)racing;
+        body->UpdateCarTireTrails(static_cast<int>(flags), kmh, mask, alpha);
+        if (racing) body->UpdateEffects();
+        body->UpdateFakeWheelsSuspensions();
         lib.m_matrices.position[0].PopMatrix();
     }
     // 3. The ghost between its two samples around the player's race time.
@@ -462,10 +463,11 @@ void Scene::RenderCars(unsigned char) {
             float local[3] = {toSun.x, toSun.y, toSun.z};
             turn.TransformVector(local);
             lib.m_matrices.position[0].PushMatrix();
+            const Vector3d direction(local[0], local[1], local[2]);
             if (IsCop(*car) && !car->IsLocalCar() && !Crashing(*car)) {
-                // TODO: CarSceneObject::RenderCopShadow(local direction), once the car effects exist
+                body->RenderCopShadow(direction, 0);
             } else if ((car->m_stateFlags & CAR_STATE_AIRBORNE) == 0 && !Crashing(*car)) {
-                // TODO: CarSceneObject::RenderCarShadow(local direction), once the car effects exist
+                body->RenderCarShadow(direction, 0);
             }
             lib.m_matrices.position[0].PopMatrix();
         }
@@ -492,7 +494,7 @@ void Scene::RenderCars(unsigned char) {
         if (m_pCamera != nullptr && m_pCamera->m_cutScene) steering = body->m_scriptedSteering;
         UpdateCarColor(i);
         if (!IsCop(*car) || car->IsLocalCar()) {
-            // TODO: CarSceneObject::UpdateDamage(car), once the car effects exist
+            body->UpdateDamage(car);
             body->RenderCar(m_render.lightPosition, 4, Kmh(*car), steering, k_HalfPi,
                             static_cast<int>(flags | m_render.carRenderFlags));
         } else {

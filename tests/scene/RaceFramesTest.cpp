@@ -96,7 +96,7 @@ TEST_F(RaceFramesTest, EveryCityDrawsItsGridInTheIntroAndChaseViews) {
         Scene& scene = *game->m_pScene;
         ASSERT_NE(scene.m_pCamera, nullptr);
         CGameCamera& camera = *scene.m_pCamera;
-        z5test::PoseGrid(scene);
+        scene.UpdateCarsMatrices(0);
         EXPECT_EQ(camera.m_view, CAMERA_VIEW_INTRO) << "the race starts in the intro view";
         game->ChangeState(std::make_unique<RaceViewState>(scene));
 
