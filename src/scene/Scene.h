@@ -601,8 +601,6 @@ public:
         TRAFFIC_DISTRIB* occupiedSlot = nullptr;  // the slot it was last placed from
         bool loaded = false;                      // its car record was read; an unread vehicle never drives
         int32_t crashYaw = 0;                     // 2048ths of a turn, from the crash clip's rotation
-        Vector4s renderPosition{};                // integer render position
-        Vector4s slowMotionStart{};
     };
     struct SceneTraffic {
         int32_t count = 0;  // TRAFFIC_CAR_MAX: half drive with the road, half against it
