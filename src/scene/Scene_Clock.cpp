@@ -54,7 +54,7 @@ void FollowDrawnCars(Scene& scene) {
         scene.UpdateCamera(true);
         if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) g_pLib3D->GetCamera()->update();
     }
-    // TODO: UpdateCarsMatrices(1), the cars' display matrices, once the display pose exists.
+    scene.UpdateCarsMatrices(1);
     // TODO: the traffic's display matrices, once the traffic exists.
     // TODO: the road-block cars' display matrices, once the road blocks exist.
 }
