@@ -470,6 +470,8 @@ public:
     static int32_t BlendAngle(int32_t stored, int32_t fresh, float p);
     // More than 5000 units apart (the squared distance, in 64 bits, above 25000000).
     static bool MovedFarApart(const Vector4s& a, const Vector4s& b);
+    void RemoveCarSparks(CCar& car) override;  // CarEffects: the body's spark emitters
+    void RelieveCarDamage(CCar& car, int amount) override;
     std::array<CarDisplayPose, k_CarSlots> m_carPoses{};
     CMatrix m_groundRotation;  // work matrices of the pose
     CMatrix m_bodyRotation;
