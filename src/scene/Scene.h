@@ -641,6 +641,24 @@ public:
     static bool LoadTrafficRecord(CTrafficCar& car, int record, const std::vector<uint8_t>& carData);
     SceneTraffic m_traffic;  // the traffic-on flag is m_trafficExists
 
+    // --- Scene_Collisions.cpp: cars against each other, traffic, road-side objects, ramps and breakables --------
+    static constexpr int32_t k_CollisionReach = 32000;  // an AI car farther from the player's collides with nobody
+    static constexpr int k_ObjectSmashedAnim = 1;       // a breakable in this animation is smashed
+    static constexpr int k_RampJumpScale = 50;          // a ramp's jump flies as high as a shortcut's
+    static constexpr int k_ObjectHitSoundId = 201;      // the one object sound id with a collision sound
+    static constexpr int k_SampleObjectHit = 137;
+    static constexpr int k_SmashAchievement = 6;
+    void UpdateCarCollisions();            // the collision phase of a live step
+    void CollideCarsWithDynamicObjects();  // ramps and breakables; live and replay steps
+    void TriggerSoundForObjectCollision(int id);
+    void ResetCarsQuadrant();  // each car just before or past the finish line, from its section
+    // The car pairs of a step in the order they collide: (a, b, ahead) for each pair, then (a, null, ahead) where
+    // a's traffic and road-block collisions follow.
+    void VisitCarCollisionPairs(const std::function<void(CCar& a, CCar* b, bool ahead)>& visit);
+    // Whether car a collides this step (near enough to the player's car, or human-driven, and collidable), and
+    // whether it counts as ahead of the player's car.
+    bool CollidesThisStep(CCar& a, CCar* player, bool& ahead);
+
 private:
     bool LoadTrafficCar(int i, const std::vector<uint8_t>& carData);
     void DistributeTraffic(StaticArray<TRAFFIC_DISTRIB>& slots, bool oncoming);
