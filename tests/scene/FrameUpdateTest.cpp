@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "BareRace.h"
+#include "ids/MissionIds.h"
+#include "scene/GameResource.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 
@@ -161,6 +163,35 @@ TEST_F(FrameUpdate, NitroStartsStripsBySpeedThatRunOutwardAndFree) {
     // A strip from ring −1 passes ring 30 at its sixteenth growth, its 32nd step.
     for (int i = 0; i < 31; ++i) scene.UpdateHighSpeedEffect();
     EXPECT_EQ(scene.m_speedStrips.active, 0);
+}
+
+TEST_F(FrameUpdate, ACarIsInATunnelInsideItsAreaAndWithTheHeightFlagOnlyWithin400Units) {
+    // A circle of radius 1000 about render (−2000, 3000) at height 500; the car at x 2000, z 3000 is inside.
+    WAYPOINT tunnel;
+    tunnel.type = WAYPOINT_TUNNEL;
+    tunnel.areaShape = WAYPOINT_AREA_CIRCLE;
+    tunnel.radius = 1000.0f;
+    tunnel.position = Vector3d{-2000.0f, 3000.0f, 500.0f};
+    scene.m_mission.indexes.tunnels[0] = &tunnel;
+    scene.m_mission.indexes.tunnelCount = 1;
+    const struct {
+        int32_t x, height, flags;
+        bool inside;
+    } cases[] = {
+        {2000, 5000, 0, true},  // no height flag: any height
+        {3500, 500, 0, false},  // outside the circle
+        {2000, 899, 1, true},   // 399 above
+        {2000, 900, 1, false},  // exactly 400: not within
+        {2000, 101, 1, true},   // 399 below
+        {2000, 100, 1, false},
+    };
+    for (const auto& c : cases) {
+        cars[0]->m_position = Vector4s{c.x, c.height, 3000};
+        tunnel.flags = c.flags;
+        scene.CheckPlayerCarInTunnel();
+        EXPECT_EQ(scene.m_frameUpdate.inTunnel, c.inside ? 1 : 0) << c.x << " " << c.height << " " << c.flags;
+    }
+    scene.m_mission.indexes.tunnelCount = 0;
 }
 
 TEST(FrameUpdateColours, ColoursBlendPerByteWithinRangeAndTweensSnapToTheirEnd) {
