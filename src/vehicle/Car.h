@@ -169,7 +169,7 @@ enum eCAR_DATA_RESULT : int32_t {
     CAR_DATA_BAD_COLOURS = -6,  // colour row count outside 0..16
     CAR_DATA_BAD_MESH = -7,     // no vertex, or more than a car hull holds
 };
-constexpr int32_t k_CarMaxMeshVertices = 4096;
+constexpr int32_t k_CarMaxMeshVertices = 4096;  // a car hull has tens; more is a broken record
 
 // How a car starts: written by the scene for race cars, police and road blocks, by the menus for their car.
 struct CCarSettings {

@@ -37,6 +37,14 @@ int PenaltyValue(int kind) {
     return (*game->m_ai.firstRecord)[static_cast<size_t>(k_FirstPenaltyEntry) + static_cast<size_t>(kind)];
 }
 
+int32_t CarConstant(int index) {
+    constexpr int32_t k_Defaults[] = {70, 70, 90, 60, 55};
+    constexpr int k_Count = static_cast<int>(sizeof k_Defaults / sizeof k_Defaults[0]);
+    if (index < 0 || index >= k_Count) return 0;
+    const Game* game = g_pMainGameClass;
+    return game != nullptr ? game->m_ai.carConstants[static_cast<size_t>(index)] : k_Defaults[index];
+}
+
 void PlaySample(int id, int priority, int volumePercent, bool loop) {
     if (!HasSound()) return;
     SoundManager::SampleStart(id, loop, 0, 0, priority);

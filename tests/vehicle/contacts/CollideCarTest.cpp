@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "TestCar.h"
+#include "core/Singleton.h"
+#include "profile/CGameSettings.h"
 #include "vehicle/CollideCar.h"
 #include "vehicle/CollisionBody.h"
 #include "vehicle/ConvexHull.h"
@@ -220,6 +222,32 @@ TEST_F(CarHits, CarsShareAPushAQuarterToThreeQuarters) {
     EXPECT_EQ(b.m_collisionPartner, &a);
     EXPECT_EQ(a.m_impactSpeed, 20);
     EXPECT_EQ(CCollideCar::CollideCars(a, b, 3), 0);  // both low mask bits: no collision
+}
+
+// The hit car takes a push velocity along a's forward: (20 − 0) / 100 of the full push 70, 14 long; a top speed
+// of 0 for a gives no share of it, and the push keeps its least length, 10.
+TEST_F(CarHits, APushVelocityWithoutATopSpeedKeepsItsLeastLength) {
+    CGameSettings& profile = *CSingleton<CGameSettings>::GetInstance();
+    const uint8_t percent = profile.m_nMaxSpeedPercent;
+    profile.m_nMaxSpeedPercent = 100;
+    const struct {
+        int32_t topSpeed;
+        int32_t push;
+    } cases[] = {{100, 14}, {0, 10}};
+    for (const auto& c : cases) {
+        CCar a{0};
+        CCar b{1};
+        ShapeCar(a, 100, 100, 50, 40, Vector4s(0, 64, 0));
+        ShapeCar(b, 100, 100, 50, 40, Vector4s(0, 64, 180));
+        a.m_prevPosition = Vector4s(0, 64, -20);
+        a.m_speedMagnitude = 20;
+        a.m_maxSpeed = c.topSpeed;
+        b.m_maxSpeed = 100;
+        b.m_jump.pushVelocityLatch = 1;
+        ASSERT_EQ(CCollideCar::CollideCars(a, b, 12), 1) << c.topSpeed;
+        EXPECT_EQ(b.m_push.pushVelocity, Vector4s(0, 0, c.push)) << c.topSpeed;
+    }
+    profile.m_nMaxSpeedPercent = percent;
 }
 
 TEST_F(CarHits, ACarContactLinksAndMarksBothCars) {
