@@ -328,7 +328,7 @@ int CTrafficCar::ImpactNeededToTakeDown(const CCarBase& other, int flags) {
 }
 
 void CTrafficCar::ResetFactors() {
-    m_placement.borderSide = 0;
+    m_borderSide = 0;
     m_placement.roadSide = 1;
     m_placement.inSectionPos = 4095;
     SetInitialVelocity(Vector4s());

@@ -332,7 +332,7 @@ void ApplyStartState(CCar& car, const CarRecord& r, const CCarSettings& settings
     car.m_grip = k_GripFull;
     car.m_placement.roadSide = 1;
     car.m_placement.inSectionPos = 4095;
-    car.m_placement.borderSide = 0;
+    car.m_borderSide = 0;
     car.m_penalty = 0;
     car.m_trafficPass = TrafficPass{};
     car.m_nearMissPartner = nullptr;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Lib3D/math/FixedVector.h"
+
 class CCar;
 class CMap;
 
@@ -22,6 +24,13 @@ enum eSHORTCUT_POLICY : int32_t {
     SHORTCUT_POLICY_LATE_LAPS = 2,      // traffic, and cars whose completed laps reach the lap threshold
     SHORTCUT_POLICY_CLOSED = 3,         // nobody either
     SHORTCUT_POLICY_ALL = 4,            // every car (any other value too)
+};
+
+// The race camera as the road's sphere test sees it: the point it follows and whether it moves toward a road
+// section. The race scene's camera fills it in; without one the sphere test keeps to the section it is given.
+struct RaceCameraView {
+    Vector4s trackedPosition{};
+    bool (*movingTowardsSection)(int section) = nullptr;
 };
 
 struct RaceContext {
@@ -51,6 +60,7 @@ struct RaceContext {
     int32_t knockedObjects = 0;  // movable objects the player's car knocked away
     uint8_t raceOver = 0;        // the race is over: no more race events
     uint8_t noOpponents = 0;     // a race without rivals (its laps send no lap event)
+    RaceCameraView camera{};
 };
 
 // The race of the cars now; the scene resets it when it sets up a race.

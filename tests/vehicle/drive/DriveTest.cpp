@@ -29,6 +29,7 @@ constexpr int k_PlayerCars = 30;
 constexpr int k_MaxLapSteps = 8000;
 constexpr int k_JumpBeforeStep = 2;         // sections before the rock step where the harness launches a jump
 constexpr float k_RockJumpAngle = -200.0f;  // nose up, angle units
+constexpr int32_t k_RockRampHeight = 600;   // the ramp the jump object stands on: the rock rises 960
 constexpr int k_GridCars = 6;
 constexpr std::array<int, k_GridCars> k_GridRecords = {11, 0, 21, 3, 28, 7};
 constexpr int k_GridSteps = 1500;
@@ -57,7 +58,7 @@ int RockStep(const RoadStruct& road) {
 DrivingHarness::Script JumpTheRockStep(int rock) {
     return [rock](DrivingHarness& h, CCar& car, int) {
         if (rock >= 0 && car.m_section == rock - k_JumpBeforeStep && (car.m_stateFlags & CAR_STATE_AIRBORNE) == 0)
-            h.LaunchJump(car, k_RockJumpAngle);
+            h.LaunchJump(car, k_RockJumpAngle, k_RockRampHeight);
         return h.FollowPath(car);
     };
 }
