@@ -29,11 +29,13 @@ TEST(ObjectLibraryFormat, PackTableRowsCountFromTheTableEnd) {
     EXPECT_FALSE(WriteObjectLibrary({{k_ObjectEndRowId, {}}}, out));
 }
 
-TEST(ObjectLibraryFormat, DisplayListTuplesFollowTheDescriptor) {
-    const std::vector<uint8_t> desc = {OBJ_ATTR_MATRIX, OBJ_ATTR_POSITION, OBJ_ATTR_TEX0};
-    const Bytes list = ObjectDisplayList(desc, {{2, 0x0102, 0, 0, {3, 0}}, {0, 4, 0, 0, {5, 0}}, {1, 6, 0, 0, {7, 0}}});
+// A tuple holds the fields its descriptor lists, always in the order matrix, position, texture set: listed the
+// other way round, the bytes are the same.
+TEST(ObjectLibraryFormat, DisplayListTuplesStandInTheirFixedOrder) {
+    const std::vector<ObjectCorner> corners = {{2, 0x0102, 0, 0, {3, 0}}, {0, 4, 0, 0, {5, 0}}, {1, 6, 0, 0, {7, 0}}};
     const Bytes expected = {0x90, 3, 0, 6, 2, 1, 3, 0, 0, 4, 0, 5, 0, 3, 6, 0, 7, 0};
-    EXPECT_EQ(list, expected);
+    EXPECT_EQ(ObjectDisplayList({OBJ_ATTR_MATRIX, OBJ_ATTR_POSITION, OBJ_ATTR_TEX0}, corners), expected);
+    EXPECT_EQ(ObjectDisplayList({OBJ_ATTR_TEX0, OBJ_ATTR_POSITION, OBJ_ATTR_MATRIX}, corners), expected);
 }
 
 // A one-triangle record from the writer, read back by the game's loader.
@@ -64,6 +66,25 @@ TEST(ObjectLibraryFormat, WrittenRecordLoads) {
     o.animations = {encoded};
     Bytes record;
     ASSERT_TRUE(WriteAnimatedObject(o, record));
+
+    // What the record's fields cannot hold is refused rather than written cut short.
+    const struct {
+        const char* what;
+        void (*spoil)(AnimatedObjectRecord&);
+    } refused[] = {
+        {"32768 positions", [](AnimatedObjectRecord& r) { r.positions.resize(3 * 32768); }},
+        {"32768 groups", [](AnimatedObjectRecord& r) { r.meshes[0].groups.resize(32768); }},
+        {"a 256-byte pivot name", [](AnimatedObjectRecord& r) { r.pivots[0].name.assign(256, 'p'); }},
+        {"a 256-byte placeholder name", [](AnimatedObjectRecord& r) { r.placeholders[0].name.assign(256, 'p'); }},
+        {"an empty texture set before a full one",
+         [](AnimatedObjectRecord& r) { r.texSets.insert(r.texSets.begin(), std::vector<float>{}); }},
+    };
+    for (const auto& c : refused) {
+        AnimatedObjectRecord spoilt = o;
+        c.spoil(spoilt);
+        Bytes unused;
+        EXPECT_FALSE(WriteAnimatedObject(spoilt, unused)) << c.what;
+    }
 
     const RecordFile in(Bytes(record.begin() + 2, record.end()));
     AniObj_v4 object(101);

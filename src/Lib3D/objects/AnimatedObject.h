@@ -44,9 +44,9 @@ constexpr int k_ObjTexSets = 2;          // texture-coordinate sets kept
 constexpr int k_DefaultGroupShader = 2;  // a group without a material
 constexpr int16_t k_DepthPivotNone = 0;
 
-// Load results (each logged through the debug output).
+// Load results (each logged through the debug output). The arrays of a record are sized by counts that the
+// record's own bytes bound, so an allocation has no failure code of its own: it throws like any other.
 constexpr int k_AniErrMaterials = -11;
-constexpr int k_AniErrMeshArray = -1;
 constexpr int k_AniErrTopologies = -2;
 constexpr int k_AniErrAnimatables = -3;
 constexpr int k_AniErrGlobalPivots = -4;
@@ -57,12 +57,10 @@ constexpr int k_AniErrAnimations = -7;
 constexpr int k_AniErrInitObj = -8;
 constexpr int k_AniErrType = -9;  // a code that is no animated kind
 
-// InitObj results (besides the display-list codes of the conversion).
+// InitObj results (besides the display-list codes of the conversion). Its buffers follow the output vertex count
+// (at most 65536) and the lists' lengths, so they too have no allocation codes.
 constexpr int k_InitErrDescriptor = -12;  // neither attribute 0 nor both 26 and 27
 constexpr int k_InitErrTuple = -13;       // a tuple names an element its array does not hold
-constexpr int k_InitErrSkinBuffer = -40;  // the skinning buffer
-constexpr int k_InitErrVertexBuffer = -41;
-constexpr int k_InitErrIndexBuffer = -55;
 
 // --- The instance's texture slots --------------------------------------------------------------------------------
 

@@ -95,7 +95,7 @@ int AniObj_v4::ConvertLists(DListConverter& converter) {
         for (gxAniGroup& group : mesh.groups) {
             for (gxAniDList& list : group.lists) {
                 const int r = converter.Convert(list.buffer.data(), static_cast<int>(list.buffer.size()), mesh.desc,
-                                                list.converted);
+                                                list.converted, list.paletteCount);
                 if (r != k_DListOk) {
                     return r;
                 }
@@ -147,8 +147,8 @@ bool AniObj_v4::TupleFits(const IdxVert& v) const {
             return false;
         }
     }
-    return v.matrix < k_MaxPaletteSlots &&
-           std::all_of(v.palette.begin(), v.palette.end(), [](uint8_t s) { return s < k_MaxPaletteSlots; });
+    return true;  // the matrix and palette slots were checked against each list's palette as it was read  // the matrix
+                  // and palette slots were checked against each list's palette as it was read
 }
 
 int AniObj_v4::FillBuffers(DListConverter& converter) {

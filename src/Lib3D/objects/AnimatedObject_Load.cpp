@@ -91,7 +91,7 @@ bool ReadDescPairs(RecordReader& r, GXVtxDescList& out) {
     out.clear();
     for (int i = 0; i < k; ++i) {
         GXVtxDesc d;
-        d.attr = r.U8();
+        d.attr = r.I8();  // a byte above 127 is no attribute of the tuple
         d.type = r.I8();
         out.push_back(d);
     }
@@ -556,8 +556,8 @@ int AniObj_v4::ComputeChannelCount() const {
 int AniObj_v4::LoadAnimations(LZMAFile& f) {
     RecordReader& r = *g_reader;
     const int n = r.I16();
-    if (n < 1) {
-        S_Print("Object: %d animations (at least one)", n);
+    if (n < 0 || !r.Ok()) {
+        S_Print("Object: %d animations", n);
         return -1;
     }
     // What each channel feeds, so that an animation whose curves do not fit is refused here.

@@ -123,7 +123,7 @@ int GetDListInfo(const uint8_t* list, int length, const GXVtxDescList& desc, int
 int SetupDList(uint8_t* list, int length, const GXVtxDescList& desc, int formatId) {
     const int tuple = GetDListVtxSize(desc);
     return WalkDList(list, length, tuple, [&](int pos, int) {
-        list[pos] = static_cast<uint8_t>((list[pos] & k_DListOpMask) | (formatId & k_DListFormatMask));
+        list[pos] = static_cast<uint8_t>(list[pos] | (formatId & k_DListFormatMask));
     });
 }
 
@@ -234,8 +234,19 @@ int CommandPrimitives(int32_t kind, int n) {
     return 0;
 }
 
-int32_t KindOf(const ConvertedDList& l, int k) {
-    return static_cast<size_t>(k) < l.commandKinds.size() ? l.commandKinds[static_cast<size_t>(k)] : l.kind;
+// The matrix slot, and every palette slot, must name one of the list's own palette entries.
+bool SlotsFit(const IdxVert& t, const DListTupleLayout& l, int slots) {
+    if (l.matrix != 0 && t.matrix >= slots) {
+        return false;
+    }
+    if (l.palette != 0) {
+        for (uint8_t s : t.palette) {
+            if (s >= slots) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -243,7 +254,7 @@ int32_t KindOf(const ConvertedDList& l, int k) {
 int ConvertedDList::CountNumPrimitives() const {
     int n = 0;
     for (int k = 0; k < commandCount; ++k) {
-        n += CommandPrimitives(KindOf(*this, k), offsets[static_cast<size_t>(k) + 1] - offsets[static_cast<size_t>(k)]);
+        n += CommandPrimitives(kind, offsets[static_cast<size_t>(k) + 1] - offsets[static_cast<size_t>(k)]);
     }
     return n;
 }
@@ -255,7 +266,7 @@ void ConvertedDList::DeStripify() {
         const int start = offsets[static_cast<size_t>(k)];
         const int n = offsets[static_cast<size_t>(k) + 1] - start;
         const uint16_t* s = indices.data() + start;
-        if (KindOf(*this, k) == k_PrimTriangles) {
+        if (kind == k_PrimTriangles) {
             for (int j = 0; j + 2 < n; j += 3) {
                 out.insert(out.end(), {s[j], s[j + 1], s[j + 2]});
             }
@@ -274,12 +285,12 @@ void ConvertedDList::DeStripify() {
     kind = k_PrimTriangles;
     commandCount = 1;
     offsets = {0, static_cast<int32_t>(indices.size())};
-    commandKinds = {k_PrimTriangles};
 }
 
 // --- The converter -----------------------------------------------------------------------------------------------
 
-int DListConverter::Convert(const uint8_t* list, int length, const GXVtxDescList& desc, ConvertedDList& out) {
+int DListConverter::Convert(const uint8_t* list, int length, const GXVtxDescList& desc, ConvertedDList& out,
+                            int slots) {
     const DListTupleLayout l = DListTupleLayout::FromDesc(desc);
     m_layout = l;
     const int verts = CountDListVerts(list, length, l.size);
@@ -289,7 +300,6 @@ int DListConverter::Convert(const uint8_t* list, int length, const GXVtxDescList
     }
     out.offsets.assign(static_cast<size_t>(commands) + 1, 0);
     out.indices.assign(static_cast<size_t>(verts), 0);
-    out.commandKinds.clear();
     out.commandCount = commands;
 
     int pos = 0;
@@ -302,7 +312,6 @@ int DListConverter::Convert(const uint8_t* list, int length, const GXVtxDescList
         }
         const int32_t kind = (op & k_DListOpMask) == k_DListTriangles ? k_PrimTriangles : k_PrimStrip;
         out.kind = kind;
-        out.commandKinds.push_back(kind);
         const int count = le::LoadU16(list + pos + 1);
         const uint8_t* p = list + pos + k_DListHeader;
         for (int v = 0; v < count; ++v) {
@@ -331,6 +340,10 @@ int DListConverter::Convert(const uint8_t* list, int length, const GXVtxDescList
                 t.tex[static_cast<size_t>(s)] = static_cast<uint16_t>(readIdx(p, l.tex[static_cast<size_t>(s)]));
             }
 
+            if (!SlotsFit(t, l, slots)) {
+                S_Print("Display list: a vertex names a palette slot beyond the list's %d", slots);
+                return k_DListBadSlot;
+            }
             if (t.position >= m_table.size()) {
                 m_table.resize(static_cast<size_t>(t.position) + 1);
             }

@@ -78,20 +78,22 @@ constexpr int32_t k_PrimTriangles = 4;
 constexpr int32_t k_PrimStrip = 5;
 
 // Results of the walk and the conversion; the builders return them.
+// The arrays of a conversion (offsets, indices, the de-duplication table) are sized by counts read from the list's
+// own bytes, at most 65536 vertices an object, so they have no failure code of their own: like every other
+// allocation of the game they throw when memory runs out. Only the tuple node keeps its code.
 constexpr int k_DListOk = 0;
 constexpr int k_DListBadCommand = -200;      // an unknown command byte, or a command running past the buffer
-constexpr int k_DListErrIndices = -1;        // the index array
-constexpr int k_DListErrOffsets = -111;      // the command offsets
-constexpr int k_DListErrTable = -33;         // growth of the de-duplication table
+constexpr int k_DListBadSlot = -201;         // a matrix or palette slot beyond the list's palette
 constexpr int k_DListErrNode = -2;           // a tuple node
 constexpr int k_DListErrTooManyVerts = -34;  // more distinct vertices than u16 indices reach
+constexpr int k_DListAnySlot = 256;          // a list without a palette of its own: every slot byte is accepted
 
 int GetDListVtxSize(const GXVtxDescList& desc);
 // The walks stop at the first byte that is no command and report k_DListBadCommand ("Unrecognized display list
 // format!"); a command whose tuples would run past the end is refused the same way.
 int GetDListInfo(const uint8_t* list, int length, const GXVtxDescList& desc, int& faces, int& verts);
-int SetupDList(uint8_t* list, int length, const GXVtxDescList& desc, int formatId);
-int CountDListCommands(const uint8_t* list, int length, int tupleSize);  // negative on a bad command
+int SetupDList(uint8_t* list, int length, const GXVtxDescList& desc, int formatId);  // ORs the id in
+int CountDListCommands(const uint8_t* list, int length, int tupleSize);              // negative on a bad command
 int CountDListVerts(const uint8_t* list, int length, int tupleSize);
 
 uint32_t readIdx(const uint8_t*& p, int width);  // little-endian, width ≤ 0 reads nothing
@@ -135,13 +137,13 @@ private:
     IdxVert* m_pHead = nullptr;
 };
 
-// A converted list: its commands as ranges of indices into the object's vertex buffer.
+// A converted list: its commands as ranges of indices into the object's vertex buffer. A list holds commands of
+// one kind, so the kind of its last command stands for all of them.
 struct ConvertedDList {
     int32_t kind = 0;  // k_PrimTriangles or k_PrimStrip (the last command's)
     int32_t commandCount = 0;
-    std::vector<int32_t> offsets;       // commandCount + 1
-    std::vector<uint16_t> indices;      // one output vertex a list vertex
-    std::vector<int32_t> commandKinds;  // per command (a list may mix both)
+    std::vector<int32_t> offsets;   // commandCount + 1
+    std::vector<uint16_t> indices;  // one output vertex a list vertex
 
     int CountNumPrimitives() const;
     void DeStripify();  // one triangle-list command; strips under 3 vertices give nothing
@@ -154,8 +156,10 @@ public:
     explicit DListConverter(const GXVtxDescList& desc) : m_layout(DListTupleLayout::FromDesc(desc)) {}
 
     // Converts one list (described by desc, which may differ per mesh) into out; walks stop at the first no-op
-    // byte. k_DListOk or a k_DList code.
-    int Convert(const uint8_t* list, int length, const GXVtxDescList& desc, ConvertedDList& out);
+    // byte. A matrix or palette slot at or above slots (the list's palette count) is refused. k_DListOk or a
+    // k_DList code.
+    int Convert(const uint8_t* list, int length, const GXVtxDescList& desc, ConvertedDList& out,
+                int slots = k_DListAnySlot);
     int32_t OutputCount() const { return m_nOutput; }
     // Calls f(node) for every distinct tuple, then frees the nodes.
     template <class F>

@@ -199,14 +199,16 @@ void CAniObjDLists::SendBuffersToGPU(bool bind, int set0, int set1) {
 
 // Each drawn stage binds its own texture on its own unit with its wrap mode, even when the stage before it shows
 // the same texture: a stage left unbound would sample whatever its unit held from the previous draw. The
-// renderer's bind cache skips the repeated binds. Answers the number of stages drawn.
-int CAniObjDLists::BindStages(const gxDListGroup& group, const GroupTexSlots& slots, int shaderId) const {
+// renderer's bind cache skips the repeated binds. Answers the number of stages the shader draws.
+int CAniObjDLists::BindStages(const gxDListGroup& group, const GroupTexSlots& slots, int shaderId,
+                              bool everySlot) const {
     Lib3D& lib = *g_pLib3D;
     const Shader* shader = lib.m_pShaderMgr ? lib.m_pShaderMgr->GetShader(shaderId) : nullptr;
-    const int stages =
-        std::min({static_cast<int>(group.stageCount), k_GroupTexSlots, shader != nullptr ? shader->GetTexMapNum() : 0});
-    for (int k = 0; k < stages; ++k) {
-        Texture** holder = slots[static_cast<size_t>(shader->GetTexMap(k, stages))];
+    const int slotCount = std::min(static_cast<int>(group.stageCount), k_GroupTexSlots);
+    const int stages = std::min(slotCount, shader != nullptr ? shader->GetTexMapNum() : 0);
+    const int bound = everySlot ? slotCount : stages;
+    for (int k = 0; k < bound; ++k) {
+        Texture** holder = slots[static_cast<size_t>(everySlot ? k : shader->GetTexMap(k, stages))];
         Texture* texture = holder != nullptr ? *holder : nullptr;
         if (texture == nullptr) {
             continue;
@@ -220,7 +222,7 @@ int CAniObjDLists::BindStages(const gxDListGroup& group, const GroupTexSlots& sl
             (group.stageWrap[static_cast<size_t>(k)] & k_WrapClampBits) == 0 ? GX_WRAP_REPEAT : GX_WRAP_CLAMP;
         texture->SetWrapping(mode, mode);
     }
-    lib.DisableUnusedTexMap(stages);
+    lib.DisableUnusedTexMap(bound);
     return stages;
 }
 
@@ -228,9 +230,9 @@ int CAniObjDLists::BindStages(const gxDListGroup& group, const GroupTexSlots& sl
 // follows the shader: vertex colours only under a shader that draws them, as the static world batch draws the
 // same group; the shader's own switch is skipped when it is current already, and would leave the array as the last
 // draw had it.
-int CAniObjDLists::PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shaderId) {
+int CAniObjDLists::PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shaderId, bool everySlot) {
     Lib3D& lib = *g_pLib3D;
-    const int stages = BindStages(group, slots, shaderId);
+    const int stages = BindStages(group, slots, shaderId, everySlot);
     const Shader* shader = lib.m_pShaderMgr ? lib.m_pShaderMgr->GetShader(shaderId) : nullptr;
     if (lib.m_pShaderMgr) {
         lib.m_pShaderMgr->SetShader(shaderId);
@@ -328,7 +330,7 @@ void CAniObjDLists::RenderGroups(const DListTexTable& table, const unsigned char
         }
         const gxDListGroup& group = m_groups[g];
         const int shader = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : group.shaderId;
-        SelectTexCoords(shader, PrepareGroup(group, table[g], shader));
+        SelectTexCoords(shader, PrepareGroup(group, table[g], shader, true));
         PosMtxStack& modelView = lib.m_matrices.position[0];
         modelView.LoadCrtMtxInGPU();
         if (m_nNormalOffset != 0) {

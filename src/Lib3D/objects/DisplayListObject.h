@@ -142,8 +142,10 @@ private:
     int FillVertex(const IdxVert& v);
     int GatherIndices();
     void CountBufferStats() const;
-    int BindStages(const gxDListGroup& group, const GroupTexSlots& slots, int shader) const;
-    int PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shader);
+    // everySlot: each non-empty slot on its own unit, as RenderGroups binds them; otherwise the shader's stages
+    // through its texture-map indices, as Render binds them.
+    int BindStages(const gxDListGroup& group, const GroupTexSlots& slots, int shader, bool everySlot) const;
+    int PrepareGroup(const gxDListGroup& group, const GroupTexSlots& slots, int shader, bool everySlot = false);
     void SelectTexCoords(int shader, int stages);
     void DrawRanges(const gxDListGroup& group) const;
     void AnimateDot3Light() const;

@@ -1,6 +1,7 @@
 // The object packs: registration from library 2, lookup by halves, loading on demand and cleaning.
 #include "Lib3D/objects/ObjectsLibrary.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/Debug.h"
@@ -95,9 +96,10 @@ int ObjectsLibrary::Package_Register(int package) {
         result = k_ObjLibLoadFailed;
     } else {
         const int32_t bytes = source->GetMainTable()->GetLibSize(LIB_OBJECTS);
-        const int32_t available = file->fileSize() - source->GetLibOffset(LIB_OBJECTS);
+        // Rows are bounded by the bytes the library really has, whatever size its table declares.
+        const int32_t available = std::max(0, file->fileSize() - source->GetLibOffset(LIB_OBJECTS));
         PackTableFault fault;
-        result = ReadPackTable(*file, bytes >= 0 ? bytes : available, *pack, &fault);
+        result = ReadPackTable(*file, bytes >= 0 ? std::min(bytes, available) : available, *pack, &fault);
         if (result != 0) {
             datafault::ReportPackageLibrary(package, LIB_OBJECTS, "object table with %s (row %d)", fault.what,
                                             fault.row);

@@ -32,6 +32,7 @@
 #include "io/GamePackageMgr.h"
 #include "support/DrivingHarness.h"
 #include "support/HeadlessGl.h"
+#include "support/LibraryObjects.h"
 
 namespace {
 
@@ -57,24 +58,7 @@ struct DrawnObject {
     // The meshes drawn: all, or the ranges [first, end) a car body shows on a lit road (body, wheels, extra).
     std::vector<std::pair<int, int>> meshes;
 
-    void Draw(Lib3D& lib) {
-        PosMtxStack& modelView = lib.m_matrices.position[0];
-        CMatrix placed;
-        placed.SetMult(&lib.GetCamera()->m_viewMtx, &world);
-        modelView.PushMatrix(&placed, 0);
-        modelView.LoadCrtMtxInGPU();
-        player->ClearComputedPivots();
-        player->ComputeBasePivot();
-        player->EvalMorphs();
-        player->SendBuffersToGPU(false, 0, 1);
-        if (meshes.empty()) {
-            player->RenderMeshRange(0, player->Object()->m_nMeshCount, false);
-        }
-        for (const auto& [first, end] : meshes) player->RenderMeshRange(first, end, false);
-        player->ClearBuffersFromGPU();
-        modelView.PopMatrix();
-        modelView.LoadCrtMtxInGPU();
-    }
+    void Draw(Lib3D& lib) { DrawPlayerAt(lib, *player, world, meshes); }
 };
 
 // The car body as the effects see it: its world matrix and, its player being the animated kind, its placeholders.
@@ -180,22 +164,9 @@ protected:
     }
 
     std::unique_ptr<AniMgr_v4> Object(uint16_t id) {
-        if (m_objects.LoadObject(id, 0) != 0) return nullptr;
-        std::unique_ptr<CAniMgr> player = CAniMgr::LoadAni(m_objects.GetObjAnim(id, 0));
-        if (player == nullptr) return nullptr;
-        player->SetTextures();
-        auto* obj = static_cast<AniObj_v4*>(player->GetAniObj());
-        for (const gxAniMesh& mesh : obj->m_meshes) {
-            for (const gxAniGroup& g : mesh.groups) {
-                for (int s = 0; s < g.stageCount; ++s) {
-                    m_textures->LoadTexture(m_textures->GetTexIdx(g.texIds[static_cast<size_t>(s)], 0), 0, false);
-                }
-            }
-        }
-        player->SetTextures();
-        player->SetAnim(0, true, 100);
-        player->UpdateAnim();
-        return std::unique_ptr<AniMgr_v4>(static_cast<AniMgr_v4*>(player.release()));
+        std::unique_ptr<AniMgr_v4> player = LoadLibraryPlayer(m_objects, *m_textures, id);
+        if (player != nullptr) player->UpdateAnim();
+        return player;
     }
 
     // Behind the car (its tail points along +y), off to its right and above, looking at its rear.

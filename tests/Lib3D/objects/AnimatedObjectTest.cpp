@@ -7,14 +7,25 @@
 #include <cstring>
 #include <memory>
 
+#include "../render/ShaderFixture.h"
 #include "Lib3D/objects/AniRecord.h"
 #include "Lib3D/objects/AnimatedObject.h"
 #include "Lib3D/objects/AnimatedPlayer.h"
 #include "Lib3D/render/GlSpy.h"
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/Shader.h"
+#include "Lib3D/render/Texture.h"
 #include "io/LZMAFile.h"
 
 namespace {
+
+// A renderer of its own as the current one, for as long as it lives.
+struct CurrentRenderer {
+    CurrentRenderer() { g_pLib3D = &lib; }
+    ~CurrentRenderer() { g_pLib3D = saved; }
+    Lib3D* saved = g_pLib3D;
+    Lib3D lib;
+};
 
 class AnimatedObjectFile : public ::testing::Test {
 protected:
@@ -23,6 +34,14 @@ protected:
         folder.Write("object.bin", body);
         std::unique_ptr<LZMAFile> in(LZMAFile::Open("object.bin"));
         return object.Load(in.get(), nullptr, 0, nullptr, 0, nullptr, 0, false, static_cast<int>(body.size()), 0);
+    }
+    // One draw of every mesh through the player, as a scene object draws itself.
+    static void DrawOnce(AniMgr_v4& player, bool computePivots = false) {
+        player.ClearComputedPivots();
+        player.ComputeBasePivot();
+        player.SendBuffersToGPU(false, 0, 1);
+        player.RenderMeshRange(0, player.Object()->m_nMeshCount, computePivots);
+        player.ClearBuffersFromGPU();
     }
     TestAppFolder folder;
 };
@@ -89,6 +108,14 @@ TEST_F(AnimatedObjectFile, RefusesBadDataWithTheCodeOfItsStep) {
         {"a pivot its own parent", [](AniRecord& r) { r.pivotParent = 0; }, k_AniErrGlobalPivots},
         {"placeholder on pivot 5", [](AniRecord& r) { r.placeholderPivot = 5; }, k_AniErrPlaceholders},
         {"local pivot on pivot 3", [](AniRecord& r) { r.localGlobal = 3; }, k_AniErrLocalPivots},
+        {"31 influences",
+         [](AniRecord& r) {
+             r.meshPivots = 1;
+             r.influences = 31;
+         },
+         k_AniErrLocalPivots},
+        {"override of an attribute the object does not list", [](AniRecord& r) { r.overrideAttr = 11; },
+         k_AniErrTopologies},
         {"influence of local pivot 2",
          [](AniRecord& r) {
              r.meshPivots = 1;
@@ -98,8 +125,23 @@ TEST_F(AnimatedObjectFile, RefusesBadDataWithTheCodeOfItsStep) {
         {"palette names mesh pivot 1", [](AniRecord& r) { r.paletteId = 1; }, k_AniErrGeometry},
         {"morph of position 4", [](AniRecord& r) { r.animatedPosition = 4; }, k_AniErrGeometry},
         {"no frames", [](AniRecord& r) { r.frames = 0; }, k_AniErrAnimations},
+        {"-1 animations", [](AniRecord& r) { r.animations = -1; }, k_AniErrAnimations},
         {"descriptor without skinning data", [](AniRecord& r) { r.matrixAttr = 12; }, k_AniErrInitObj},
         {"tuple names position 9", [](AniRecord& r) { r.lastPosition = 9; }, k_AniErrInitObj},
+        {"matrix slot 1 of a one-slot palette", [](AniRecord& r) { r.matrixSlot = 1; }, k_AniErrInitObj},
+        // Four vectors: the binormal is read one further (3 + 1), the tangent two further (2 + 2).
+        {"binormal past the vectors",
+         [](AniRecord& r) {
+             r.normals = r.nbt = 1;
+             r.binormal = 3;
+         },
+         k_AniErrInitObj},
+        {"tangent past the vectors",
+         [](AniRecord& r) {
+             r.normals = r.nbt = 1;
+             r.tangent = 2;
+         },
+         k_AniErrInitObj},
     };
     for (const Case& c : cases) {
         AniRecord record;
@@ -107,6 +149,32 @@ TEST_F(AnimatedObjectFile, RefusesBadDataWithTheCodeOfItsStep) {
         AniObj_v4 object(101);
         EXPECT_EQ(Load(object, record.Body()), c.code) << c.what;
     }
+}
+
+// The same record within its bounds loads: the overrides name a listed attribute, two influences share a pivot,
+// the normal triples end on the last vector, a name without its terminator ends at its length.
+TEST_F(AnimatedObjectFile, AcceptsEveryFieldAtItsBound) {
+    AniRecord record;
+    record.overrideAttr = 13;
+    record.meshPivots = 1;
+    record.influences = 30;
+    record.normals = record.nbt = 1;
+    record.binormal = 2;
+    record.tangent = 1;
+    record.nameEnd = 'X';
+    AniObj_v4 object(101);
+    ASSERT_EQ(Load(object, record.Body()), 0);
+    EXPECT_EQ(object.m_meshes[0].name, "body");
+    EXPECT_EQ(object.m_meshes[0].meshPivots[0].influenceCount, 30);
+    EXPECT_EQ(object.GetStride(), 12 + 36 + 8);
+}
+
+// A vertex format the renderer has no room for (its seven ids taken) fails the load at its first step.
+TEST_F(AnimatedObjectFile, FormatTheRendererCannotHoldFailsTheLoad) {
+    CurrentRenderer current;
+    current.lib.m_formats.count = k_VtxFmtRecords;
+    AniObj_v4 object(101);
+    EXPECT_EQ(Load(object, AniRecord{}.Body()), k_AniErrMaterials);
 }
 
 // A group naming a material the object does not have draws with shader 2.
@@ -140,19 +208,14 @@ TEST_F(AnimatedObjectFile, RigidMeshesDrawAsTheyAreSkinnedOnesBlendOnTheProcesso
         record.meshPivots = meshPivots;
         AniObj_v4 object(101);
         ASSERT_EQ(Load(object, record.Body()), 0);
-        Lib3D renderer;
-        Lib3D* saved = g_pLib3D;
-        g_pLib3D = &renderer;
+        CurrentRenderer current;
+        Lib3D& renderer = current.lib;
         AniMgr_v4 player(&object);
         ASSERT_EQ(player.Init(), 0);
         player.SetAnim(0, true, 100);
         renderer.m_matrices.position[0].Top()->DefTranslate(100.0f, 0.0f, 0.0f);
         glspy::Clear();
-        player.ClearComputedPivots();
-        player.ComputeBasePivot();
-        player.SendBuffersToGPU(false, 0, 1);
-        player.RenderMeshRange(0, object.m_nMeshCount, false);
-        player.ClearBuffersFromGPU();
+        DrawOnce(player);
         EXPECT_EQ(glspy::Count("glDrawElements", GL_TRIANGLES), 1) << meshPivots;
         EXPECT_EQ(renderer.m_perf.triangles, 2) << meshPivots;
         if (meshPivots == 0) {
@@ -163,8 +226,54 @@ TEST_F(AnimatedObjectFile, RigidMeshesDrawAsTheyAreSkinnedOnesBlendOnTheProcesso
             const float* p = object.m_skinnedPositions.data() + 3 * 3;
             EXPECT_EQ(std::vector<float>(p, p + 3), (std::vector<float>{110, 10, 0}));
         }
-        g_pLib3D = saved;
     }
+}
+
+// An object without animations loads (nothing of it needs one) and draws as it stands, its box unknown.
+TEST_F(AnimatedObjectFile, ObjectWithoutAnimationsDrawsAsItStands) {
+    AniRecord record;
+    record.animations = 0;
+    AniObj_v4 object(101);
+    ASSERT_EQ(Load(object, record.Body()), 0);
+    EXPECT_EQ(object.GetFrmCount(0), 0);
+    CurrentRenderer current;
+    AniMgr_v4 player(&object);
+    ASSERT_EQ(player.Init(), 0);
+    player.SetAnim(0, true, 100);
+    player.UpdateAnim();
+    glspy::Clear();
+    DrawOnce(player, true);
+    EXPECT_EQ(glspy::Count("glDrawElements", GL_TRIANGLES), 1);
+    float lower[3];
+    float upper[3];
+    EXPECT_EQ(player.ComputeBoundingBox(lower, upper), 0);
+}
+
+// A group of six stages under a six-stage shader binds only the four stages an instance has slots for.
+TEST_F(AnimatedObjectFile, GroupDrawsAtMostFourStages) {
+    folder.Write("shaderSettings.bar", ShaderFile({}));
+    CurrentRenderer current;
+    Lib3D& renderer = current.lib;
+    renderer.m_pShaderMgr = std::make_unique<ShaderMgr>(renderer);
+    ASSERT_EQ(renderer.Init3DShaders(), 0);
+    Shader* shader = renderer.m_pShaderMgr->GetShader(2);
+    shader->m_stages.resize(6);
+    shader->m_nStages = 6;
+    for (int k = 0; k < 6; ++k) shader->m_stages[static_cast<size_t>(k)].texMap = static_cast<uint8_t>(k);
+    AniRecord record;
+    record.stageCount = 6;
+    AniObj_v4 object(101);
+    ASSERT_EQ(Load(object, record.Body()), 0);
+    AniMgr_v4 player(&object);
+    ASSERT_EQ(player.Init(), 0);
+    Texture texture{0, 0};
+    Texture* holder = &texture;
+    for (int k = 0; k < 6; ++k) player.SetTexMap(k, &holder);  // stages 4 and 5 have no slot to take it
+    player.SetAnim(0, true, 100);
+    DrawOnce(player);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(renderer.m_textures.bound[k], &texture) << k;
+    EXPECT_EQ(renderer.m_textures.bound[4], nullptr);
+    EXPECT_EQ(renderer.m_textures.bound[5], nullptr);
 }
 
 }  // namespace
@@ -242,15 +351,12 @@ TEST(AnimatedObjectOrder, OpaqueReversedThenTranslucentFarToNear) {
             mesh.hasTranslucent |= g.translucent;
         }
     }
-    Lib3D renderer;
-    Lib3D* saved = g_pLib3D;
-    g_pLib3D = &renderer;
+    CurrentRenderer current;
     glspy::Clear();
     object.RenderMeshRange(InstanceTexTable{}, 0, 2, false, 0.0f, nullptr);
     std::vector<int> counts;
     for (const glspy::Call& c : glspy::Named("glDrawElements")) counts.push_back(static_cast<int>(c.args[1]));
     EXPECT_EQ(counts, (std::vector<int>{12, 9, 6, 3}));
-    g_pLib3D = saved;
 }
 
 }  // namespace

@@ -287,8 +287,9 @@ protected:
         m_texture.AttachTexture(static_cast<int32_t>(name));
         m_name = name;
     }
-    // Loads the record and draws it once through a player whose both stages show the one test texture.
-    void Draw(const DLRecord& rec, int32_t passFilter) {
+    // Loads the record and draws it once through a player whose both stages show the one test texture: every
+    // group, or (masked) the groups of a mask that names them all.
+    void Draw(const DLRecord& rec, int32_t passFilter, bool masked = false) {
         m_folder.Write("record.bin", rec.Body());
         std::unique_ptr<LZMAFile> in(LZMAFile::Open("record.bin"));
         CAniObjDLists obj(ANIOBJ_TYPE_DLIST_BATCHED);
@@ -300,7 +301,12 @@ protected:
         lib->m_settings.renderPassFilter = passFilter;
         glspy::Clear();
         player.SendBuffersToGPU(false, 0, 1);
-        player.RenderMesh(0, 0);
+        if (masked) {
+            const std::vector<unsigned char> all(static_cast<size_t>(rec.groups), 1);
+            player.RenderMeshGroups(0, const_cast<unsigned char*>(all.data()));
+        } else {
+            player.RenderMesh(0, 0);
+        }
         lib->m_settings.renderPassFilter = k_PassAll;
     }
     // The index counts of the draws made, in order.
@@ -353,6 +359,26 @@ TEST_F(DisplayListDrawing, EachUnitBindsItsOwnTexture) {
     }
     EXPECT_EQ(binds, 2);
     EXPECT_EQ(boundOnUnit1, 1);
+}
+
+// A one-stage shader over a two-stage group: drawn whole, only the shader's stage is bound; drawn by mask, every
+// stage slot that holds a texture is bound on its own unit.
+TEST_F(DisplayListDrawing, MaskedGroupsBindEveryFilledSlot) {
+    Shader* one = lib->m_pShaderMgr->GetShader(4);
+    one->m_stages.resize(1);
+    one->m_nStages = 1;
+    DLRecord rec;
+    rec.shaders = {4};
+    for (const bool masked : {false, true}) {
+        Draw(rec, k_PassAll, masked);
+        std::vector<int> units;
+        int unit = 0;
+        for (const glspy::Call& c : glspy::Calls()) {
+            if (c.name == "glActiveTexture") unit = static_cast<int>(c.args[0]) - GL_TEXTURE0;
+            if (c.name == "glBindTexture" && c.args[1] == m_name) units.push_back(unit);
+        }
+        EXPECT_EQ(units, masked ? (std::vector<int>{0, 1}) : (std::vector<int>{0})) << masked;
+    }
 }
 
 // The object data's wrap bits read the other way round from the texture's own modes: 0 repeats, 1 clamps. The

@@ -19,6 +19,7 @@
 #include "ids/ShaderIds.h"
 #include "io/GamePackageMgr.h"
 #include "support/HeadlessGl.h"
+#include "support/LibraryObjects.h"
 #include "workloads/StaticWorldScene.h"
 
 namespace {
@@ -85,20 +86,7 @@ protected:
     }
 
     // An animated object drawn as a scene object draws itself: its world matrix under the camera's view.
-    void DrawAnimated(AniMgr_v4& player, const CMatrix& world) {
-        PosMtxStack& modelView = lib->m_matrices.position[0];
-        CMatrix placed;
-        placed.SetMult(&lib->GetCamera()->m_viewMtx, &world);
-        modelView.PushMatrix(&placed, 0);
-        modelView.LoadCrtMtxInGPU();
-        player.ClearComputedPivots();
-        player.ComputeBasePivot();
-        player.EvalMorphs();
-        player.SendBuffersToGPU(false, 0, 1);
-        player.RenderMeshRange(0, player.Object()->m_nMeshCount, false);
-        player.ClearBuffersFromGPU();
-        modelView.PopMatrix();
-    }
+    void DrawAnimated(AniMgr_v4& player, const CMatrix& world) { DrawPlayerAt(*lib, player, world); }
 
     // One animated prop at the origin, at game time ms, alone in its frame.
     Surface DrawProp(AniMgr_v4& player, int32_t ms, const char* name) {
@@ -109,22 +97,7 @@ protected:
         return EndFrame(name);
     }
 
-    std::unique_ptr<AniMgr_v4> Prop(uint16_t id) {
-        if (m_objects.LoadObject(id, 0) != 0) return nullptr;
-        std::unique_ptr<CAniMgr> player = CAniMgr::LoadAni(m_objects.GetObjAnim(id, 0));
-        if (player == nullptr) return nullptr;
-        player->SetTextures();
-        auto* obj = static_cast<AniObj_v4*>(player->GetAniObj());
-        for (const gxAniMesh& mesh : obj->m_meshes) {
-            for (const gxAniGroup& g : mesh.groups) {
-                for (int s = 0; s < g.stageCount; ++s) {
-                    m_textures->LoadTexture(m_textures->GetTexIdx(g.texIds[static_cast<size_t>(s)], 0), 0, false);
-                }
-            }
-        }
-        player->SetAnim(0, true, 100);
-        return std::unique_ptr<AniMgr_v4>(static_cast<AniMgr_v4*>(player.release()));
-    }
+    std::unique_ptr<AniMgr_v4> Prop(uint16_t id) { return LoadLibraryPlayer(m_objects, *m_textures, id); }
 
     std::string m_gameDir = Z5_GAME_DIR;
     char* m_savedPath = nullptr;

@@ -30,23 +30,57 @@ void Floats(ByteWriter& w, const float* v, size_t n) {
     for (size_t i = 0; i < n; ++i) w.F32(v[i]);
 }
 
+constexpr size_t k_MaxShortCount = 32767;  // the int16 counts of the record and the pack table
+
+bool FitsShort(size_t n) { return n <= k_MaxShortCount; }
+
+bool NamesFit(const AnimatedObjectRecord& o) {
+    const auto fits = [](const std::string& name) { return name.size() <= k_MaxByteCount; };
+    return std::all_of(o.meshes.begin(), o.meshes.end(), [&](const ObjectMesh& m) { return fits(m.name); }) &&
+           std::all_of(o.pivots.begin(), o.pivots.end(), [&](const ObjectPivot& p) { return fits(p.name); }) &&
+           std::all_of(o.placeholders.begin(), o.placeholders.end(),
+                       [&](const ObjectPlaceholder& p) { return fits(p.name); });
+}
+
+// The arrays the int16 counts of the record describe: materials, animatable runs, positions, colours, texture
+// sets, normals and animations.
+bool ArraysFit(const AnimatedObjectRecord& o) {
+    bool fits = FitsShort(o.materials.size()) && FitsShort(o.positions.size() / 3) && FitsShort(o.colors.size() / 3) &&
+                FitsShort(o.normals.size() / 3) && FitsShort(o.animations.size());
+    for (const auto& run : o.animatables) fits = fits && FitsShort(run.size());
+    for (const auto& set : o.texSets) fits = fits && FitsShort(set.size() / 2);
+    return fits;
+}
+
+bool MeshFits(const ObjectMesh& m) {
+    if (!FitsShort(m.groups.size()) || !FitsShort(m.localPivots.size()) || !FitsShort(m.meshPivots.size())) {
+        return Fail("a mesh's group or pivot count does not fit");
+    }
+    for (const ObjectGroup& g : m.groups) {
+        if (g.textures.size() > k_MaxStages) return Fail("a group has more than four stages");
+        if (!FitsShort(g.lists.size())) return Fail("a group's list count does not fit");
+        for (const ObjectDList& l : g.lists) {
+            if (l.palette.size() > k_MaxPalette) return Fail("a display list has more than nine palette slots");
+        }
+    }
+    for (const ObjectMeshPivot& p : m.meshPivots) {
+        if (p.influences.size() > k_MaxInfluences) return Fail("a mesh pivot has more than 30 influences");
+    }
+    return true;
+}
+
 bool FitsCounts(const AnimatedObjectRecord& o) {
     if (o.meshes.size() > k_MaxByteCount || o.pivots.size() > k_MaxByteCount ||
         o.placeholders.size() > k_MaxByteCount || o.animations.empty() || o.texSets.size() > 8) {
         return Fail("a mesh, pivot, placeholder, texture-set or animation count does not fit");
     }
-    for (const ObjectMesh& m : o.meshes) {
-        if (m.name.size() > k_MaxByteCount) return Fail("a mesh name is too long");
-        for (const ObjectGroup& g : m.groups) {
-            if (g.textures.size() > k_MaxStages) return Fail("a group has more than four stages");
-            for (const ObjectDList& l : g.lists) {
-                if (l.palette.size() > k_MaxPalette) return Fail("a display list has more than nine palette slots");
-            }
-        }
-        for (const ObjectMeshPivot& p : m.meshPivots) {
-            if (p.influences.size() > k_MaxInfluences) return Fail("a mesh pivot has more than 30 influences");
-        }
+    if (!ArraysFit(o)) return Fail("an array is longer than its 16-bit count");
+    if (!NamesFit(o)) return Fail("a mesh, pivot or placeholder name is longer than 255 bytes");
+    // The reader takes the non-zero counts as sets 0, 1, ...: an empty set before a full one would renumber them.
+    for (size_t s = 1; s < o.texSets.size(); ++s) {
+        if (o.texSets[s - 1].empty() && !o.texSets[s].empty()) return Fail("an empty texture set comes before another");
     }
+    if (!std::all_of(o.meshes.begin(), o.meshes.end(), MeshFits)) return false;
     for (size_t i = 0; i < o.pivots.size(); ++i) {
         if (o.pivots[i].parent1 >= static_cast<int>(i) || o.pivots[i].parent2 >= static_cast<int>(i)) {
             return Fail("a pivot's parent does not come before it");
@@ -157,6 +191,10 @@ bool WriteObjectLibrary(std::vector<ObjectRecord> records, Bytes& out) {
             return false;
         }
     }
+    if (!FitsShort(records.size() + 1)) {
+        std::fprintf(stderr, "object library: %zu objects do not fit the table's count\n", records.size());
+        return false;
+    }
     ByteWriter w;
     w.I16(static_cast<int16_t>(records.size() + 1));
     int32_t offset = 0;
@@ -173,37 +211,23 @@ bool WriteObjectLibrary(std::vector<ObjectRecord> records, Bytes& out) {
 }
 
 Bytes ObjectDisplayList(const std::vector<uint8_t>& descriptor, const std::vector<ObjectCorner>& corners) {
+    const auto has = [&](uint8_t attr) {
+        return std::find(descriptor.begin(), descriptor.end(), attr) != descriptor.end();
+    };
     ByteWriter w;
     for (size_t start = 0; start < corners.size(); start += k_MaxCommandCorners) {
         const size_t n = std::min(k_MaxCommandCorners, corners.size() - start);
         w.U8(k_TriangleList);
         w.U16(static_cast<uint16_t>(n));
         for (size_t i = start; i < start + n; ++i) {
+            // The fields stand in the tuple's own order, whatever order the descriptor lists them in.
             const ObjectCorner& c = corners[i];
-            for (uint8_t attr : descriptor) {
-                switch (attr) {
-                    case OBJ_ATTR_MATRIX:
-                        w.U8(static_cast<uint8_t>(c.slot * k_MatrixScale));
-                        break;
-                    case OBJ_ATTR_POSITION:
-                        w.U16(c.position);
-                        break;
-                    case OBJ_ATTR_NORMAL:
-                        w.U16(c.normal);
-                        break;
-                    case OBJ_ATTR_COLOR:
-                        w.U16(c.color);
-                        break;
-                    case OBJ_ATTR_TEX0:
-                        w.U16(c.tex[0]);
-                        break;
-                    case OBJ_ATTR_TEX1:
-                        w.U16(c.tex[1]);
-                        break;
-                    default:
-                        break;
-                }
-            }
+            if (has(OBJ_ATTR_MATRIX)) w.U8(static_cast<uint8_t>(c.slot * k_MatrixScale));
+            if (has(OBJ_ATTR_POSITION)) w.U16(c.position);
+            if (has(OBJ_ATTR_NORMAL)) w.U16(c.normal);
+            if (has(OBJ_ATTR_COLOR)) w.U16(c.color);
+            if (has(OBJ_ATTR_TEX0)) w.U16(c.tex[0]);
+            if (has(OBJ_ATTR_TEX1)) w.U16(c.tex[1]);
         }
     }
     return w.Take();

@@ -51,7 +51,8 @@ struct ObjectCorner {
     std::array<uint16_t, 2> tex{};
 };
 
-// The triangles as triangle-list commands (at most 65535 corners each) with tuples in descriptor order.
+// The triangles as triangle-list commands (at most 65535 corners each); each tuple holds the fields the descriptor
+// lists, in the tuple's fixed order (matrix, position, normal, colour, texture sets).
 Bytes ObjectDisplayList(const std::vector<uint8_t>& descriptor, const std::vector<ObjectCorner>& corners);
 
 // --- The animated record --------------------------------------------------------------------------------------
@@ -125,9 +126,9 @@ struct AnimatedObjectRecord {
     std::vector<ObjectPlaceholder> placeholders;                // at most 255
     std::vector<float> positions;                               // three a position
     std::vector<uint8_t> colors;                                // RGB
-    std::vector<std::vector<float>> texSets;                    // two floats a coordinate, at most 8 sets
-    std::vector<float> normals;                                 // three a normal
-    std::vector<Bytes> animations;                              // encoded animation records, at least one
+    std::vector<std::vector<float>> texSets;  // two floats a coordinate, at most 8, none empty before a full one
+    std::vector<float> normals;               // three a normal
+    std::vector<Bytes> animations;            // encoded animation records, at least one
 };
 
 // The record with its type code; false (after a line on standard error) when a count does not fit its field.
