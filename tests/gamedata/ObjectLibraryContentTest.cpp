@@ -7,12 +7,15 @@
 #include <set>
 
 #include "Lib3D/objects/AnimatedObject.h"
+#include "Lib3D/objects/DisplayListObject.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "RecordFile.h"
 #include "content/objects/ObjectLibrary.h"
+#include "content/textures/TexturePack.h"
 #include "formats/AnimationWriter.h"
 #include "formats/ObjectWriter.h"
+#include "formats/TextureWriter.h"
 #include "ids/ObjectIds.h"
 #include "ids/ShaderIds.h"
 #include "io/LZMAFile.h"
@@ -155,6 +158,34 @@ TEST_F(SampleObjects, EveryObjectLoadsWithinTheRenderersFormats) {
     }
     EXPECT_LE(renderer.m_formats.count - 1, 5);
     g_pLib3D = saved;
+}
+
+// Every texture an object's group names is in the texture pack: the objects draw from their own ranges (bodies,
+// pick-ups, the garage) and the shared scenery, never from an id the pack lacks.
+TEST_F(SampleObjects, EveryGroupTextureIsInThePack) {
+    std::set<int> packed;
+    for (const TextureImage& t : PackTextures()) packed.insert(t.id);
+    for (int i = 0; i < pack.Count(); ++i) {
+        int type = 0;
+        const std::unique_ptr<CAniObj> object = Build(i, type);
+        const uint16_t id = pack.entries[static_cast<size_t>(i)].id;
+        std::vector<int> named;
+        if (const auto* animated = dynamic_cast<AniObj_v4*>(object.get())) {
+            for (const gxAniMesh& mesh : animated->m_meshes) {
+                for (const gxAniGroup& g : mesh.groups)
+                    named.insert(named.end(), g.texIds.begin(), g.texIds.begin() + g.stageCount);
+            }
+        } else if (auto* lists = dynamic_cast<CAniObjDLists*>(object.get())) {
+            for (int g = 0; g < lists->GetMeshGroupCount(0); ++g) {
+                const gxGroup& group = *lists->GetMeshGroup(g);
+                named.insert(named.end(), group.stageTexIds.begin(), group.stageTexIds.begin() + group.stageCount);
+            }
+        }
+        for (const int texture : named) {
+            if (texture < 0) continue;
+            EXPECT_EQ(packed.count(texture), 1u) << "object " << id << " texture " << texture;
+        }
+    }
 }
 
 // A car body: 35 meshes in the layout, pivots 0-10, placeholders 0-17, the paint on shader 6 or 7 with two

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/objects/ModelBuilder.h"
+#include "content/textures/RaceTextures.h"
 #include "content/textures/Scenery.h"
 #include "formats/AnimationWriter.h"
 #include "ids/ObjectIds.h"
@@ -23,10 +24,16 @@ constexpr int16_t k_GarageLoopFrames = 300;  // ten seconds a turn of the turnta
 constexpr int16_t k_SpinFrames = 60;
 
 const GroupLook k_Plain{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}};
-// The garage is dressed in the shared scenery: a paved floor, tunnel-tiled walls, a crate's planks.
-const GroupLook k_Floor{SHADER_DEFAULT, {static_cast<int16_t>(k_TexPavement)}};
-const GroupLook k_Walls{SHADER_DEFAULT, {static_cast<int16_t>(k_TexTunnelWall)}};
-const GroupLook k_Ceiling{SHADER_DEFAULT, {static_cast<int16_t>(k_TexAsphalt)}};
+// The garage room's own textures: an epoxy floor, block walls, a roller door, a ceiling of strip lamps, the
+// turntable's plate, a poster and a tool board.
+GroupLook GarageLook(int texture) { return {SHADER_DEFAULT, {static_cast<int16_t>(k_TexGarageFirst + texture)}}; }
+const GroupLook k_Floor = GarageLook(0);
+const GroupLook k_Walls = GarageLook(1);
+const GroupLook k_RollerDoor = GarageLook(2);
+const GroupLook k_Ceiling = GarageLook(3);
+const GroupLook k_ToolBoard = GarageLook(4);
+const GroupLook k_Poster = GarageLook(6);
+const GroupLook k_Turntable = GarageLook(8);
 const GroupLook k_Glow{SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}};
 const UvRect k_Whole{0, 0, 1, 1};
 
@@ -176,24 +183,33 @@ bool Garage(std::vector<ObjectRecord>& out) {
                    {x0, y0 + room / 4.0f, 0}, tile, k_Whole);
         }
     }
-    // Four walls facing in, and the ceiling.
-    b.BeginGroup(k_Walls);
+    // Four walls facing in (the near one a roller door), a poster and a tool board on the far wall, and the
+    // ceiling.
     const Vec3 corner[4] = {{room, -room, 0}, {-room, -room, 0}, {-room, room, 0}, {room, room, 0}};
     const Tint walls[4] = {{150, 154, 166}, {136, 140, 152}, {150, 154, 166}, {136, 140, 152}};
     for (int k = 0; k < 4; ++k) {
+        b.BeginGroup(k == 0 ? k_RollerDoor : k_Walls);
         const Vec3 a = corner[k];
         const Vec3 c = corner[(k + 1) % 4];
-        b.Quad(a, c, c + Vec3{0, 0, h}, a + Vec3{0, 0, h}, walls[k], {0, 0, 8, 2});
+        b.Quad(a, c, c + Vec3{0, 0, h}, a + Vec3{0, 0, h}, walls[k], k == 0 ? UvRect{0, 0, 4, 1} : UvRect{0, 0, 8, 2});
     }
+    const float far = room - 2.0f;
+    b.BeginGroup(k_Poster);
+    b.Quad({-5.0f * u, far, 1.6f * u}, {-3.4f * u, far, 1.6f * u}, {-3.4f * u, far, 3.8f * u},
+           {-5.0f * u, far, 3.8f * u}, {255, 255, 255}, k_Whole);
+    b.BeginGroup(k_ToolBoard);
+    b.Quad({3.0f * u, far, 1.5f * u}, {5.6f * u, far, 1.5f * u}, {5.6f * u, far, 3.2f * u}, {3.0f * u, far, 3.2f * u},
+           {255, 255, 255}, k_Whole);
     b.BeginGroup(k_Ceiling);
-    b.Quad({-room, room, h}, {room, room, h}, {room, -room, h}, {-room, -room, h}, {70, 72, 80}, {0, 0, 6, 6});
+    b.Quad({-room, room, h}, {room, room, h}, {room, -room, h}, {-room, -room, h}, {200, 200, 206}, {0, 0, 3, 3});
     b.BeginGroup(k_Plain);
     // An amber stripe along the far wall: the menus' accent colour.
     b.Quad({-room, room - 1.0f, 1.1f * u}, {room, room - 1.0f, 1.1f * u}, {room, room - 1.0f, 1.25f * u},
            {-room, room - 1.0f, 1.25f * u}, {240, 160, 30}, k_Whole);
     b.BeginMesh(1, "turntable", TABLE);
-    b.BeginGroup(k_Ceiling);
-    b.CylinderZ({0, 0, 0}, 3.2f * u, 0.06f * u, 32, {96, 100, 110}, k_Whole);
+    b.BeginGroup(k_Turntable);
+    b.CylinderZ({0, 0, 0}, 3.2f * u, 0.06f * u, 32, {200, 204, 214}, k_Whole);
+    b.BeginGroup(k_Plain);
     b.Box({-0.15f * u, -3.0f * u, 0.06f * u}, {0.15f * u, 3.0f * u, 0.065f * u}, {240, 160, 30}, k_Whole);
     b.BeginMesh(2, "sweep", SWEEP);
     b.BeginGroup(k_Glow);
@@ -207,16 +223,16 @@ bool Garage(std::vector<ObjectRecord>& out) {
     return b.AddAnimation(k_GarageLoopFrames, pivots) && Finish(b, k_ObjGarageRoom, out);
 }
 
-// Three plates for the engine, handling and boost kits, side by side, each in a pattern of its own: warning
-// chevrons, brushed steel, and the blue of the nitro bottles.
+// Three plates for the engine, handling and boost kits, side by side, each showing the first button of its family
+// (the menus put the level's button in its place).
 bool TuningButtons(std::vector<ObjectRecord>& out) {
     const float u = k_UnitsPerMetre;
     ModelBuilder b(k_TypeMaterials, 1);
     b.SetPivot(0, "", -1, -1, {});
-    const uint16_t faces[3] = {k_TexChevrons, k_TexGuardRail, k_TexWater};
+    constexpr int k_ButtonsPerFamily = 7;
     for (int k = 0; k < 3; ++k) {
         b.BeginMesh(k, "", 0);
-        b.BeginGroup(Wearing(faces[k]));
+        b.BeginGroup(Wearing(static_cast<uint16_t>(k_TexTuningButtonFirst + k_ButtonsPerFamily * k)));
         const float x = (static_cast<float>(k) - 1.0f) * 1.2f * u;
         b.Box({x - 0.5f * u, -0.1f * u, 0}, {x + 0.5f * u, 0.1f * u, 0.6f * u}, {}, k_Whole);
     }
@@ -236,16 +252,16 @@ void BigNitro(ModelBuilder& b) { NitroBottle(b, 1.2f); }
 
 void Token(ModelBuilder& b) {
     const float r = 0.35f * U;
-    const Tint white{255, 255, 255};
+    const Tint face{255, 255, 255};
     for (int s = 0; s < 16; ++s) {
         const float a0 = 2.0f * k_Pi * static_cast<float>(s) / 16.0f;
         const float a1 = 2.0f * k_Pi * static_cast<float>(s + 1) / 16.0f;
         const Vec3 c{0, 0, 0.8f * U};
         const Vec3 p0{std::cos(a0) * r, 0, 0.8f * U + std::sin(a0) * r};
         const Vec3 p1{std::cos(a1) * r, 0, 0.8f * U + std::sin(a1) * r};
-        b.Triangle(c, p1, p0, white, k_Whole);
-        b.Triangle(c + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, p1 + Vec3{0, 4, 0}, white, k_Whole);
-        b.Quad(p0, p1, p1 + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, white, k_Whole);
+        b.Triangle(c, p1, p0, face, k_Whole);
+        b.Triangle(c + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, p1 + Vec3{0, 4, 0}, face, k_Whole);
+        b.Quad(p0, p1, p1 + Vec3{0, 4, 0}, p0 + Vec3{0, 4, 0}, face, k_Whole);
     }
 }
 
@@ -259,8 +275,10 @@ void Crate(ModelBuilder& b) {
     b.Box({-0.4f * U, -0.4f * U, 0.4f * U}, {0.4f * U, 0.4f * U, 1.2f * U}, {150, 110, 60}, k_Whole);
 }
 
-// What each pick-up is: its shape, the shared texture its body wears and the colour of its glow (none for the
-// empty crate).
+// What each pick-up is: its shape, the texture its body wears (its own, at 21500 + its place) and the colour of its
+// glow (none for the empty crate).
+constexpr uint16_t PickupTexture(int k) { return static_cast<uint16_t>(k_TexPickupFirst + k); }
+
 struct Pickup {
     void (*shape)(ModelBuilder&);
     uint16_t texture;
@@ -268,13 +286,13 @@ struct Pickup {
     bool glows;
 };
 const Pickup k_Pickups[] = {
-    {SmallNitro, k_TexWater, {40, 90, 200}, true},   // 500 small nitro
-    {BigNitro, k_TexWater, {60, 120, 255}, true},    // 501 big nitro
-    {Token, k_TexChevrons, {200, 150, 30}, true},    // 502 token A
-    {Token, k_TexGuardRail, {150, 156, 170}, true},  // 503 token B
-    {RepairBox, k_TexGrass, {40, 180, 70}, true},    // 504 repair
-    {RepairBox, k_TexGrass, {60, 220, 90}, true},    // 505 big repair
-    {Crate, k_TexCrate, {0, 0, 0}, false},           // 506 the empty crate
+    {SmallNitro, PickupTexture(0), {40, 90, 200}, true},  // 500 small nitro
+    {BigNitro, PickupTexture(1), {60, 120, 255}, true},   // 501 big nitro
+    {Token, PickupTexture(2), {200, 150, 30}, true},      // 502 token A
+    {Token, PickupTexture(3), {150, 156, 170}, true},     // 503 token B
+    {RepairBox, PickupTexture(4), {40, 180, 70}, true},   // 504 repair
+    {RepairBox, PickupTexture(5), {60, 220, 90}, true},   // 505 big repair
+    {Crate, PickupTexture(6), {0, 0, 0}, false},          // 506 the empty crate
 };
 
 // A pick-up spinning about its upright axis above a glow on the road.

@@ -7,6 +7,7 @@
 #include "content/cars/CarBody.h"
 #include "content/objects/ModelBuilder.h"
 #include "content/textures/CarBodies.h"
+#include "content/textures/RaceTextures.h"
 #include "ids/ShaderIds.h"
 #include "ids/TextureIds.h"
 #include "ids/Vehicles.h"
@@ -95,14 +96,19 @@ private:
     int16_t BodyTexture(int k) const {
         return static_cast<int16_t>(k_TexCarBodyBase + k_TexCarBodyStride * PlayerCarObjectId(m_look.model) + k);
     }
+    // Police and traffic bodies wear a texture of their own in the same bands, tinted by their panel colours.
+    int16_t ServiceTexture() const {
+        const int k = m_look.kind == Kind::Police ? m_look.model : k_PoliceRecords + m_look.model;
+        return static_cast<int16_t>(k_TexServiceBodyFirst + k_TexServiceBodyStride * k);
+    }
     GroupLook PaintSurface() const {
-        if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {static_cast<int16_t>(k_TexPlainWhite)}};
+        if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {ServiceTexture()}};
         // The sportier classes take the glossier paint.
         const int16_t shader = m_body.family == BodyFamily::Wedge ? SHADER_CAR_PAINT_GLOSS : SHADER_CAR_PAINT;
         return {shader, {BodyTexture(0), static_cast<int16_t>(k_TexPlainWhite)}};
     }
     GroupLook LowSurface() const {
-        if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {static_cast<int16_t>(k_TexPlainWhite)}};
+        if (m_look.kind != Kind::Player) return {SHADER_TRAFFIC_BODY, {ServiceTexture()}};
         return {SHADER_RACE_LOW_DETAIL, {BodyTexture(0)}};
     }
     GroupLook Plain() const { return {SHADER_DEFAULT, {static_cast<int16_t>(k_TexPlainWhite)}}; }
@@ -386,7 +392,7 @@ private:
             m_b.BeginMesh(MESH_DAMAGE_FIRST + i, "damage" + std::to_string(i), PIVOT_BODY);
             GroupLook s = panels[i].decal ? GroupLook{SHADER_DECAL, {0, static_cast<int16_t>(k_TexNoDecal)}}
                                           : GroupLook{SHADER_DAMAGE, {0}};
-            s.textures[0] = m_look.kind == Kind::Player ? BodyTexture(0) : static_cast<int16_t>(k_TexPlainWhite);
+            s.textures[0] = m_look.kind == Kind::Player ? BodyTexture(0) : ServiceTexture();
             m_b.BeginGroup(s);
             m_b.Box(panels[i].lo, panels[i].hi, PanelColour(i >= 8), Uv(k_BodySidePanel));
         }

@@ -463,6 +463,186 @@ Picture Curtain() {
     });
 }
 
+// --- Police and traffic bodies ----------------------------------------------------------------------------------
+
+void FillRect(cairo_t* cr, const BodyRect& r, double grey) {
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    cairo_fill(cr);
+}
+
+// Body k in the bands of a car body texture, in greys (and the lights' own colours) that the body's panel
+// colours tint: door seams, handles and a rubbing strip along the flanks; bonnet and boot seams from above (the
+// police with their roof number); grille and headlights at the front; tail lights and the number plate behind.
+Picture ServiceBody(int k) {
+    const bool police = k < 3;
+    return Draw(k_CarBodySide, k_CarBodySide, [k, police](cairo_t* cr, double, double) {
+        const BodyRect side = k_BodySidePanel;
+        const BodyRect top = k_BodyTopPanel;
+        FillRect(cr, side, 0.93);
+        cairo_set_source_rgb(cr, 0.45, 0.45, 0.47);
+        for (const double x : {92.0, 152.0}) cairo_rectangle(cr, x, 8, 1.5, 66);  // door seams
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.32);
+        for (const double x : {126.0, 182.0}) cairo_rectangle(cr, x, 26, 10, 3);  // door handles
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.62, 0.62, 0.64);
+        cairo_rectangle(cr, 0, 60, side.x1, 5);  // rubbing strip
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.72, 0.72, 0.74);
+        cairo_rectangle(cr, 0, 82, side.x1, side.y1 - 82);  // sills
+        cairo_fill(cr);
+
+        FillRect(cr, top, 0.95);
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.52);
+        for (const double x : {70.0, 196.0}) cairo_rectangle(cr, x, top.y0 + 6, 1.5, 52);  // bonnet and boot
+        cairo_fill(cr);
+        if (police) {
+            // The roof number the helicopter reads, across the middle of the roof.
+            Text(cr, std::to_string(12 + 7 * k), 133, (top.y0 + top.y1) / 2.0, 34);
+            cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
+            cairo_fill(cr);
+        }
+
+        const BodyRect front = k_BodyFrontFace;
+        FillRect(cr, front, 0.85);
+        cairo_set_source_rgb(cr, 0.12, 0.12, 0.13);
+        cairo_rectangle(cr, 36, front.y0 + 12, 56, 18);  // grille
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1.0, 0.97, 0.84);
+        for (const double x : {8.0, 100.0}) cairo_rectangle(cr, x, front.y0 + 10, 20, 14);  // headlights
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.35, 0.35, 0.37);
+        cairo_rectangle(cr, 0, front.y1 - 10, 128, 10);  // bumper
+        cairo_fill(cr);
+
+        const BodyRect rear = k_BodyRearFace;
+        FillRect(cr, rear, 0.85);
+        cairo_set_source_rgb(cr, 0.85, 0.08, 0.06);
+        for (const double x : {134.0, 226.0}) cairo_rectangle(cr, x, rear.y0 + 10, 24, 12);  // tail lights
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.16);
+        cairo_rectangle(cr, 170, rear.y0 + 24, 44, 14);  // the plate's frame
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.98, 0.98, 0.95);
+        cairo_rectangle(cr, 172, rear.y0 + 26, 40, 10);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.35, 0.35, 0.37);
+        cairo_rectangle(cr, 128, rear.y1 - 8, 128, 8);
+        cairo_fill(cr);
+
+        FillRect(cr, k_BodyGlass, 0.22);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+        Polygon(cr, {{40, 208}, {70, 208}, {50, 240}, {20, 240}});  // a reflection streak
+        cairo_fill(cr);
+        const BodyRect trim = k_BodyTrim;
+        FillRect(cr, {trim.x0, trim.y0, 128, trim.y1}, 0.8);   // chrome
+        FillRect(cr, {128, trim.y0, trim.x1, trim.y1}, 0.12);  // rubber
+    });
+}
+
+// --- Pick-ups ------------------------------------------------------------------------------------------------------
+
+void Shade(cairo_t* cr, Rgb c, double v) { cairo_set_source_rgb(cr, c.r * v, c.g * v, c.b * v); }
+
+// A nitro canister's wrap: blue metal with two highlights round the can, dark rings and a white label.
+Picture Canister(bool big) {
+    return Draw(64, 64, [big](cairo_t* cr, double w, double h) {
+        const Rgb blue{0.16, 0.42, 0.92};
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+        for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            const double v = 0.8 + 0.2 * std::cos(4.0 * k_Pi * t - 0.6);
+            cairo_pattern_add_color_stop_rgb(g, t, blue.r * v, blue.g * v, blue.b * v);
+        }
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        Shade(cr, blue, 0.4);
+        cairo_rectangle(cr, 0, 6, w, 3);
+        cairo_rectangle(cr, 0, h - 9, w, 3);
+        cairo_fill(cr);
+        Text(cr, "N2O", w / 2, h / 2, big ? 20 : 16);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+    });
+}
+
+// A token's face: its metal, a darker rim and a bright five-pointed star.
+Picture TokenFace(Rgb metal) {
+    return Draw(64, 64, [metal](cairo_t* cr, double w, double h) {
+        Shade(cr, metal, 0.9);
+        cairo_paint(cr);
+        Shade(cr, metal, 0.6);
+        cairo_set_line_width(cr, 4);
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 5, 0, 2 * k_Pi);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        for (int i = 0; i < 10; ++i) {
+            const double a = -k_Pi / 2 + i * k_Pi / 5;
+            const double r = i % 2 == 0 ? 20.0 : 8.0;
+            if (i == 0)
+                cairo_move_to(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a));
+            else
+                cairo_line_to(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        Shade(cr, metal, 1.1);
+        cairo_fill(cr);
+    });
+}
+
+// A repair box's side: green riveted panel with the white cross; the big one has hazard stripes along its foot.
+Picture RepairPanel(bool big) {
+    return Draw(64, 64, [big](cairo_t* cr, double w, double h) {
+        const Rgb green = big ? Rgb{0.24, 0.8, 0.36} : Rgb{0.16, 0.64, 0.3};
+        Shade(cr, green, 1.0);
+        cairo_paint(cr);
+        Shade(cr, green, 0.6);
+        cairo_set_line_width(cr, 2);
+        cairo_rectangle(cr, 4, 4, w - 8, h - 8);
+        cairo_stroke(cr);
+        for (const double x : {8.0, w - 8}) {
+            for (const double y : {8.0, h - 8}) {
+                cairo_arc(cr, x, y, 2, 0, 2 * k_Pi);
+                cairo_fill(cr);
+            }
+        }
+        cairo_set_source_rgb(cr, 0.96, 0.96, 0.96);
+        cairo_rectangle(cr, w / 2 - 6, 14, 12, h - 28);
+        cairo_rectangle(cr, 14, h / 2 - 6, w - 28, 12);
+        cairo_fill(cr);
+        if (big) {
+            cairo_set_source_rgb(cr, 0.95, 0.75, 0.1);
+            cairo_rectangle(cr, 0, h - 8, w, 8);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+            for (double x = -8; x < w; x += 12) Polygon(cr, {{x, h}, {x + 6, h}, {x + 14, h - 8}, {x + 8, h - 8}});
+            cairo_fill(cr);
+        }
+    });
+}
+
+// The empty crate: four planks with their grain and gaps, and a diagonal brace.
+Picture CratePlanks() {
+    return Draw(64, 64, [](cairo_t* cr, double w, double h) {
+        const Rgb wood{0.66, 0.48, 0.27};
+        for (int p = 0; p < 4; ++p) {
+            Shade(cr, wood, 0.92 + 0.08 * (p % 2));
+            cairo_rectangle(cr, 0, p * 16, w, 15);
+            cairo_fill(cr);
+            Shade(cr, wood, 0.75);  // the grain
+            for (int g = 0; g < 3; ++g) cairo_rectangle(cr, 0, p * 16 + 3 + g * 4, w, 1);
+            cairo_fill(cr);
+        }
+        Shade(cr, wood, 0.4);
+        for (int p = 1; p < 4; ++p) cairo_rectangle(cr, 0, p * 16 - 1, w, 1);
+        cairo_fill(cr);
+        Shade(cr, wood, 1.1);
+        Polygon(cr, {{0, h - 8}, {8, h}, {w, 8}, {w - 8, 0}});
+        cairo_fill(cr);
+    });
+}
+
 }  // namespace
 
 std::vector<TextureImage> BasicTextures() {
@@ -521,6 +701,30 @@ std::vector<TextureImage> GarageTextures() {
         out.push_back(RgbaTexture(static_cast<uint16_t>(k_TexTuningButtonFirst + b), TuningButton(b)));
     }
     out.push_back(RgbaTexture(k_TexRoofLight, RoofLight()));
+    return out;
+}
+
+std::vector<TextureImage> ServiceBodyTextures() {
+    std::vector<TextureImage> out;
+    for (int k = 0; k < k_ServiceBodies; ++k) {
+        out.push_back(
+            RgbaTexture(static_cast<uint16_t>(k_TexServiceBodyFirst + k_TexServiceBodyStride * k), ServiceBody(k)));
+    }
+    return out;
+}
+
+std::vector<TextureImage> PickupTextures() {
+    const Picture pictures[k_PickupTextures] = {Canister(false),
+                                                Canister(true),
+                                                TokenFace({0.94, 0.72, 0.22}),
+                                                TokenFace({0.78, 0.8, 0.84}),
+                                                RepairPanel(false),
+                                                RepairPanel(true),
+                                                CratePlanks()};
+    std::vector<TextureImage> out;
+    for (int k = 0; k < k_PickupTextures; ++k) {
+        out.push_back(RgbaTexture(static_cast<uint16_t>(k_TexPickupFirst + k), pictures[k]));
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The texture pack's fixed-role textures outside scenery and car bodies: the plain and transparent squares, the
 // race set (shadow, place numbers, glows), the shared tyre texture, the decals, weather, particles, tyre marks
-// and lens flares, the garage room and its screens, and the empty swap targets that car bodies load into.
+// and lens flares, the police and traffic bodies, the pick-ups, the garage room and its screens, and the empty
+// swap targets that car bodies load into.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +30,19 @@ constexpr uint16_t k_TexTuningButtonFirst = 22090;  // object 600's buttons
 constexpr uint16_t k_TexTuningButtonLast = 22110;
 constexpr uint16_t k_TexRoofLight = 22200;  // object 290
 
+constexpr uint16_t k_TexServiceBodyFirst = 21100;  // police and traffic bodies: body k (0-10) at + 10 k
+constexpr int k_TexServiceBodyStride = 10;
+constexpr int k_ServiceBodies = 11;           // police 0-2, then traffic 0-7
+constexpr uint16_t k_TexPickupFirst = 21500;  // the pick-ups' bodies, one a pick-up object 500-506
+constexpr int k_PickupTextures = 7;
+
 constexpr int k_SwapSlots = 8;  // grid slots 0-7, three textures each
 constexpr int k_SwapTexturesPerSlot = 3;
 
-std::vector<TextureImage> BasicTextures();    // 1000, 23999, 50999
-std::vector<TextureImage> RaceSetTextures();  // 20805-20807, 20811, 21000, 30001-30002, 30900-30933
-std::vector<TextureImage> DecalTextures();    // 24000-24018
-std::vector<TextureImage> GarageTextures();   // 22000-23000
-std::vector<TextureImage> SwapTargets();      // 40000-40023, format 512
+std::vector<TextureImage> BasicTextures();        // 1000, 23999, 50999
+std::vector<TextureImage> RaceSetTextures();      // 20805-20807, 20811, 21000, 30001-30002, 30900-30933
+std::vector<TextureImage> DecalTextures();        // 24000-24018
+std::vector<TextureImage> GarageTextures();       // 22000-23000
+std::vector<TextureImage> ServiceBodyTextures();  // 21100-21200
+std::vector<TextureImage> PickupTextures();       // 21500-21506
+std::vector<TextureImage> SwapTargets();          // 40000-40023, format 512

@@ -40,6 +40,8 @@ std::vector<TextureImage> PackTextures() {
     Append(out, SceneryTextures());
     Append(out, CarTextures());
     Append(out, RaceSetTextures());
+    Append(out, ServiceBodyTextures());
+    Append(out, PickupTextures());
     Append(out, GarageTextures());
     Append(out, DecalTextures());
     Append(out, SwapTargets());
