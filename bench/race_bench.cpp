@@ -19,8 +19,10 @@
 //   effects_us         a frame's step and drawing of the effects with every pool busy: 30 emitter groups on all
 //                      40 emitters, 32 tyre-mark trails of 60 points and 300 pieces of spark debris, on the same
 //                      context, until the drawing is finished (best frame)
-//   step_us            one live logic step of 6 race cars (the first the local car) and 7 police cars on the city
-//                      with the most road sections, in the driving harness's live order (median of many steps)
+//   step_us            one live logic step of an escape race on the city with the most road sections: the local
+//                      car, 5 AI opponents and the 7 police cars (those called chasing it) with a lane of oncoming
+//                      traffic, every car's AI and police decisions, contacts and race events included, in the race
+//                      harness's order of the scene's car step (median of many steps)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -43,11 +45,12 @@
 #include "core/Singleton.h"
 #include "ids/Cities.h"
 #include "ids/ObjectIds.h"
+#include "ids/RaceTypes.h"
 #include "ids/SpriteIds.h"
 #include "ids/Vehicles.h"
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
-#include "support/DrivingHarness.h"
+#include "support/RaceHarness.h"
 #include "workloads/Batch2DWorkload.h"
 #include "workloads/EffectsWorkload.h"
 #include "workloads/FixedOpsMix.h"
@@ -114,9 +117,12 @@ constexpr int k_GridModels[k_GridCars] = {2, 7, 8, 10, 13, 19};
 constexpr uint16_t k_CityPropFirst = 3000;  // the animated props of the cities
 constexpr uint16_t k_CityPropLast = 3199;
 constexpr int k_PackLoads = 5;
-constexpr int k_StepRaceCars = 6;
-constexpr int k_StepPoliceCars = 7;
-constexpr int k_StepWarmUp = 50;  // the cars leave the grid and spread out first
+constexpr int k_StepOpponents = 5;
+constexpr int k_StepWarmUp = 200;  // the cars leave the grid and the police (called after 5 s) close in first
+constexpr uint32_t k_StepSeed = 20260u;
+constexpr int k_StepTraffic = 8;
+constexpr int32_t k_StepTrafficLane = -420;
+constexpr int32_t k_StepTrafficSpeed = 30;
 constexpr int k_StepSamples = 1000;
 
 double MeasureFixedOpsNs() {
@@ -308,39 +314,35 @@ RenderFigures MeasureRendering() {
     return figures;
 }
 
-// One logic step of a race's cars without the scene, through the driving harness; the median of k_StepSamples.
+// One logic step of a race's cars without the scene, through the race harness; the median of k_StepSamples.
 double MeasureStepUs() {
-    DrivingHarness harness;
-    if (!harness.Ready()) {
+    RaceHarness race;
+    if (!race.Ready()) {
         std::fprintf(stderr, "race_bench: no sample game for the driving step\n");
         return -1.0;
     }
     int busiest = -1;
     int mostSections = 0;
     for (int city = 0; city < k_CityCount; ++city) {
-        if (harness.LoadCity(city) != ROADMAP_OK || harness.Road().m_totalCount <= mostSections) continue;
-        mostSections = harness.Road().m_totalCount;
+        if (race.Drive().LoadCity(city) != ROADMAP_OK || race.Road().m_totalCount <= mostSections) continue;
+        mostSections = race.Road().m_totalCount;
         busiest = city;
     }
-    if (busiest < 0 || harness.LoadCity(busiest) != ROADMAP_OK) return -1.0;
-    for (int slot = 0; slot < k_StepRaceCars; ++slot)
-        harness.AddGridCar((slot * 7) % k_PlayerCarCount, slot, slot == 0);
-    for (int i = 0; i < k_StepPoliceCars; ++i) {
-        CCar* cop = harness.AddGridCar(k_CarRecordPolice0 + i % k_PoliceCarCount, k_StepRaceCars + i);
-        if (cop == nullptr) return -1.0;
-        cop->m_isPolice = 1;
-        cop->m_copType = static_cast<CCar::CopType>(POLICE_STANDARD + i % k_PoliceCarCount);
-    }
-    for (int i = 0; i < k_StepWarmUp; ++i) harness.Step();
+    if (busiest < 0 || race.Setup(busiest, k_StepOpponents, RACE_TYPE_ESCAPE, k_StepSeed) != ROADMAP_OK) return -1.0;
+    race.AddTraffic(k_StepTraffic, k_StepTrafficLane, k_StepTrafficSpeed, true);
+    for (int i = 0; i < k_StepWarmUp; ++i) race.Step();
     std::vector<double> samples;
     for (int i = 0; i < k_StepSamples; ++i) {
         const Clock::time_point start = Clock::now();
-        harness.Step();
+        race.Step();
         samples.push_back(ElapsedUs(start));
     }
     std::nth_element(samples.begin(), samples.begin() + k_StepSamples / 2, samples.end());
-    std::fprintf(stderr, "driving step: city %d, %d sections, %zu cars, checksum %08x\n", busiest, mostSections,
-                 harness.Cars().size(), harness.Checksum());
+    int chasing = 0;
+    for (const CCar* cop : race.Police())
+        if ((cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0) ++chasing;
+    std::fprintf(stderr, "driving step: city %d, %d sections, %zu race cars, %d cops chasing, checksum %08x\n", busiest,
+                 mostSections, race.RaceCars().size(), chasing, race.Checksum());
     return samples[k_StepSamples / 2];
 }
 

@@ -6,8 +6,8 @@ enum eAI_PARAM : int {
     AI_PARAM_SPEED_BONUS_PERCENT = 35,  // %
     AI_PARAM_CATCHUP_DISTANCE = 36,     // world units
     AI_PARAM_WAIT_DISTANCE = 37,        // world units
-    AI_PARAM_FOLLOW_DISTANCE = 38,      // world units; must not be 0
-    AI_PARAM_ESCORT_SECONDS = 40,
+    AI_PARAM_FOLLOW_DISTANCE = 38,      // world units; 0: the follow and chase speeds leave the distance out
+    AI_PARAM_ESCORT_SECONDS = 40,       // s
 };
 
 // An "ia.bar" record: four groups of 5, 8, 6 and 3 int16.

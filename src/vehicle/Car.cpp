@@ -26,7 +26,6 @@ constexpr int32_t k_MassPerNitroLevel = 128;
 constexpr int32_t k_TrafficMassHeavy = 5000;
 constexpr int32_t k_TrafficMassJumpTruck = 10000;
 constexpr int32_t k_TrafficKindHeavy = 1;
-constexpr int32_t k_TrafficKindJumpTruck = 3;
 constexpr int32_t k_BounceBike = 512;
 constexpr int32_t k_BounceCar = 1024;
 constexpr int32_t k_BounceTraffic = 500;

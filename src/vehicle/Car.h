@@ -40,6 +40,7 @@ struct CCarSettings;
 class CCarBase;
 class CCar;
 class CTrafficCar;
+class Vector2d;
 
 // --- Car input mask ---------------------------------------------------------------------------------------------
 enum eCAR_INPUT : int32_t {
@@ -155,6 +156,55 @@ constexpr int32_t k_AiStateWaitForStart = -1;
 constexpr int32_t k_AiStateCatchUp = 1;
 constexpr int32_t k_AiStateEscort = 4;
 constexpr int32_t k_AiStateRaceBeginning = 5;
+// The other AI states, the position classes of a car against the player's and the lanes the AI steers for
+// (Car_AI*.cpp).
+constexpr int32_t k_AiStateWaitForPlayer = 0;
+constexpr int32_t k_AiStateNeutral = 2;
+constexpr int32_t k_AiStateFollow = 3;
+constexpr int32_t k_AiStateRaceEnd = 6;
+enum ePLAYER_POSITION : int32_t {
+    PLAYER_POS_FAR_BEHIND = 1,    // the player is at least 4000 units ahead
+    PLAYER_POS_BEHIND = 2,        // 2500..3999 ahead; also every finished AI car
+    PLAYER_POS_CLOSE_BEHIND = 3,  // 1000..2499 ahead
+    PLAYER_POS_NEAR = 4,          // less than 1000 units apart
+    PLAYER_POS_AHEAD = 5,         // this car is at least 1000 units ahead of the player
+};
+enum eESCORT_STATE : int32_t {
+    ESCORT_APPROACH = 0,      // 20 units to the player's side, level with it
+    ESCORT_ALONGSIDE = 1,     // the same point; after 2 s a random choice of 2 or 3
+    ESCORT_CUT_IN = 2,        // straight ahead of the player, bumper to bumper, then brake
+    ESCORT_SIDE_BY_SIDE = 3,  // beside the player with a gap of four of its own half widths
+    ESCORT_SIDE_SWIPE = 4,    // beside the player, overlapping its side by 50 units, 20 units ahead
+};
+constexpr int32_t k_AiLaneNone = -2;     // a lane scan that found nothing
+constexpr int32_t k_AiLaneUnset = -999;  // m_aiCurrentLane before the first choice
+// Lane bits of the lane scan: lane −1, 0, +1.
+constexpr int32_t k_AiLaneBitLeft = 0x1;
+constexpr int32_t k_AiLaneBitCentre = 0x2;
+constexpr int32_t k_AiLaneBitRight = 0x4;
+// Indices of AiPersonalityLatches: the u8 latches and the times (ms of race time).
+constexpr size_t k_PerkLowered = 0;
+constexpr size_t k_PerkRaised = 1;
+constexpr size_t k_PerkTableAdjusted = 2;
+constexpr size_t k_PerkSwitched = 3;     // personality 4 became 2
+constexpr size_t k_PerkContactMark = 4;  // personality 0 after its third contact; not read
+constexpr size_t k_PerkLoweredAt = 0;
+constexpr size_t k_PerkRaisedAt = 1;
+constexpr size_t k_PerkTopTwoSince = 2;
+
+// The part of a perpendicular to b (a − b × (a·b) / (b·b)), with the products scaled down to stay small; a when b
+// is zero.
+Vector4s VectorPartNotInSameDirection(const Vector4s& a, Vector4s b);
+// The yaw (0..2047) whose forward vector points along v in the ground plane, and the road heading (as the road
+// map's section headings count it) of a car's yaw.
+int32_t CarYawFacing(const Vector4s& v);
+int32_t RoadHeadingOfYaw(int32_t yaw);
+
+// A contact with a vehicle at this time (ms) lies within the near-pass cool-down: the pass it was given pays
+// nothing.
+bool TouchedRecently(uint32_t lastContactMs);
+// The scene's police cars leave the race (the local car recovered from a bust or a crash).
+void WithdrawScenePolice();
 
 // --- Car data (CarData.cpp) -------------------------------------------------------------------------------------
 
@@ -241,9 +291,31 @@ public:
     int32_t m_height = 0;                          // maximum y − minimum y
 };
 
+// --- Police chase ---------------------------------------------------------------------------------------------
+enum eCOP_CHASE_STATE : int32_t {
+    COP_CHASE_BEFORESTART = 0,
+    COP_CHASE_START = 1,
+    COP_CHASE_ALIGN = 2,
+    COP_CHASE_CUTOFF = 3,
+    COP_CHASE_WINDUP = 4,
+    COP_CHASE_SMASH = 5,
+    COP_CHASE_BUSTED = 6,
+    COP_CHASE_GOTAWAY = 7,
+    COP_CHASE_OVER_TUNNEL = 8,  // not entered by the chase
+};
+constexpr int32_t k_AiStateCopChase = 7;
+// Indices of CCar::m_copRoles.
+constexpr size_t k_CopRoleSmash = 0;
+constexpr size_t k_CopRoleAlign = 1;
+constexpr size_t k_CopRoleCutOff = 2;
+
 // --- Police roof light --------------------------------------------------------------------------------------------
+// Flashes in series: `Start(n, period, pause, delay)` lights n flashes of two toggles `period` ms apart, then
+// pauses; a series after a pause starts lit and shows one flash more. The renderer draws the light while m_on.
 struct CStrobe {
-    // TODO: Start and UpdateStrobe come with the police pursuit.
+    void Start(uint8_t flashes, uint32_t period, uint32_t pause, uint32_t delay);
+    void UpdateStrobe();  // every drawn frame
+
     uint8_t m_on = 0;
     uint8_t m_pauseEnded = 0;
     int32_t m_toggleCount = 0;
@@ -513,6 +585,11 @@ public:
     bool AreCarsAlignedForFrontalImpact(CCarBase* other);
     void InitBounce(CCarBase* other);        // the side bounce after a side hit
     void InitPushRotation(CCarBase* other);  // the spin a push gives
+    // Which of this driven car and the other vehicle a contact wrecks, if any, and the wrecks started.
+    void DoCrashEffects(CCarBase* other);
+    // The part of a square to b: |a| × sin of the angle between them.
+    float GetImpactForceBetweenVectors(Vector2d a, Vector2d b);
+    int ComputePlayerPositionFrontBehind();  // 5 ahead of the player's car, 2 level with it or behind
     // Car_Crash.cpp: the nearest stretch of passable road from start; out = previous, chosen, next (−1 none).
     bool SearchSafeSectionToRespawn(const RoadStruct* road, int start, bool backwards, int* out);
     // Car_Pose.cpp.
@@ -893,7 +970,14 @@ public:
     void CollideWithCar(CCar* other, bool ahead);
     void CollideWithTrafic(StaticArray<CTrafficCar>& traffic, const RoadStruct* road, bool allowWrecks);
     int ImpactNeededToTakeDownTraffic(const CTrafficCar& traffic, int flags);
-    void PlayImpactSound();  // one of the three impact samples, unless the last one still plays
+    void PlayImpactSound();             // one of the three impact samples, unless the last one still plays
+    void NotifyTakeDown(CCar& victim);  // credits this car with wrecking the victim
+    void UpdateCarDestroyedSounds();    // the wreck sound of the player's car
+    // The steps of CollideWithTrafic for one traffic vehicle i.
+    void DetectTrafficPass(CTrafficCar& t, int i, bool& oncoming, bool& overtake);
+    bool CarryOverJumpTruck(CTrafficCar& t, int32_t contactFlags);
+    void MarkTrafficAnimation(CTrafficCar& t, int32_t contactFlags, const Vector4s& velocityBefore);
+    void PayTrafficPass(CTrafficCar& t);
 
     // --- Car_Race.cpp: race events and bookkeeping -------------------------------------------------------------
     void NotifyEvent(ePOINT_EVENT e, int n);
@@ -904,12 +988,46 @@ public:
     int GetDistanceAheadOfCar(const CCar* other) const;
     void UpdateSkillPoints();
     void ApplySkillPoints();
+    void UpdateNearCollisionEvent(CCar* other);  // on the player's car, after a contact test without contact
+    void UpdateCaromEvent(CCar* other);
+    void UpdateNewSectionEvent(int section);  // shortcuts found by the player's car
+    // Sends the near-miss or close-overtake payout marked on the other vehicle (events 0 and 28).
+    void PayNearPass(CCarBase& other);
+    // Sends an event with the point system's score multiplier forced to `multiplier` around it.
+    void NotifyEventWithMultiplier(ePOINT_EVENT e, int n, int32_t multiplier);
+
+    // --- Car_Police.cpp: police pursuit and crime level -------------------------------------------------------
+    int UpdateAICop(Vector2s& target, const RoadStruct* road);  // the chase step; 0 or CAR_INPUT_BRAKE
+    void CopBust();                                             // busts this car
+    void OnCrimeLevelReached(int level);                        // tops the police force up to the level's row
+    void UpdateCopPositionConstraints(const RoadStruct* road, CMultiArray<CCar*>& cars);
+    int32_t KeepOnLeash(CCar& anchor);  // the leash on the anchor car; how far it runs over this car's top speed
+    void DEBUG_OUT_COP_STATE_NAME(wchar_t* buffer) const;  // 100 wide characters; null is ignored
 
     // --- AI and police (the rivals issue) ------------------------------------------------------------------------
     void UpdateAIBeforeCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateAIDesiredVelocity(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateAIPositionConstraints(const RoadStruct* road, CMultiArray<CCar*>& cars);
     void SwitchAIState(int s);
+    // Car_AI.cpp: the AI's decisions of one step.
+    int ComputePlayerPosition();  // ePLAYER_POSITION; also writes m_playerRoadDistance
+    int ComputeAITargetSpeed();   // m_targetSpeed from the AI state; 0
+    // Lane bits of the obstacles, opponents and traffic ahead and the player's lane; k_AiLaneNone where none.
+    void GetAiOpponentsLane(int& obstacles, int& opponents, int& traffic, int& playerLane);
+    int GetAiOptimalLane(int& mask);  // −1, 0 or +1; the mask is not changed
+    void UpdateAIPerks();             // the personality
+    void EnterAIState();
+    void ExitAIState();
+    static const char* DEBUG_GetAIState(int state);  // "NOT KNOWN" for states without a name
+    // The steps of UpdateAIBeforeCollisions.
+    bool CheckAIStuck(const RoadStruct* road, CMultiArray<CCar*>& cars);
+    void UpdateAILane(int& mask);
+    void BrakeAIForSpeedLimit(int& mask);
+    void SteerAI(int& mask, bool stuck, const RoadStruct* road);
+    int32_t ComputeAIFollowSpeed(CCar& player, int32_t ps, int32_t raised);
+    int32_t ComputeAIChaseSpeed(CCar& player, int32_t ps, int32_t b);
+    void UpdateEscortState(CCar& player, int32_t behind);
+    void ShiftSkillForAWhile(uint32_t raceMs, size_t latch, size_t time, int32_t shifted, bool restore);
     void RespawnBehindCar(CCar* target, int a, int b, const RoadStruct* road, CMultiArray<CCar*>& cars);
     void UpdateCrimeLevel();
 
@@ -1002,6 +1120,7 @@ public:
     int32_t m_gearCapFrames = 0;
     int32_t m_ghostFrames = 0;
     int32_t m_lapsLed = 0;
+    int32_t m_skillContactFrames = 0;  // steps with any wall, border, static or side contact (the race summary)
     int32_t m_takedowns = 0;
     uint32_t m_lastTakedownTime = 0;
     int32_t m_playerPosition = 0;
@@ -1031,6 +1150,8 @@ public:
     int32_t m_escortSteps = 0;
     int32_t m_escortFrames = 0;
     int32_t m_escortTotalFrames = 0;
+    uint8_t m_aiNitroShown = 0;              // set once the AI shows nitro (above the player's top speed); not read
+    CMultiArray<CCar*>* m_aiCars = nullptr;  // borrowed: the scene's cars, during the AI's lane choice only
 
     // Police.
     uint8_t m_isPolice = 0;
@@ -1041,7 +1162,7 @@ public:
     std::array<uint8_t, 3> m_copRoles{};  // smash, align, cut-off
     std::array<CStrobe, 2> m_strobes{};
     uint8_t m_copEngaged = 0;
-    int32_t m_copState = 0;
+    int32_t m_copState = 0;  // eCOP_CHASE_STATE
     int32_t m_escortState = 0;
     CopType m_copType = COP_NONE;
     int32_t m_wreckSound = -1;
@@ -1104,8 +1225,22 @@ struct TrafficState {
 
 constexpr int32_t k_TrafficColourRows = 16;
 
+// The traffic animation record: byte 2 holds the shove and wreck bits the contacts write, byte 4 the crash clip
+// (low nibble) and impact strength (bits 0xe0) of a wreck; the traffic code animates from it.
+constexpr size_t k_TrafficAnimFlags = 2;
+constexpr size_t k_TrafficAnimByte3 = 3;
+constexpr size_t k_TrafficAnimWreck = 4;
+constexpr uint8_t k_TrafficAnimWrecked = 0x01;  // wrecked by a car; CrashBegin then leaves the vehicle alone
+constexpr uint8_t k_TrafficAnimScene = 0x02;    // set by the race scene
+constexpr uint8_t k_TrafficAnimSideMinus = 0x04;
+constexpr uint8_t k_TrafficAnimSidePlus = 0x08;
+constexpr uint8_t k_TrafficAnimForward = 0x10;
+constexpr uint8_t k_TrafficAnimBackward = 0x20;
+constexpr uint8_t k_TrafficAnimBusy = 0x3f;
+
 // What the scene's traffic keeps in each vehicle.
 struct TrafficSceneWords {
+    std::array<uint8_t, 8> animRecord{};
     int32_t stateWord = 0;
     int32_t lanePosition = 0;
     int32_t occupiedSlot = 0;
@@ -1116,7 +1251,12 @@ struct TrafficSceneWords {
     std::array<std::array<float, 3>, k_TrafficColourRows> colours{};
 };
 
+// The traffic flag word (CTrafficCar::m_flags).
 constexpr int32_t k_TrafficNotCollidable = 0x1;
+constexpr int32_t k_TrafficOncoming = 0x2;
+constexpr int32_t k_TrafficNoJumpLaunch = 0x10;
+constexpr int32_t k_TrafficPassedOpposite = 0x80000;  // a close pass in the opposite direction
+constexpr int32_t k_TrafficKindJumpTruck = 3;
 
 class CTrafficCar : public CCarBase {
 public:

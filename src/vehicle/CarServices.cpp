@@ -27,8 +27,15 @@ float Cfg(int key) { return CFG::Get(key); }
 uint32_t NowMs() { return static_cast<uint32_t>(GetCurrentTimeMiliseconds()); }
 
 int32_t FrameStartMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.frameStart : 0; }
+int32_t LogicStep() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.logicStepCounter : 0; }
 
 int EffectVolume() { return Profile().m_nSfxVolume; }
+
+int AiParam(int index) {
+    const Game* game = g_pMainGameClass;
+    if (game == nullptr || index < 0 || index >= k_AiParams) return 0;
+    return game->m_gameCfg.aiParams[static_cast<size_t>(index)];
+}
 
 int PenaltyValue(int kind) {
     constexpr int k_FirstPenaltyEntry = 13;
@@ -73,5 +80,17 @@ void SetSceneBestTime(int ms) {
 }
 
 int CurrentSceneId() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_params.sceneId : 0; }
+
+bool IsRecordingRace() { return g_pMainGameClass != nullptr && g_pMainGameClass->IsRecordingRace(); }
+
+int CompletionPercent() { return g_pMainGameClass != nullptr ? g_pMainGameClass->GetCompletionPercent() : 0; }
+
+bool ShortcutUnlocked(int shortcut) {
+    return g_pMainGameClass != nullptr && g_pMainGameClass->GetCrtScene_ShortcutUnlocked(shortcut);
+}
+
+void SetShortcutUnlocked(int shortcut) {
+    if (g_pMainGameClass != nullptr) g_pMainGameClass->SetCrtScene_ShortcutUnlocked(shortcut, true);
+}
 
 }  // namespace carsvc

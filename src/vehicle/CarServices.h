@@ -13,9 +13,12 @@ int Fps();                 // the game's current logical rate, 25 normally
 CGameSettings& Profile();  // the player's profile
 int CfgInt(int key);       // int(CFG::Get(key))
 float Cfg(int key);
-uint32_t NowMs();            // the millisecond clock of the timers
-int32_t FrameStartMs();      // the game's frame start time
+uint32_t NowMs();        // the millisecond clock of the timers
+int32_t FrameStartMs();  // the game's frame start time
+// The game's logic step counter: flights are clocked by it, so a replay flies them as the race did.
+int32_t LogicStep();
 int EffectVolume();          // the profile's effect volume, 0-100
+int AiParam(int index);      // entry index (0..46) of the AI parameters of "gamecfg.bar"; 0 without a Game
 int PenaltyValue(int kind);  // ePENALTY_KIND: entry 13 + kind of the first AI record; 0 without one
 // The game's five car constants: the display pose's pitch and roll scales (0, 1) and the turning constants in
 // tenths of a degree (2, 3, 4); without a Game the values the game starts with, 70, 70, 90, 60, 55.
@@ -32,8 +35,12 @@ void IncAchievement(int id);
 // The game's race playback and slow motion: false, 0 and 0 without a Game.
 bool IsReplay();
 int SlowMotionDivisor();
-float SlowMotionFramePerc();    // how far the slow motion is between two logic steps, 0..1
-void SetSceneBestTime(int ms);  // the best lap of the current scene
-int CurrentSceneId();           // the scene the race runs in; 0 without a Game
+float SlowMotionFramePerc();          // how far the slow motion is between two logic steps, 0..1
+void SetSceneBestTime(int ms);        // the best lap of the current scene
+int CurrentSceneId();                 // the scene the race runs in; 0 without a Game
+bool IsRecordingRace();               // the race recorder records this race
+int CompletionPercent();              // the career's completion level; 0 without a Game
+bool ShortcutUnlocked(int shortcut);  // found in the current scene before; false without a Game
+void SetShortcutUnlocked(int shortcut);
 
 }  // namespace carsvc

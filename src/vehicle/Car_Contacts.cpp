@@ -1,12 +1,20 @@
-// What a contact between two vehicles means for their bodies: the alignment classes of two vehicles, the side
-// bounce and the push spin a hit starts, and the impact a car must take to be wrecked.
+// What a contact between two driven cars means for the race: the alignment classes of two vehicles, the side
+// bounce and the push spin a hit starts, the impact a car must take to be wrecked, which of two touching vehicles
+// is wrecked, who is credited with the takedown, and the wreck and impact sounds. The traffic's side of the
+// contacts is Car_ContactsTraffic.cpp.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "Lib3D/math/FixedPoint.h"
+#include "Lib3D/math/Vector.h"
 #include "core/Random.h"
+#include "ids/CfgKeys.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarServices.h"
 #include "vehicle/CollideCar.h"
 #include "vehicle/RaceContext.h"
+#include "vehicle/RoadMap.h"
 
 namespace {
 
@@ -176,6 +184,215 @@ int CCar::ImpactNeededToTakeDownTraffic(const CTrafficCar& traffic, int flags) {
     return getRand(0, 1) == 1 ? k_TakedownHeadOn : k_Never;
 }
 
+// --- Wrecks ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int64_t k_Cos30Squared24 = 14529495;  // cos 30° × 2^24: within 30° of a 4096-long direction
+constexpr int32_t k_RelativeSpeedLimit = 45000;
+constexpr int32_t k_HeadOnWreckKmh = 150;
+constexpr int32_t k_ContactWreckKmh = 100;
+constexpr int32_t k_TrafficShoveSpeed = 80;
+constexpr int32_t k_WallLikeContact = 0xb000;  // wall, border or static-object contact
+constexpr int32_t k_BikeClass = 0;
+
+int64_t Dot3(const Vector4s& a, const Vector4s& b) {
+    return static_cast<int64_t>(a.x) * b.x + static_cast<int64_t>(a.y) * b.y + static_cast<int64_t>(a.z) * b.z;
+}
+
+bool FrontInContact(const CCarBase& v) { return (v.m_collisionFlags & COLLISION_AXIS_A_PLUS) != 0; }
+
+// The flag word of a takedown question asked of `asked` about `other`.
+int32_t TakedownFlags(const CCarBase& asked, const CCarBase& other, bool headOn) {
+    int32_t flags = 0;
+    if (!FrontInContact(asked)) flags |= k_TakedownFlagFrontFree;
+    if ((asked.m_collisionFlags & k_WallLikeContact) != 0) flags |= k_TakedownFlagWall;
+    if (!FrontInContact(other)) flags |= k_TakedownFlagOtherFrontFree;
+    if ((other.m_collisionFlags & k_WallLikeContact) != 0) flags |= k_TakedownFlagOtherWall;
+    if (headOn) {
+        flags |= k_TakedownFlagHeadOn;
+    } else if (FrontInContact(asked) || FrontInContact(other)) {
+        flags |= k_TakedownFlagFrontTouch;
+    }
+    return flags;
+}
+
+// A pair that has just touched, is being pushed along a road block, or holds a car past its finish: no wreck.
+bool WreckExempt(CCarBase& a, CCarBase& b) {
+    const int fps = carsvc::Fps();
+    if (a.m_contact.lastCollidingCar == &b && a.m_contact.framesSinceCarContact < fps) return true;
+    if (b.m_contact.lastCollidingCar == &a && b.m_contact.framesSinceCarContact < fps) return true;
+    if (a.m_jump.pushVelocityLatch != 0 || b.m_jump.pushVelocityLatch != 0) return true;
+    for (CCarBase* v : {&a, &b}) {
+        const CCar* car = v->CastToCCar();
+        if (car != nullptr && car->m_finished != 0) return true;
+    }
+    return false;
+}
+
+// The closing speed of the pair in km/h; 0 when a velocity difference is too large to measure.
+int32_t ClosingKmh(const CCarBase& a, const CCarBase& b) {
+    const Vector2s rel(a.m_velocity.x - b.m_velocity.x, a.m_velocity.z - b.m_velocity.z);
+    if (std::abs(rel.x) >= k_RelativeSpeedLimit || std::abs(rel.y) >= k_RelativeSpeedLimit) return 0;
+    return rel.Length() * carsvc::Fps() * 9 / 160;
+}
+
+bool IsLocalDriven(CCarBase& v) {
+    const CCar* car = v.CastToCCar();
+    return car != nullptr && car->IsLocalCar();
+}
+
+// Whether the rammer's nitro-level-3 ram wrecks the victim (and marks a full-nitro hit).
+bool RamWrecks(CCarBase& rammer, CCarBase& victim) {
+    if (!FrontInContact(rammer)) return false;
+    if (victim.CastToCTrafficCar() != nullptr || FrontInContact(victim)) {
+        victim.m_crashEffectLatch = 1;
+        return true;
+    }
+    const Vector2d push(static_cast<float>(rammer.m_velocity.x), static_cast<float>(rammer.m_velocity.z));
+    const Vector4s f = victim.GetCarForwardShifted12();
+    const Vector2d heading(static_cast<float>(f.x), static_cast<float>(f.z));
+    return rammer.GetImpactForceBetweenVectors(push, heading) >= static_cast<float>(g_carRace.takedownImpact);
+}
+
+// Which of the pair the lower class (or, equal, the local car) is.
+void ClassRule(CCarBase& a, CCarBase& b, bool la, bool lb, bool& wreckA, bool& wreckB) {
+    const int ca = a.GetCarClass(true);
+    const int cb = b.GetCarClass(true);
+    if (ca < cb) {
+        wreckA = true;
+    } else if (ca > cb) {
+        wreckB = true;
+    } else if (la) {
+        wreckA = true;
+    } else if (lb) {
+        wreckB = true;
+    }
+}
+
+void StartWrecks(CCarBase& a, CCarBase& b, bool wreckA, bool wreckB) {
+    if (wreckA) {
+        a.CrashBegin(&b);
+        if (wreckB) b.CrashBegin(&a);
+    } else if (wreckB) {
+        b.CrashBegin(&a);
+    }
+}
+
+}  // namespace
+
+float CCarBase::GetImpactForceBetweenVectors(Vector2d a, Vector2d b) {
+    const float length = a.Length();
+    a.Normalize();
+    b.Normalize();
+    const double cosine = std::clamp(static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y, -1.0, 1.0);
+    return length * static_cast<float>(std::sin(std::acos(cosine)));
+}
+
+void CCarBase::DoCrashEffects(CCarBase* other) {
+    if (other == nullptr) return;
+    CCarBase& a = *this;
+    CCarBase& b = *other;
+    if (WreckExempt(a, b)) return;
+    Vector4s d = b.m_position - a.m_position;
+    d.SafeResize(k_FixedOne);
+    const bool headOn = Dot3(a.GetCarForwardShifted12(), d) > k_Cos30Squared24 &&
+                        -Dot3(b.GetCarForwardShifted12(), d) > k_Cos30Squared24;
+    // The answers are not used; their draws keep the generators where a replay expects them.
+    b.ImpactNeededToTakeDown(a, TakedownFlags(b, a, headOn));
+    a.ImpactNeededToTakeDown(b, TakedownFlags(a, b, headOn));
+    const int32_t k = ClosingKmh(a, b);
+    a.m_crashEffectLatch = 0;
+    b.m_crashEffectLatch = 0;
+    const bool la = IsLocalDriven(a);
+    const bool lb = IsLocalDriven(b);
+    bool wreckA = false;
+    bool wreckB = false;
+
+    // A ram at nitro level 3; a bike in the pair's first place comes off worst either way.
+    if (la && a.CastToCCar()->IsCarNitroGod()) {
+        if (a.GetCarClass(false) == k_BikeClass) {
+            wreckA = true;
+        } else if (RamWrecks(a, b)) {
+            wreckB = true;
+        }
+    }
+    if (lb && b.CastToCCar()->IsCarNitroGod()) {
+        if (a.GetCarClass(false) == k_BikeClass) {
+            wreckB = true;
+        } else if (RamWrecks(b, a)) {
+            wreckA = true;
+        }
+    }
+    if (wreckA || wreckB) {
+        StartWrecks(a, b, wreckA, wreckB);
+        return;
+    }
+    if (!la && !lb) return;
+
+    if (FrontInContact(a) && FrontInContact(b)) {
+        if (k > k_HeadOnWreckKmh) ClassRule(a, b, la, lb, wreckA, wreckB);
+    } else if (a.CastToCCar() != nullptr && b.CastToCTrafficCar() != nullptr && !FrontInContact(b)) {
+        // Traffic shoved in its side or back.
+        if (a.GetSpeed() <= k_TrafficShoveSpeed) return;
+        const int ca = a.GetCarClass(true);
+        const int cb = b.GetCarClass(true);
+        if (cb - 1 <= ca) {
+            wreckB = cb <= ca || la;
+        } else {
+            wreckA = true;
+        }
+    } else if (k > k_ContactWreckKmh) {
+        ClassRule(a, b, la, lb, wreckA, wreckB);
+    }
+    StartWrecks(a, b, wreckA, wreckB);
+}
+
+// --- Takedown credit and sounds ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t k_TakedownStreakMs = 20000;
+constexpr int32_t k_TakedownStreak = 3;
+constexpr int32_t k_CopTakedownsBeforeExtra = 2;
+constexpr int32_t k_ExtraMultiplier = 2;
+constexpr int32_t k_WreckSampleFirst = 132;
+constexpr int32_t k_WreckSamplePriority = 2;
+
+}  // namespace
+
+void CCar::NotifyTakeDown(CCar& victim) {
+    if (IsRaceOver()) return;
+    m_nitro = std::min(m_nitro + carsvc::Cfg(CFG_NITRO_BONUS_TAKEDOWN), static_cast<float>(m_nitroCapacity));
+    const uint32_t now = carsvc::NowMs();
+    if (victim.m_isPolice == 0 || victim.IsLocalCar()) {
+        ++m_takedowns;
+        const uint32_t gap = now - m_lastTakedownTime;
+        if (m_takedowns >= k_TakedownStreak && gap <= k_TakedownStreakMs) {
+            NotifyEvent(POINT_EVENT_TAKEDOWN_TRIPLE, 1);
+            m_takedowns = 0;
+        } else {
+            NotifyEvent(POINT_EVENT_TAKEDOWN, 1);
+            if (gap > k_TakedownStreakMs) m_takedowns = 0;
+        }
+        m_lastTakedownTime = now;
+    } else if (m_eventCounters[0][POINT_EVENT_COP_TAKEDOWN] <= k_CopTakedownsBeforeExtra) {
+        NotifyEvent(POINT_EVENT_COP_TAKEDOWN, 1);
+    } else {
+        NotifyEventWithMultiplier(POINT_EVENT_COP_TAKEDOWN_EXTRA, 1, k_ExtraMultiplier);
+    }
+    if (IsPlayerCar()) UpdateCarDestroyedSounds();
+}
+
+void CCar::UpdateCarDestroyedSounds() {
+    if (m_wreckSound != -1 && carsvc::IsSamplePlaying(m_wreckSound)) return;
+    m_wreckSound = k_WreckSampleFirst + getRand(0, 1);
+    carsvc::PlaySample(m_wreckSound, k_WreckSamplePriority, 100);
+    if (carsvc::IsRecordingRace()) {
+        // TODO: Game::AddEventToFrame(8, m_wreckSound) so that the replay plays it, with the race recorder.
+    }
+}
+
 // --- Car against car --------------------------------------------------------------------------------------------
 
 namespace {
@@ -183,14 +400,14 @@ namespace {
 bool InCrashClip(const CCar& car) { return car.m_CrashFrame != -1; }
 
 // One side of a contact: a car already in its crash clip is counted as wrecked by the other; else the contact
-// marks the car and, when the cars meet afresh, the time the local car touched the other.
-void ContactSide(CCar& self, CCar& other, const CCar& c) {
+// marks the car and, when the cars meet afresh, the time the local car touched the other and the carom of c
+// with o.
+void ContactSide(CCar& self, CCar& other, CCar& c, CCar& o) {
     if (InCrashClip(self) && (self.m_stateFlags & CAR_STATE_CRASHED) == 0) {
         self.CountCrash();
         self.m_stateFlags |= CAR_STATE_CRASHED;
         other.m_stateFlags |= CAR_STATE_TOOK_DOWN;
-        // TODO: other.NotifyTakeDown(self) when other is not in a crash clip comes with the takedowns of the
-        // rivals issue.
+        if (!InCrashClip(other)) other.NotifyTakeDown(self);
         self.m_grip = k_FixedOne;
         return;
     }
@@ -199,7 +416,7 @@ void ContactSide(CCar& self, CCar& other, const CCar& c) {
         self.m_contact.lastCollidingCar != &other || c.m_contact.framesSinceCarContact > k_RecontactFrames;
     if (InCrashClip(other) || !fresh) return;
     if (self.IsLocalCar() && (other.m_isPolice == 0 || other.IsLocalCar())) other.m_lastContactTime = carsvc::NowMs();
-    // TODO: c.UpdateCaromEvent(o) comes with the race events of the rivals issue.
+    c.UpdateCaromEvent(&o);
 }
 
 }  // namespace
@@ -207,20 +424,19 @@ void ContactSide(CCar& self, CCar& other, const CCar& c) {
 void CCar::CollideWithCar(CCar* other, bool crashes) {
     if (other == nullptr) return;
     if (CCollideCar::CollideCars(*this, *other, k_CarPairMask) == 0) {
-        // TODO: UpdateNearCollisionEvent(other) comes with the race events of the rivals issue.
+        UpdateNearCollisionEvent(other);
         return;
     }
-    // TODO: PointSystem::ResetTimeExpMultipliers when either car is the local one comes with the point system.
+    if ((IsLocalCar() || other->IsLocalCar()) && g_carRace.events != nullptr)
+        g_carRace.events->ResetTimeExpMultipliers();
     ExitDrift();
     m_contact.collidingCar = other;
     other->m_contact.collidingCar = this;
     m_stateFlags |= CAR_STATE_TOUCHED_CAR;
     other->m_stateFlags |= CAR_STATE_TOUCHED_CAR;
-    if (crashes) {
-        // TODO: DoCrashEffects(other) comes with the takedowns of the rivals issue.
-    }
-    ContactSide(*this, *other, *this);
-    ContactSide(*other, *this, *this);
+    if (crashes) DoCrashEffects(other);
+    ContactSide(*this, *other, *this, *other);
+    ContactSide(*other, *this, *this, *other);
     if (!IsLocalCar() && !other->IsLocalCar()) return;
     if ((m_collisionFlags & k_AnyContactSide) != 0 && (IsPlayerCar() || other->IsPlayerCar())) PlayImpactSound();
     if (m_carContacts < (m_laps + 1) * k_ContactsPerLap) ++m_carContacts;
@@ -230,4 +446,31 @@ void CCar::PlayImpactSound() {
     if (m_impactSound != -1 && carsvc::IsSamplePlaying(m_impactSound)) return;
     m_impactSound = k_ImpactSampleFirst + getRand(0, k_ImpactSamples - 1);
     carsvc::PlaySample(m_impactSound, k_ImpactPriority, 100);
+}
+
+// --- Ahead of or behind the player ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t k_AheadOfPlayer = 5;
+constexpr int32_t k_BehindPlayer = 2;
+constexpr int32_t k_DistanceShift = 4;
+constexpr size_t k_CentrePoint = 4;
+
+int32_t FlatDistance(const Vector4s& p, const Vector4s& q) {
+    const int64_t dx = (p.x >> k_DistanceShift) - (q.x >> k_DistanceShift);
+    const int64_t dz = (p.z >> k_DistanceShift) - (q.z >> k_DistanceShift);
+    return Lib3D_NameSpace::ISqrt(static_cast<uint32_t>(std::min<int64_t>(dx * dx + dz * dz, UINT32_MAX)));
+}
+
+}  // namespace
+
+int CCarBase::ComputePlayerPositionFrontBehind() {
+    const CCar* player = g_carRace.playerCar;
+    if (player == nullptr || player->m_road == nullptr) return k_BehindPlayer;
+    if (m_section != player->m_section) return m_section <= player->m_section ? k_BehindPlayer : k_AheadOfPlayer;
+    const Vector4s& mark = player->m_road->GetNextSection(player->m_section, 1)->points[k_CentrePoint];
+    const int64_t playerDistance = FlatDistance(player->m_position, mark);
+    const int64_t ownDistance = FlatDistance(m_position, mark);
+    return playerDistance * 16 <= ownDistance * 16 ? k_BehindPlayer : k_AheadOfPlayer;
 }

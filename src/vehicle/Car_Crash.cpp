@@ -20,7 +20,6 @@ using namespace Lib3D_NameSpace;
 constexpr int64_t k_Cos30 = 14529495;       // cos 30° × 2^24: two forwards this far apart face each other
 constexpr int64_t k_Half24 = 8388608;       // 0.5 × 2^24
 constexpr int64_t k_PushSide24 = 16000000;  // about 0.954 × 2^24
-constexpr int32_t k_QuarterTurn = 1024;
 constexpr int32_t k_FullTurn = 2048;
 constexpr int32_t k_SafeRunCandidate = 3;   // passable sections in a row before the candidate
 constexpr int32_t k_SafeRunFound = 5;       // and beyond which the search succeeds
@@ -36,7 +35,6 @@ constexpr int32_t k_AchievementCopWreck = 11;
 constexpr int32_t k_SampleDriftTyres = 126;
 constexpr int32_t k_SampleSkid = 125;
 constexpr int32_t k_SampleScrape = 129;
-constexpr uint32_t k_TrafficUncrashable = 0x10000;  // bit 0 of the traffic record's third byte
 constexpr float k_QuatScale = 65536.0f;
 constexpr uint32_t k_CarStateCrashEnds = 0x800;  // cleared with the airborne and crashed flags when a crash ends
 
@@ -72,8 +70,6 @@ void PlaceOffset(const Vector4s& offset, int yaw, Vector4s& out) {
     out.x += static_cast<int32_t>(s * pz + c * px);
     out.z += static_cast<int32_t>(c * pz - s * px);
 }
-
-int WrapAngle(int a) { return ((a % k_FullTurn) + k_FullTurn) % k_FullTurn; }
 
 // A point across section s: lateral 0 at cross-section point 6, 4096 at point 2.
 Vector4s AcrossSection(const RoadSection& s, int lateral) {
@@ -210,13 +206,13 @@ CrashKind ChooseCrashKind(CCarBase& car, CCarBase* other, bool player) {
 void CCarBase::CrashBegin(CCarBase* other) {
     if (InCrash(*this) || carsvc::IsReplay()) return;
     const CTrafficCar* traffic = CastToCTrafficCar();
-    if (traffic != nullptr && (static_cast<uint32_t>(traffic->m_traffic.stateWord) & k_TrafficUncrashable) != 0) return;
+    if (traffic != nullptr && (traffic->m_traffic.animRecord[k_TrafficAnimFlags] & k_TrafficAnimWrecked) != 0) return;
     const bool player = IsPlayer(*this);
     StopForCrash(*this, player);
     StartClipAtCar(*this, other);
     if (player) {
         CastToCCar()->NotifyEvent(POINT_EVENT_PLAYER_WRECKED, 1);
-        // TODO: UpdateCarDestroyedSounds comes with the contacts of the rivals issue.
+        CastToCCar()->UpdateCarDestroyedSounds();
     }
     m_CrashFrame = 0;
     const int speedClass = TakeCrashSpeed(*this, other);
@@ -377,7 +373,7 @@ void CCar::ActivateCrash(const RoadStruct* road) {
     m_stateFlags |= CAR_STATE_CRASHED;
     m_grip = k_FixedOne;
     m_collisionFlags = flags;
-    // TODO: UpdateCarDestroyedSounds (player's car) comes with the contacts of the rivals issue.
+    if (IsPlayerCar()) UpdateCarDestroyedSounds();
 }
 
 bool CCarBase::SearchSafeSectionToRespawn(const RoadStruct* road, int start, bool backwards, int* out) {
@@ -462,7 +458,7 @@ bool PoliceDrivesOnFromWreck(CCar& car) {
 // After the respawn: facing along the road, standing in first gear, held for three seconds.
 void StandAlongTheRoad(CCar& car) {
     const Vector4s road = car.GetRoadVectorUnderCar();
-    car.SetRotation(Vector4s(0, WrapAngle(GetYOrient(Vector4s(), road) + k_QuarterTurn), 0));
+    car.SetRotation(Vector4s(0, CarYawFacing(road), 0));
     car.SetInitialVelocity(Vector4s());
     car.m_gearCursor = 0;
     car.m_gear = 1;
@@ -522,7 +518,7 @@ void CCar::FinishCrashAnimation() {
     // TODO: Scene::ChangeLogicalFPS(0, 1) comes with the race scene.
     if (IsLocalCar()) {
         m_crimeLevel = 0;
-        // TODO: the scene's seven police slots leave the race (state flag 0x100000) with the police pursuit.
+        WithdrawScenePolice();
     }
 }
 

@@ -94,7 +94,7 @@ void CCar::UpdateAfterCollisions(const RoadStruct* road, CMultiArray<CCar*>& car
 
     if (m_section != oldSection) {
         UpdateLap(road);
-        // TODO: UpdateNewSectionEvent(m_section) reports the new section to the race events (rivals issue).
+        UpdateNewSectionEvent(m_section);
     }
     ShiftGearCursor();
 
@@ -121,7 +121,7 @@ void CCar::UpdateCrashDecisions(const RoadStruct* road) {
         CrashBegin(m_contact.collidingCar);
         m_grip = k_WallContactGrip;
         m_stateFlags |= CAR_STATE_CRASHED;
-        // TODO: UpdateCarDestroyedSounds() of the player's car comes with the contacts (rivals issue).
+        if (IsPlayerCar()) UpdateCarDestroyedSounds();
     };
     if ((m_collisionFlags & COLLISION_IMPASSABLE) != 0) {
         // TODO: a pending scripted camera animation of the scene plays (with its script) instead of the crash.
@@ -187,14 +187,14 @@ void CCar::CrashFromWallContact(bool hard, CCar* culprit) {
     if ((m_collisionFlags & COLLISION_BORDER) != 0) m_contact.borderContactFrames = 0;
     if (hard && culprit != nullptr) {
         culprit->m_stateFlags |= CAR_STATE_TOOK_DOWN;
-        // TODO: culprit->NotifyTakeDown(this) credits the takedown (contacts of the rivals issue).
+        culprit->NotifyTakeDown(*this);
     }
     CountCrash();
     if (IsPlayerCar()) StartSampleOnce(k_WallCrashSample);
     CrashBegin(m_contact.collidingCar);
     m_grip = k_WallContactGrip;
     m_stateFlags |= CAR_STATE_CRASHED;
-    // TODO: UpdateCarDestroyedSounds() of the player's car comes with the contacts (rivals issue).
+    if (IsPlayerCar()) UpdateCarDestroyedSounds();
 }
 
 // --- Wall contact and gears ---------------------------------------------------------------------------------------
@@ -252,11 +252,13 @@ void CCar::UpdateRotationByCollisions() {
     if ((m_collisionFlags & COLLISION_WALL) != 0) {
         const int64_t along = (Dot3(m_contact.wallImpact, m_forward)) >> k_FixedShift;
         const int step = std::llabs(along) <= 4 ? 5 : 10;
+        // Away from the wall: steering left raises the yaw (UpdateTurning), so a wall on the right (border side
+        // −1) turns the yaw up and one on the left turns it down; driving the wrong way the other way round.
         int turn = 0;
         if (!wrongWay)
-            turn = m_borderSide == -1 ? -step : (m_borderSide == 1 ? step : 0);
+            turn = m_borderSide == -1 ? step : (m_borderSide == 1 ? -step : 0);
         else
-            turn = m_borderSide == -1 ? step : -step;
+            turn = m_borderSide == -1 ? -step : step;
         if (reversing) turn = -turn;
         m_rotation.y += turn;
     }

@@ -44,8 +44,6 @@ constexpr float k_RisingPitchStep = 4.0f;
 constexpr float k_FallingPitchStep = 8.0f;
 constexpr float k_AngleToRadians = 2.0f * 3.14159265f / 2048.0f;
 
-// Flights are clocked in logic steps, which a replay repeats exactly; drawn frames come and go with the machine.
-int32_t StepCounter() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.logicStepCounter : 0; }
 int32_t SceneId() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_params.sceneId : 0; }
 
 }  // namespace
@@ -129,7 +127,7 @@ void CCarBase::InitJump(const RoadStruct* road, float angle) {
     m_jump.launchAngleCopy = m_jump.launchAngle;
     m_position.y = m_lastGroundPosition.y;
     m_jump.takeOffPosition = m_lastGroundPosition;
-    m_jump.takeOffFrame = StepCounter();
+    m_jump.takeOffFrame = carsvc::LogicStep();
     m_jump.jumpHeight = k_JumpHeightUnset;
     const int kmh = GetSpeed() * carsvc::Fps() * 9 / 160;
     m_jump.launchSpeed = std::min(static_cast<float>(kmh) * k_KmhToMetresPerSecond, k_MaxLaunchSpeed);
@@ -143,7 +141,7 @@ void CCarBase::InitJump(const RoadStruct* road, float angle) {
 
 void CCarBase::UpdateJumpY(const RoadStruct* road) {
     CCar& car = *CastToCCar();
-    float t = static_cast<float>(StepCounter() - m_jump.takeOffFrame) / k_StepsPerSecond * k_FlightTimeScale;
+    float t = static_cast<float>(carsvc::LogicStep() - m_jump.takeOffFrame) / k_StepsPerSecond * k_FlightTimeScale;
     if (t == 0.0f) t = k_FirstFlightTime;
     const float h = static_cast<float>(m_jump.takeOffPosition.y) +
                     static_cast<float>(m_jump.jumpScale) *

@@ -21,19 +21,37 @@ constexpr int32_t k_HighEdgeFirst = 11, k_HighEdgeLast = 17;
 constexpr uint32_t k_DriftShortMs = 639999;
 constexpr uint32_t k_DriftLongMs = 895999;
 constexpr uint32_t k_DriftVeryLongMs = 1791999;
+constexpr int32_t k_OneEdgeMultiplier = 2;
 
 }  // namespace
 
+bool IsRaceOver() {
+    const CCar* player = g_carRace.playerCar;
+    return g_carRace.raceOver != 0 || (player != nullptr && player->m_finished != 0);
+}
+
 // Only the local player's car scores (a carom counts for any car), and never once the race is over. An event
-// that passes is counted in the car's first event table.
+// that passes is counted in the car's first event table and handed to the point system.
 void CCar::NotifyEvent(ePOINT_EVENT e, int n) {
-    if (g_carRace.raceOver != 0) return;
+    if (IsRaceOver()) return;
     if (e != POINT_EVENT_CAROM) {
         if (!IsLocalCar()) return;
         if (e == POINT_EVENT_DRIFT_FRAME && (m_stateFlags & CAR_STATE_WRONG_WAY) != 0) return;
     }
     if (e >= 0 && e < k_PointEventCount) m_eventCounters[0][static_cast<size_t>(e)] += n;
-    // TODO: PointSystem::ManageEvent(e, this, n) comes with the race scene's point system.
+    if (g_carRace.events != nullptr) g_carRace.events->ManageEvent(e, *this, n);
+}
+
+void CCar::NotifyEventWithMultiplier(ePOINT_EVENT e, int n, int32_t multiplier) {
+    RaceEventSink* points = g_carRace.events;
+    if (points == nullptr) {
+        NotifyEvent(e, n);
+        return;
+    }
+    const int32_t saved = points->ScoreMultiplier();
+    points->SetScoreMultiplier(multiplier);
+    NotifyEvent(e, n);
+    points->SetScoreMultiplier(saved);
 }
 
 void CCar::NotifyDriftEnd() {
@@ -50,8 +68,7 @@ void CCar::NotifyDriftEnd() {
         if (low && high) {
             NotifyEvent(POINT_EVENT_DRIFT_BOTH_EDGES, 1);
         } else if (low || high) {
-            // TODO: the point system's score multiplier is forced to 2 for this event with the race scene.
-            NotifyEvent(POINT_EVENT_DRIFT_ONE_EDGE, 1);
+            NotifyEventWithMultiplier(POINT_EVENT_DRIFT_ONE_EDGE, 1, k_OneEdgeMultiplier);
         }
     }
     const uint32_t duration = carsvc::NowMs() - m_drift.startTime;
@@ -102,7 +119,7 @@ void CCar::CompleteLap() {
         if (IsLocalCar() && g_carRace.noOpponents == 0) NotifyEvent(POINT_EVENT_LAP, 1);
         ++m_lapsLed;
     }
-    // TODO: Scene::RespawnPowerups comes with the race scene.
+    if (g_carRace.scene != nullptr) g_carRace.scene->RespawnPowerups();
 }
 
 int CCar::GetAbsoluteRacePosition() {

@@ -39,7 +39,6 @@ constexpr uint32_t k_DriftHalfGainMs = 1000;
 constexpr float k_TurnGainMidSpeed = 24000.0f;  // / (9 fps): 150 km/h
 constexpr float k_TurnGainTopSpeed = 56000.0f;  // / (9 fps): 350 km/h
 constexpr int32_t k_CopChaseStart = 1;
-constexpr int32_t k_FaceAlongRoad = 1024;
 constexpr int k_SoundDriftLoop = 129;
 constexpr int k_PriorityDriftLoop = 4;
 
@@ -182,9 +181,10 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_slipstream = 0;
     const int32_t speed = static_cast<int32_t>(m_fSpeed);
     m_desiredVelocity = Vector4s(m_forward.x * speed / 4096, m_forward.y * speed / 4096, m_forward.z * speed / 4096);
-    if (m_frontal.IsRunning()) UpdateFrontalCollisionVelocity(road, cars);
-    // TODO: a car other than the player's in AI state 4 takes its desired velocity from UpdateAIDesiredVelocity
-    // once the AI opponents exist.
+    if (m_frontal.IsRunning())
+        UpdateFrontalCollisionVelocity(road, cars);
+    else if (!IsPlayerCar() && m_aiState == k_AiStateEscort)
+        UpdateAIDesiredVelocity(road, cars);
 
     const Vector4s stepVelocity = VelocityWithGrip();
     UpdateTurnRate(mask);
@@ -195,8 +195,11 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     m_yawDelta = YawChange();
     m_rotation.y += m_fSpeed < 0.0f ? -m_yawDelta : m_yawDelta;
     Move(stepVelocity);
-    if (IsLocalCar() && m_drift.sideVelocity != 0) ShiftSideways();
-    // TODO: another car in AI state 4 runs UpdateAIPositionConstraints, once the AI opponents exist.
+    if (IsLocalCar()) {
+        if (m_drift.sideVelocity != 0) ShiftSideways();
+    } else if (m_aiState == k_AiStateEscort) {
+        UpdateAIPositionConstraints(road, cars);
+    }
     if (m_CrashFrame == -1 && m_crashEndFrames == 0) UpdateRotationByCollisions();
     m_rotation.y &= 2047;
     UpdateDirectionVector();
@@ -315,10 +318,8 @@ bool CCar::UpdateBustedHold(CMultiArray<CCar*>& cars) {
     }
     m_stateFlags &= ~static_cast<uint32_t>(CAR_STATE_BUSTED | CAR_STATE_CRASHED);
     m_copState = k_CopChaseStart;
-    if (m_road != nullptr)
-        m_rotation =
-            Vector4s(0, (Lib3D_NameSpace::GetYOrient(Vector4s(), GetRoadVectorUnderCar()) + k_FaceAlongRoad) & 2047, 0);
-    // TODO: mark the scene's seven police cars out of the race (state flag 0x100000), once the scene exists.
+    if (m_road != nullptr) m_rotation = Vector4s(0, CarYawFacing(GetRoadVectorUnderCar()), 0);
+    WithdrawScenePolice();
     for (int32_t i = 0; i < cars.Size(); ++i)
         if (cars[i] != nullptr) cars[i]->ClearCollision();
     return true;

@@ -196,12 +196,12 @@ int CCollideCar::JumpCarWithStaticCollider(CCar& car, CCollisionBody& body, Vect
                       contact, flagsCar, flagsBody, normal, 0, 0, false) == 0) {
         return 0;
     }
-    const int32_t heading = Lib3D_NameSpace::GetYOrient(kNullvector, direction);
-    if (std::abs(WrapSigned(car.m_rotation.y - (heading + k_HalfTurn))) > k_JumpSideLimit) {
+    const int32_t facing = CarYawFacing(direction);
+    if (std::abs(WrapSigned(car.m_rotation.y - facing)) > k_JumpSideLimit) {
         CollideCarWithStaticCollider(car, body, true, false);  // from the side it is a wall
         return 0;
     }
-    car.m_rotation.y = (heading + k_HalfTurn) % k_FullTurn;
+    car.m_rotation.y = facing;
     direction.Resize(std::max(car.m_velocity.Length(), k_JumpMinSpeed));
     car.SetInitialVelocity(direction);
     car.m_launch.verticalSpeed = direction.y;

@@ -120,6 +120,7 @@ CCar* DrivingHarness::AddCar(int record, int section, int lateral, bool local) {
     settings.startPosition = &start;
     settings.startRotation = &rotation;
     settings.human = local ? 1 : 0;
+    if (m_settingsHook) m_settingsHook(settings);
     if (car->InitCar(settings, record, false, false) != 0) {
         std::fprintf(stderr, "driving harness: car record %d does not load\n", record);
         return nullptr;
@@ -186,10 +187,27 @@ int DrivingHarness::FollowPath(CCar& car) {
     return mask;
 }
 
+// What a drawn frame does to a race car's body: the suspensions and the body rotation, whose forced-brake clip
+// holds an AI car's throttle until it has played.
+void DrivingHarness::DrawnFramePose(CCar& car) {
+    car.UpdateSuspensions();
+    int gx = 0;
+    int gy = 0;
+    int gz = 0;
+    int bx = 0;
+    int by = 0;
+    int bz = 0;
+    car.ComputeCarRotation(gx, gy, gz, bx, by, bz);
+}
+
 void DrivingHarness::Step() {
     const RoadStruct* road = m_map->GetRoad();
     CMultiArray<CCar*> cars = CarList();
     for (auto& car : m_cars) {
+        if (m_aiDrives && !car->IsLocalCar()) {
+            car->UpdateAIBeforeCollisions(road, cars);
+            continue;
+        }
         const int mask = m_script ? m_script(*this, *car, m_steps) : FollowPath(*car);
         car->UpdateBeforeCollisions(mask, road, cars);
     }
@@ -210,7 +228,7 @@ void DrivingHarness::Step() {
     }
     m_map->CollideCarsWithBGObjects(cars);
     for (auto& car : m_cars) car->UpdateAfterCollisions(road, cars);
-    for (auto& car : m_cars) car->UpdateSuspensions();
+    for (auto& car : m_cars) DrawnFramePose(*car);
     for (size_t i = 0; i < m_cars.size(); ++i) {
         const int main = road->ConvertIndexToMainTrack(m_cars[i]->m_section);
         int delta = main - m_lastMain[i];

@@ -49,6 +49,9 @@ public:
     // Steps until every car has done `laps` laps or `maxSteps` passed; the steps taken.
     int DriveLaps(int laps, int maxSteps);
 
+    // The body pose a drawn frame gives a car after the step (suspensions and body rotation).
+    static void DrawnFramePose(CCar& car);
+
     // A jump as the scene's jump objects start one: the car leaves from the top of a ramp `rampHeight` above the
     // road under it (a take-off starts from where the car last stood).
     void LaunchJump(CCar& car, float angle, int32_t rampHeight = 0) {
@@ -67,6 +70,11 @@ public:
     int SectionsDriven(size_t i) const { return m_driven[i]; }
     int LapsDone(size_t i) const;
     int32_t m_lineOffset = 0;  // the path follower's line, units right of the centre line (per car: + 0)
+    // Every car but the local one drives itself with the AI's step (UpdateAIBeforeCollisions) instead of a mask.
+    bool m_aiDrives = false;
+    // Called on the settings of each car AddCar makes, before the car loads (an AI car's skill, personality and
+    // start place).
+    std::function<void(CCarSettings&)> m_settingsHook;
 
 private:
     CMultiArray<CCar*> CarList();

@@ -1,0 +1,65 @@
+// Which of two touching vehicles a contact wrecks: the closing speed of a head-on, the class rule, and the speed
+// and classes of a shove into traffic.
+#include <gtest/gtest.h>
+
+#include "../contacts/TestCar.h"
+
+namespace {
+
+using contact_test::RaceTest;
+using contact_test::ShapeCar;
+
+class Wrecks : public RaceTest {};
+
+// Front to front, the closing speed is |Δv| × 25 × 9 / 160 km/h: 107 a step is 150 (nobody), 108 is 151, and then
+// the lower class is wrecked, or with equal classes the local car.
+TEST_F(Wrecks, AHeadOnAbove150KmhWrecksTheLowerClass) {
+    const struct {
+        int32_t closing;
+        int32_t localClass, otherClass;
+        bool localWrecked, otherWrecked;
+    } cases[] = {
+        {107, 1, 1, false, false}, {108, 1, 1, true, false}, {108, 1, 2, true, false}, {108, 2, 1, false, true}};
+    for (const auto& c : cases) {
+        CCar me{0}, other{1};
+        ShapeCar(me, 100, 100, 50, 40, Vector4s(0, 64, 0));
+        ShapeCar(other, 100, 100, 50, 40, Vector4s(0, 64, 190));
+        me.m_stateFlags = CAR_STATE_LOCAL;
+        g_carRace.playerCar = &me;
+        me.m_vehicleClass = c.localClass;
+        other.m_vehicleClass = c.otherClass;
+        me.m_collisionFlags = other.m_collisionFlags = COLLISION_AXIS_A_PLUS;
+        me.m_velocity = Vector4s(0, 0, c.closing / 2 + c.closing % 2);
+        other.m_velocity = Vector4s(0, 0, -(c.closing / 2));
+        me.DoCrashEffects(&other);
+        EXPECT_EQ(me.m_CrashFrame != -1, c.localWrecked) << c.closing << " " << c.localClass << c.otherClass;
+        EXPECT_EQ(other.m_CrashFrame != -1, c.otherWrecked) << c.closing << " " << c.localClass << c.otherClass;
+    }
+}
+
+// Into a traffic vehicle's side or back: nobody below 81; from 81 a vehicle of the car's class or one above is
+// wrecked by the local car, and one two classes above wrecks the car.
+TEST_F(Wrecks, AShoveIntoTrafficWrecksByClass) {
+    const struct {
+        int32_t speed;
+        int32_t trafficClass;
+        bool localWrecked, trafficWrecked;
+    } cases[] = {{80, 1, false, false}, {81, 1, false, true}, {81, 2, false, true}, {81, 3, true, false}};
+    for (const auto& c : cases) {
+        CCar me{0};
+        CTrafficCar t;
+        ShapeCar(me, 100, 100, 50, 40, Vector4s(0, 64, 0));
+        ShapeCar(t, 144, 144, 56, 90, Vector4s(0, 64, 240));
+        me.m_stateFlags = CAR_STATE_LOCAL;
+        g_carRace.playerCar = &me;
+        me.m_vehicleClass = 1;
+        t.m_vehicleClass = c.trafficClass;
+        me.m_collisionFlags = COLLISION_AXIS_A_PLUS;
+        me.m_speedMagnitude = c.speed;
+        me.DoCrashEffects(&t);
+        EXPECT_EQ(me.m_CrashFrame != -1, c.localWrecked) << c.speed << " " << c.trafficClass;
+        EXPECT_EQ(t.m_CrashFrame != -1, c.trafficWrecked) << c.speed << " " << c.trafficClass;
+    }
+}
+
+}  // namespace
