@@ -71,6 +71,8 @@ enum eCAR_STATE : uint32_t {
     CAR_STATE_FULL_LOCK = 0x100,
     CAR_STATE_ACCELERATING = 0x200,
     CAR_STATE_DRIFT_LOW = 0x400,  // with CAR_STATE_DRIFT_HIGH: drifting
+    CAR_STATE_CRASH_END_MARK =
+        0x800,  // cleared with the airborne and crashed flags when a crash ends or a cop respawns
     CAR_STATE_NITRO = 0x1000,
     CAR_STATE_AGAINST_ROAD = 0x2000,
     CAR_STATE_LOCAL = 0x4000,

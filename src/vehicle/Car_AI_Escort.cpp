@@ -41,12 +41,6 @@ constexpr int32_t k_HalfTurn = 1024;
 constexpr int32_t k_FullTurn = 2048;
 constexpr int32_t k_One = 4096;
 
-// The leash.
-constexpr int32_t k_LeashSideMin = 300;
-constexpr int32_t k_LeashSideBase = 1000;
-constexpr int32_t k_LeashAhead = 2000;
-constexpr int32_t k_LeashOverSpeed = 5000;
-
 constexpr int32_t k_NeutralDrawChances = 3;  // of 11: the neutral-state draw is 1
 
 int64_t Dot(const Vector4s& a, const Vector4s& b) {
@@ -242,27 +236,13 @@ void CCar::UpdateEscortState(CCar& player, int32_t behind) {
 }
 
 // The leash: an escorting car stays within a distance of the player that is short beside it, 2000 units ahead of
-// it and longer the more the player runs over this car's top speed.
+// it and longer the more the player runs over this car's top speed (KeepOnLeash, which the police's leash shares).
 void CCar::UpdateAIPositionConstraints(const RoadStruct* road, CMultiArray<CCar*>& cars) {
     static_cast<void>(road);
     static_cast<void>(cars);
     CCar* p = g_carRace.playerCar;
     if (p == nullptr || g_carRace.startCountdown > 0) return;
-    CCar& player = *p;
-    Vector4s r = m_position - player.m_position;
-    const int32_t length = r.SafeLength();
-    r.SafeResize(k_One);
-    const int64_t c = std::max<int64_t>(Dot(r, player.GetCarForwardShifted12()) >> 12, 0);
-    const int64_t c2 = (c * c) >> 12;
-    const int64_t side = std::max(k_LeashSideMin, k_LeashSideBase - std::min(5 * player.GetSpeed(), 10 * GetSpeed()));
-    const int32_t top = GetTopSpeedIncludingNitros();
-    // A car without a top speed gets no extra length.
-    const int64_t over =
-        top != 0 ? std::max<int64_t>((static_cast<int64_t>(player.GetSpeed()) << 12) / top - k_One, 0) : 0;
-    const int64_t limit = (((k_One - c2) * side + c2 * k_LeashAhead) >> 12) + ((over * k_LeashOverSpeed) >> 12);
-    if (length <= limit) return;
-    m_position = player.m_position + Scaled(r, static_cast<int32_t>(limit));
-    SetInitialVelocity(player.m_velocity);
+    KeepOnLeash(*p);
 }
 
 void CCar::SwitchAIState(int s) {

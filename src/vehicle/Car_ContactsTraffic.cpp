@@ -34,6 +34,11 @@ constexpr int32_t k_ImpactMax = 7;
 constexpr int k_ImpactBitsShift = 5;
 constexpr uint8_t k_ClipNibble = 0x0f;
 constexpr int32_t k_NitroGodLevel = 3;
+// The traffic vehicle's faces in the car's collision flags (its side bits shifted up by 4).
+constexpr int32_t k_TheirFront = COLLISION_AXIS_A_PLUS << 4;
+constexpr int32_t k_TheirBack = COLLISION_AXIS_A_MINUS << 4;
+constexpr int32_t k_TheirSideMinus = COLLISION_AXIS_B_MINUS << 4;
+constexpr int32_t k_TheirSidePlus = COLLISION_AXIS_B_PLUS << 4;
 
 int64_t Dot3(const Vector4s& a, const Vector4s& b) {
     return static_cast<int64_t>(a.x) * b.x + static_cast<int64_t>(a.y) * b.y + static_cast<int64_t>(a.z) * b.z;
@@ -123,7 +128,7 @@ void CCar::DetectTrafficPass(CTrafficCar& t, int i, bool& oncoming, bool& overta
 bool CCar::CarryOverJumpTruck(CTrafficCar& t, int32_t contactFlags) {
     if (t.m_trafficState == nullptr || t.m_trafficState->kind != k_TrafficKindJumpTruck) return false;
     if ((t.m_flags & k_TrafficNoJumpLaunch) != 0 || GetSpeed() <= m_speed60) return false;
-    if ((contactFlags & (COLLISION_AXIS_A_PLUS | 0x20)) == 0) return false;
+    if ((contactFlags & (COLLISION_AXIS_A_PLUS | k_TheirBack)) == 0) return false;
     const Vector4s truckForward = t.GetCarForwardShifted12();
     if (Dot3(GetCarForwardShifted12(), truckForward) <= k_Cos30Squared24) return false;
     if ((m_stateFlags & CAR_STATE_AIRBORNE) != 0) return true;
@@ -168,11 +173,11 @@ void CCar::MarkTrafficAnimation(CTrafficCar& t, int32_t contactFlags, const Vect
     if (fresh && !InCrashClip(t)) {
         startForcedBrake();
         debug_out("#44 set TRAFFIC_GLOBAL_ANIM_PUSHED\n");
-        if ((contactFlags & 0x40) != 0) flags |= k_TrafficAnimSideMinus;
-        if ((contactFlags & 0x80) != 0) flags |= k_TrafficAnimSidePlus;
+        if ((contactFlags & k_TheirSideMinus) != 0) flags |= k_TrafficAnimSideMinus;
+        if ((contactFlags & k_TheirSidePlus) != 0) flags |= k_TrafficAnimSidePlus;
         if ((flags & k_TrafficAnimSideMinus) == 0) {
-            if ((contactFlags & 0x20) != 0) flags |= k_TrafficAnimBackward | k_TrafficAnimSidePlus;
-            if ((contactFlags & 0x10) != 0) flags |= k_TrafficAnimForward | k_TrafficAnimSidePlus;
+            if ((contactFlags & k_TheirBack) != 0) flags |= k_TrafficAnimBackward | k_TrafficAnimSidePlus;
+            if ((contactFlags & k_TheirFront) != 0) flags |= k_TrafficAnimForward | k_TrafficAnimSidePlus;
         }
         debug_out("Traffic is pushed!\n");
     } else if (fresh) {

@@ -36,7 +36,6 @@ constexpr int32_t k_SampleDriftTyres = 126;
 constexpr int32_t k_SampleSkid = 125;
 constexpr int32_t k_SampleScrape = 129;
 constexpr float k_QuatScale = 65536.0f;
-constexpr uint32_t k_CarStateCrashEnds = 0x800;  // cleared with the airborne and crashed flags when a crash ends
 
 int Kmh(int speed) { return speed * carsvc::Fps() * 9 / 160; }
 
@@ -491,7 +490,7 @@ void CCar::FinishCrashAnimation() {
     ClearCrashState(*this);
     const bool otherPolice = m_isPolice != 0 && !IsLocalCar();
     if (otherPolice && PoliceDrivesOnFromWreck(*this)) return;
-    m_stateFlags &= ~(CAR_STATE_AIRBORNE | CAR_STATE_CRASHED | k_CarStateCrashEnds);
+    m_stateFlags &= ~(CAR_STATE_AIRBORNE | CAR_STATE_CRASHED | CAR_STATE_CRASH_END_MARK);
     if (otherPolice) {
         m_stateFlags |= CAR_STATE_OUT_OF_RACE;
         return;

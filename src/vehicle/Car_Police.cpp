@@ -241,8 +241,8 @@ void CCar::RespawnBehindCar(CCar* chased, int sectionsBehind, int lateral, const
     m_chase.first[0] = k_ChaseWordStart;
     m_copState = COP_CHASE_START;
 
-    m_stateFlags &= ~(CAR_STATE_DRIFT_HIGH | CAR_STATE_OUT_OF_RACE | 0x800u | CAR_STATE_DRIFT_LOW | CAR_STATE_CRASHED |
-                      CAR_STATE_AIRBORNE);
+    m_stateFlags &= ~(CAR_STATE_DRIFT_HIGH | CAR_STATE_OUT_OF_RACE | CAR_STATE_CRASH_END_MARK | CAR_STATE_DRIFT_LOW |
+                      CAR_STATE_CRASHED | CAR_STATE_AIRBORNE);
     m_collisionFlags = 0;
     m_contact.collidingCar = nullptr;
     m_contact.lastCollidingCar = nullptr;

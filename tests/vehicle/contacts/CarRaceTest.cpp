@@ -68,6 +68,13 @@ TEST_F(Alignment, APushSpinsTheHitCarByItsSide) {
         EXPECT_EQ(a.m_push.pushSpin, c.ownSpin) << c.flags;
         EXPECT_EQ(b.m_push.pushSpin, c.otherSpin) << c.flags;
     }
+    // Against a car without a top speed the speed share is 0: the base side spin.
+    b.m_maxSpeed = 0;
+    g_carRace.playerCar = nullptr;
+    a.m_push.pushSpin = 0;
+    a.m_collisionFlags = COLLISION_AXIS_B_MINUS;
+    a.InitPushRotation(&b);
+    EXPECT_EQ(a.m_push.pushSpin, 30);
 }
 
 TEST_F(Alignment, ASideHitStartsABounceScaledByTheOthersSpeed) {

@@ -131,6 +131,39 @@ TEST_F(Chase, AnAligningCopAimsBesideAndAheadOfTheChasedCar) {
     EXPECT_EQ(target, Vector2s(300 - 200, 100 + 1000));
 }
 
+// The chase table from a cop 300 to the side of the chased car, b behind it (fps 25; the step counts one first).
+TEST_F(Chase, TheChaseStatesFollowTheTable) {
+    const struct {
+        int32_t state;
+        int32_t frames;
+        int32_t behind;
+        size_t role;
+        bool touching;
+        int32_t next;
+    } cases[] = {
+        {COP_CHASE_ALIGN, 100, 0, k_CopRoleSmash, false, COP_CHASE_WINDUP},   // 101 steps > 4 s
+        {COP_CHASE_ALIGN, 99, 0, k_CopRoleSmash, false, COP_CHASE_ALIGN},     // 100: not yet
+        {COP_CHASE_ALIGN, 100, 0, k_CopRoleCutOff, false, COP_CHASE_CUTOFF},  // no smash role
+        {COP_CHASE_ALIGN, 100, 0, k_CopRoleAlign, false, COP_CHASE_ALIGN},    // aligning only
+        {COP_CHASE_WINDUP, 12, 50, k_CopRoleSmash, false, COP_CHASE_SMASH},   // half a second, 1..99 behind
+        {COP_CHASE_WINDUP, 12, 0, k_CopRoleSmash, false, COP_CHASE_WINDUP},
+        {COP_CHASE_SMASH, 0, 200, k_CopRoleSmash, false, COP_CHASE_ALIGN},  // missed, more than 150 off
+        {COP_CHASE_SMASH, 12, 0, k_CopRoleSmash, true, COP_CHASE_WINDUP},   // hit it: wind up again
+        {COP_CHASE_SMASH, 11, 0, k_CopRoleSmash, true, COP_CHASE_SMASH},
+    };
+    for (const auto& c : cases) {
+        cop.m_copState = c.state;
+        cop.m_copStateFrames = c.frames;
+        cop.m_copRoles = {};
+        cop.m_copRoles[c.role] = 1;
+        cop.m_contact.collidingCar = c.touching ? &chased : nullptr;
+        const int32_t z = 5120 - c.behind;
+        Place(cop, z / 512, (z % 512) * 8, 300);
+        Run();
+        EXPECT_EQ(cop.m_copState, c.next) << c.state << " " << c.frames << " " << c.behind;
+    }
+}
+
 // The cop comes back one section behind the chased car (ahead of a car driving the wrong way), still, facing the
 // chased car's way, starting the chase.
 TEST_F(Chase, ARespawnedCopStandsASectionBehindTheChasedCar) {
