@@ -79,6 +79,8 @@ TEST(ObjectLibraryFormat, WrittenRecordLoads) {
         {"32768 groups", [](AnimatedObjectRecord& r) { r.meshes[0].groups.resize(32768); }},
         {"a 256-byte pivot name", [](AnimatedObjectRecord& r) { r.pivots[0].name.assign(256, 'p'); }},
         {"a 256-byte placeholder name", [](AnimatedObjectRecord& r) { r.placeholders[0].name.assign(256, 'p'); }},
+        {"29 vertex format entries", [](AnimatedObjectRecord& r) { r.format.resize(29, r.format[0]); }},
+        {"33 descriptor pairs", [](AnimatedObjectRecord& r) { r.descriptor.resize(33, OBJ_ATTR_TEX1); }},
         {"an empty texture set before a full one",
          [](AnimatedObjectRecord& r) { r.texSets.insert(r.texSets.begin(), std::vector<float>{}); }},
     };

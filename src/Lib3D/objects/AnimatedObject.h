@@ -319,7 +319,7 @@ private:
 
     // AnimatedObject_Buffers.cpp
     int CheckDescriptor();
-    void ChooseMeshOperations();
+    void CheckSkinning();
     int ConvertLists(DListConverter& converter);
     void LayOutVertex();
     bool TupleFits(const IdxVert& v) const;

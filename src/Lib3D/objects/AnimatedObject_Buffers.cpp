@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Lib3D/objects/AnimatedObject.h"
+#include "Lib3D/objects/ValueConversion.h"
 #include "Lib3D/render/Lib3D.h"
 #include "core/Debug.h"
 
@@ -20,7 +21,6 @@ constexpr int32_t k_RgbBytes = 3;
 constexpr int32_t k_BufferSlack = 3;  // bytes past the last vertex, as the lists' own buffers keep
 constexpr int32_t k_WeightAlign = 4;  // the weight part starts at a multiple of 4 bytes
 constexpr uint8_t k_OpaqueAlpha = 255;
-constexpr float k_ColorMax = 255.0f;
 
 bool Present(const GXVtxDescList& desc, int32_t attr) { return GXDescInputType(desc, attr) != k_GXInputNone; }
 
@@ -29,7 +29,7 @@ bool Present(const GXVtxDescList& desc, int32_t attr) { return GXDescInputType(d
 // --- InitObj -----------------------------------------------------------------------------------------------------
 
 int AniObj_v4::InitObj() {
-    ChooseMeshOperations();
+    CheckSkinning();
     const int descriptor = CheckDescriptor();
     if (descriptor != 0) {
         return descriptor;
@@ -50,7 +50,7 @@ int AniObj_v4::InitObj() {
 
 // A mesh with exactly one mesh pivot and one local pivot is rigid; any other is skinned. Its depth pivot is the
 // global pivot of its first local pivot hanging directly under pivot 0.
-void AniObj_v4::ChooseMeshOperations() {
+void AniObj_v4::CheckSkinning() {
     m_bSkinned = 0;
     for (gxAniMesh& mesh : m_meshes) {
         const bool rigid = mesh.meshPivots.size() == 1 && mesh.localPivots.size() == 1;
@@ -147,8 +147,7 @@ bool AniObj_v4::TupleFits(const IdxVert& v) const {
             return false;
         }
     }
-    return true;  // the matrix and palette slots were checked against each list's palette as it was read  // the matrix
-                  // and palette slots were checked against each list's palette as it was read
+    return true;  // the matrix and palette slots were checked against each list's palette as it was read
 }
 
 int AniObj_v4::FillBuffers(DListConverter& converter) {
@@ -363,8 +362,7 @@ void AniObj_v4::EvalMorphs(gxAnimation* a, float t) {
             } else if (run == k_AnimatableColors) {
                 a->evalSimple(e.channel, t, value);
                 for (int c = 0; c < k_RgbBytes; ++c) {
-                    m_colors[element * k_RgbBytes + static_cast<size_t>(c)] =
-                        static_cast<uint8_t>(std::clamp(value[c], 0.0f, k_ColorMax));
+                    m_colors[element * k_RgbBytes + static_cast<size_t>(c)] = ClampedByte(value[c]);
                 }
             } else if (run == k_AnimatableNormals) {
                 a->evalSimple(e.channel, t, m_normals.data() + element * 3);

@@ -5,6 +5,7 @@
 
 #include "Lib3D/objects/AnimatedObject.h"
 #include "Lib3D/objects/ObjectShaders.h"
+#include "Lib3D/objects/ValueConversion.h"
 #include "Lib3D/objects/VertexFormat.h"
 #include "Lib3D/render/Lib3D.h"
 #include "core/Debug.h"
@@ -193,8 +194,7 @@ int AniObj_v4::LoadMaterials(LZMAFile&) {
     for (gxAniMtl& m : m_materials) {
         m.flags = r.I16();
         m.shader = static_cast<int16_t>(ObjectShaderId(r.I16()));
-        const float alpha = std::clamp(r.F32(), 0.0f, 1.0f);
-        m.color[3] = static_cast<uint8_t>(alpha * 255.0f);
+        m.color[3] = ClampedByte(r.F32() * 255.0f);  // alpha clamped to 0..1, in 255ths
         if (m.flags > 0) {
             if ((m.flags & 1) != 0) {
                 m.alphaChannel = r.I16();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Lib3D/objects/AnimatedObject.h"
+#include "Lib3D/objects/ValueConversion.h"
 #include "Lib3D/render/Camera.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
@@ -183,7 +184,7 @@ void gxAniMtl::eval(gxAnimation* a, float t) {
     if (alphaChannel >= 0) {
         float alpha = 0.0f;
         a->evalSimple(alphaChannel, t, &alpha);
-        color[3] = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+        color[3] = ClampedByte(alpha * 255.0f);
     }
     for (int s = 0; s < k_OffsetStages; ++s) {
         const auto u = static_cast<size_t>(k_TexU0 + s);

@@ -104,13 +104,14 @@ void AniObj_v4::RenderMeshRange(const InstanceTexTable& slots, int first, int en
     if (first < 0) {
         return;
     }
-    end = std::min(end, static_cast<int>(m_meshes.size()));
+    // The pivots go by the range as asked, whatever the mesh count.
     if (computePivots) {
         for (int p = first + 1; p <= end && static_cast<size_t>(p) < m_globalPivots.size(); ++p) {
             computeGlobalPivot(p, t, a);
             MarkGlobalComputed(p);
         }
     }
+    end = std::min(end, static_cast<int>(m_meshes.size()));
     m_sortBuffer.clear();
     for (int m = first; m < end; ++m) {
         ComputeMeshPivots(m, t, a);

@@ -130,11 +130,14 @@ void AniMgr_v4::SetAnim(int animation, bool loop, int speed) {
     }
     m_nSpeed = speed;
     if (gxAnimation* outgoing = CurrentAnimation()) {
-        // The outgoing animation brought up to now, holding its last frame, and its values kept for the blend.
+        // The outgoing animation brought up to now as a play-once clock would (holding its last frame, taking
+        // nothing from the queue, the play mode left as it is), and its values kept for the blend.
         AdvanceClock();
+        UpdateBlend(*outgoing);
         const float frames = static_cast<float>(outgoing->FrameCount());
         m_fFrame = std::min(m_fFrame, frames);
         m_fTime = m_fFrame / frames;
+        UpdateBoundingSphere(*outgoing);
         m_pObj->SaveAnimatables(outgoing, m_fTime, m_saved.data());
         // One, not zero: the new animation shows unblended at once and the records keep plain evaluators.
         m_fBlendWeight = 1.0f;

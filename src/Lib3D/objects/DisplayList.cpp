@@ -171,7 +171,10 @@ bool IdxVert::operator==(const IdxVert& o) const {
     return true;
 }
 
-void IdxVert::CopyIndices(const IdxVert& o) {
+IdxVert& IdxVert::operator=(const IdxVert& o) {
+    if (this == &o) {
+        return *this;
+    }
     position = o.position;
     tex = o.tex;
     color = o.color;
@@ -181,6 +184,7 @@ void IdxVert::CopyIndices(const IdxVert& o) {
     matrix = o.matrix;
     palette = o.palette;
     weights = o.weights;
+    return *this;
 }
 
 VtxDataList::~VtxDataList() {
@@ -361,7 +365,7 @@ int DListConverter::Convert(const uint8_t* list, int length, const GXVtxDescList
                 if (node == nullptr) {
                     return k_DListErrNode;
                 }
-                node->CopyIndices(t);
+                *node = t;
                 node->output = m_nOutput++;
                 index = node->output;
                 bucket.Append(node);

@@ -114,8 +114,11 @@ struct IdxVert {
     int32_t output = -1;  // the output vertex, −1 until assigned
     IdxVert* next = nullptr;
 
+    IdxVert() = default;
+    IdxVert(const IdxVert&) = default;        // a whole copy, output index and link included
     bool operator==(const IdxVert& o) const;  // every index equal, weights within k_WeightTolerance
-    void CopyIndices(const IdxVert& o);       // all but the output index and the link
+    // Assignment takes the indices and weights only: a node keeps its own output index and its place in its list.
+    IdxVert& operator=(const IdxVert& o);
 };
 
 // The tuples of one position index, newest first; owns its nodes.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Lib3D/objects/ObjectShaders.h"
+#include "Lib3D/objects/ValueConversion.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/Shader.h"
 #include "Lib3D/render/Texture.h"
@@ -125,8 +126,8 @@ void CAniObjDLists::CopyVBufferAndIdxBuffer(uint8_t* vertices, uint16_t* indices
         for (int s = 0; s < sets; ++s) {
             float st[2];
             std::memcpy(st, in + m_texOffsets[static_cast<size_t>(s)], sizeof st);
-            uv[0] = static_cast<int32_t>(st[0] * k_StaticTexCoordScale);
-            uv[1] = static_cast<int32_t>(st[1] * k_StaticTexCoordScale);
+            uv[0] = TruncatedInt32(st[0] * k_StaticTexCoordScale);
+            uv[1] = TruncatedInt32(st[1] * k_StaticTexCoordScale);
             std::memcpy(out + 16 + 8 * s, uv, sizeof uv);
         }
         if (sets == 0) {

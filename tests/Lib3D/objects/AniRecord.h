@@ -13,6 +13,7 @@ struct AniRecord {
     uint16_t type = 101;
     int formatEntries = 3;  // position, texture set 0, normal
     int16_t shader = 2;
+    float alpha = 1.0f;      // the material's
     uint8_t matrixAttr = 0;  // the matrix-index attribute (0); 12 leaves the descriptor without skinning data
     int8_t paletteCount = 1;
     int16_t paletteId = 0;
@@ -49,7 +50,7 @@ struct AniRecord {
         b.U8(255).U8(0).U8(0).U8(0);
         if (type == 98 || type == 101) {
             b.I16(1).I16(0).I16(shader);
-            F(b, {1.0f});
+            F(b, {alpha});
         }
         b.U8(1);  // meshes
         // Descriptor: matrix, position, (normal,) texture set 0.

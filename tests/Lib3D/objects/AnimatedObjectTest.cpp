@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "../render/ShaderFixture.h"
@@ -185,6 +186,21 @@ TEST_F(AnimatedObjectFile, GroupWithoutMaterialTakesShaderTwo) {
     AniObj_v4 object(101);
     ASSERT_EQ(Load(object, record.Body()), 0);
     EXPECT_EQ(object.GetMeshGroupShader(0, 0), 2);
+}
+
+// A material's alpha is clamped to 0..1 and kept in 255ths, truncated; a value that is no number reads as 0.
+TEST_F(AnimatedObjectFile, MaterialAlphaBecomesAByte) {
+    const struct {
+        float alpha;
+        int stored;
+    } cases[] = {{0.5f, 127}, {2.0f, 255}, {-1.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        AniRecord record;
+        record.alpha = c.alpha;
+        AniObj_v4 object(101);
+        ASSERT_EQ(Load(object, record.Body()), 0) << c.alpha;
+        EXPECT_EQ(object.m_materials[0].color[3], c.stored) << c.alpha;
+    }
 }
 
 TEST_F(AnimatedObjectFile, EveryTruncationFails) {

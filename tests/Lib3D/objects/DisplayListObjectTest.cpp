@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,8 @@ struct DLRecord {
     uint8_t stageCount = 2;
     std::vector<uint8_t> list = Strip({{0, 0, 0}, {1, 0, 1}, {2, 1, 2}, {3, 1, 3}});
     int32_t listLengthAdjust = 0;
-    std::vector<uint8_t> shaders{4, 4};       // by group
+    std::vector<uint8_t> shaders{4, 4};  // by group
+    std::vector<float> uv{0, 0, 1, 0, 0, 1, 0.5f, 0.25f};
     std::vector<std::vector<uint8_t>> lists;  // by group, when they differ from `list`
 
     static std::vector<uint8_t> Strip(const std::vector<std::array<uint8_t, 3>>& tuples) {
@@ -67,7 +69,7 @@ struct DLRecord {
         F(b, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
         if (texCoords) {
             b.I16(4);
-            F(b, {0, 0, 1, 0, 0, 1, 0.5f, 0.25f});
+            for (float v : uv) F(b, {v});
         }
         for (int k = 0; k < extraFormatEntries; ++k) b.I16(0);
         if (colours) b.I16(2).U8(255).U8(0).U8(0).U8(0).U8(255).U8(0);
@@ -153,6 +155,21 @@ TEST_F(DisplayListObjects, RecordBecomesTheBatchVerticesAndIndices) {
     ASSERT_EQ(Load(again, padded.Body()), 0);
     EXPECT_EQ(again.GetIndexCount(), 6);
     EXPECT_EQ(again.GetVertexCount(), 4);
+}
+
+// Coordinates beyond what the batch's integers hold saturate, and one that is no number reads as 0.
+TEST_F(DisplayListObjects, BatchCoordinatesSaturate) {
+    DLRecord rec;
+    rec.uv = {1e6f, -1e6f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 0, 1, 0.5f, 0.25f};
+    CAniObjDLists obj(ANIOBJ_TYPE_DLIST_BATCHED);
+    ASSERT_EQ(Load(obj, rec.Body()), 0);
+    std::vector<StaticVertex> out(4);
+    std::vector<uint16_t> indices(6);
+    obj.CopyVBufferAndIdxBuffer(reinterpret_cast<uint8_t*>(out.data()), indices.data(), nullptr);
+    EXPECT_EQ(out[0].uv0[0], std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(out[0].uv0[1], std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(out[1].uv0[0], 0);
+    EXPECT_EQ(out[1].uv0[1], 32766);
 }
 
 TEST_F(DisplayListObjects, WithoutMarkerColoursOrCoordinatesTheDefaultsHold) {

@@ -101,6 +101,20 @@ TEST(DisplayListConversion, WeightsWithinATolerancePartOfAThousandthMakeOneVerte
         ASSERT_EQ(converter.Convert(list.data(), static_cast<int>(list.size()), desc, out), k_DListOk);
         EXPECT_EQ(converter.OutputCount(), outputs) << gap;
     }
+    // Equality ignores a node's output index and link, and assignment leaves both as they were.
+    IdxVert a;
+    a.position = 7;
+    a.tex[3] = 2;
+    a.weights[29] = 0.25f;
+    a.output = 4;
+    IdxVert b;
+    b.output = 9;
+    b.next = &a;
+    b = a;
+    EXPECT_TRUE(b == a);
+    EXPECT_EQ(b.tex[3], 2);
+    EXPECT_EQ(b.output, 9);
+    EXPECT_EQ(b.next, &a);
 }
 
 TEST(DisplayListConversion, PaddingToThirtyTwoBytesChangesNothing) {

@@ -228,6 +228,21 @@ TEST_F(Player, PivotHierarchyLookAtAndCopiedRotation) {
     EXPECT_EQ(out.m[7], 5.0f);
 }
 
+// Asked to compute pivots, a mesh range computes global pivots first + 1 to end whatever the mesh count: here an
+// object without meshes, whose range 0 to 2 still computes pivots 1 and 2 (pivot 0 with them, as their parent).
+TEST_F(Player, MeshRangeComputesThePivotsOfItsRange) {
+    const std::vector<PivotSpec> pivots{{}, {0, 0}, {0, 0}, {0, 0}};
+    auto obj = Make(pivots, {Anim(30, pivots)});
+    AniMgr_v4 player(obj.get());
+    ASSERT_EQ(player.Init(), 0);
+    player.SetAnim(0, true, 100);
+    player.ClearComputedPivots();
+    player.RenderMeshRange(0, 2, true);
+    EXPECT_TRUE(obj->IsGlobalComputed(1));
+    EXPECT_TRUE(obj->IsGlobalComputed(2));
+    EXPECT_FALSE(obj->IsGlobalComputed(3));
+}
+
 TEST_F(Player, BoxesNeedTheirChannelsAndASwitchKeepsTheOutgoingValues) {
     // Animation 1 carries the box corners after the sphere and stands pivot 0 elsewhere.
     const std::vector<PivotSpec> still{{-1, -1, Const3(4, 5, 6), k_Identity}};

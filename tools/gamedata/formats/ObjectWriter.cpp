@@ -12,6 +12,8 @@ constexpr size_t k_MaxByteCount = 255;
 constexpr size_t k_MaxPalette = 9;
 constexpr size_t k_MaxStages = 4;
 constexpr size_t k_MaxInfluences = 30;
+constexpr size_t k_MaxFormatEntries = 28;    // before the end entry
+constexpr size_t k_MaxDescriptorPairs = 32;  // the most the reader takes
 
 bool Fail(const char* what) {
     std::fprintf(stderr, "object library: %s\n", what);
@@ -74,6 +76,8 @@ bool FitsCounts(const AnimatedObjectRecord& o) {
         o.placeholders.size() > k_MaxByteCount || o.animations.empty() || o.texSets.size() > 8) {
         return Fail("a mesh, pivot, placeholder, texture-set or animation count does not fit");
     }
+    if (o.format.size() > k_MaxFormatEntries) return Fail("a vertex format list of more than 28 entries");
+    if (o.descriptor.size() > k_MaxDescriptorPairs) return Fail("a vertex descriptor of more than 32 pairs");
     if (!ArraysFit(o)) return Fail("an array is longer than its 16-bit count");
     if (!NamesFit(o)) return Fail("a mesh, pivot or placeholder name is longer than 255 bytes");
     // The reader takes the non-zero counts as sets 0, 1, ...: an empty set before a full one would renumber them.
