@@ -291,6 +291,7 @@ TEST_F(AnimatedObjectFile, GroupDrawsAtMostFourStages) {
     ASSERT_EQ(player.Init(), 0);
     Texture texture{0, 0};
     Texture* holder = &texture;
+    player.SetTextures();  // six stage ids, four slots: the ids of stages 4 and 5 go nowhere
     for (int k = 0; k < 6; ++k) player.SetTexMap(k, &holder);  // stages 4 and 5 have no slot to take it
     player.SetAnim(0, true, 100);
     DrawOnce(player);
