@@ -19,6 +19,10 @@
 //   effects_us         a frame's step and drawing of the effects with every pool busy: 30 emitter groups on all
 //                      40 emitters, 32 tyre-mark trails of 60 points and 300 pieces of spark debris, on the same
 //                      context, until the drawing is finished (best frame)
+//   race_load_ms       wall time of a race load in this process, from pushing the race loader as the menus do to its
+//                      last step (the static world batched), on the headless context; the slowest of the twelve
+//                      cities, each loaded once after the start-up load
+//   race_rss_mib       the resident size of this process with that city's race loaded
 //   step_us            one live logic step of an escape race on the city with the most road sections: the local
 //                      car, 5 AI opponents and the 7 police cars (those called chasing it) with a lane of oncoming
 //                      traffic, every car's AI and police decisions, contacts and race events included, in the race
@@ -41,16 +45,20 @@
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
+#include "app/LoadGame.h"
 #include "app/Shell.h"
 #include "core/Singleton.h"
 #include "ids/Cities.h"
 #include "ids/ObjectIds.h"
 #include "ids/RaceTypes.h"
 #include "ids/SpriteIds.h"
+#include "ids/StateKinds.h"
 #include "ids/Vehicles.h"
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
+#include "scene/Scene.h"
 #include "support/RaceHarness.h"
+#include "support/RaceStarter.h"
 #include "workloads/Batch2DWorkload.h"
 #include "workloads/EffectsWorkload.h"
 #include "workloads/FixedOpsMix.h"
@@ -124,6 +132,7 @@ constexpr int k_StepTraffic = 8;
 constexpr int32_t k_StepTrafficLane = -420;
 constexpr int32_t k_StepTrafficSpeed = 30;
 constexpr int k_StepSamples = 1000;
+constexpr int k_RaceLoadMaxFrames = 5000;  // a load that has not finished by then failed
 
 double MeasureFixedOpsNs() {
     const Clock::time_point start = Clock::now();
@@ -254,8 +263,9 @@ void MeasureStaticWorld(Lib3D& renderer, RenderFigures& figures) {
     }
     {
         StaticWorldScene world;
-        const int pieces = world.Build(objects, 0, k_ObjTrackPieceFirst, k_ObjTrackPieceLast);
-        world.LookFrom(Vector3d(-3400, -2500, 130), Vector3d(1000, -2200, 100));
+        const int pieces =
+            world.Build(objects, 0, TrackPieceFirstOfCity(CITY_HARBORLINE), TrackPieceLastOfCity(CITY_HARBORLINE));
+        world.LookFrom(Vector3d(-31200, 56, 418), Vector3d(-30248, 3720, 380));  // Harborline's start straight
         int triangles = 0;
         figures.staticWorldMs = BestFrameUs(renderer, k_StaticWorldFrames, [&] { triangles = world.Draw(); }) / 1000.0;
         std::fprintf(stderr, "static world of %d pieces, %d vertices, %d triangles a frame\n", pieces, world.Vertices(),
@@ -346,6 +356,73 @@ double MeasureStepUs() {
     return samples[k_StepSamples / 2];
 }
 
+struct RaceLoadFigures {
+    double loadMs = -1.0;
+    double rssMib = -1.0;
+};
+
+double ResidentMib() {
+    long pages = 0;
+    long resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return -1.0;
+    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+                     : -1.0;
+}
+
+// Frames of the race loader from the push to its last step, as the shell runs them (the clock is virtual).
+bool RunRaceLoader(Game& game, const z5test::RaceStart& race) {
+    z5test::StartRace(game, race);
+    for (int frame = 0; frame < k_RaceLoadMaxFrames; ++frame) {
+        gxGameState* top = game.CurrentState();
+        if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) return false;
+        const auto* loader = static_cast<GS_LoadGame*>(top);
+        if (loader->m_nStep == loader->m_nLastStep) return true;
+        platform::Delay(static_cast<uint32_t>(game.m_clock.frameInterval));
+        game.TimerCallback();
+    }
+    return false;
+}
+
+// The game as the shell starts it, then one race load of every city; the slowest load and the size with it.
+RaceLoadFigures MeasureRaceLoad() {
+    static char program[] = "race_bench";
+    char* argv[] = {program, nullptr};
+    RaceLoadFigures figures;
+    if (!platform::Init(1, argv) || !platform::OpenSurface()) {
+        std::fprintf(stderr, "race_bench: no headless surface: %s\n", platform::LastError());
+        return figures;
+    }
+    g_pMainGameClass = new Game("iPhone1,1");
+    g_pLib3D = new Lib3D;  // the game deletes it
+    if (g_pLib3D->Init3D() == 0 && g_pLib3D->Init3DShaders() >= 0 && StartupLoadRoutine(nullptr) == 0) {
+        int slowest = -1;
+        for (int city = 0; city < k_CityCount; ++city) {
+            const Clock::time_point start = Clock::now();
+            if (!RunRaceLoader(*g_pMainGameClass, {.sceneId = city + 1, .city = city})) {
+                std::fprintf(stderr, "race_bench: the race of city %d did not load\n", city);
+                continue;
+            }
+            const double ms = ElapsedUs(start) / 1000.0;
+            if (ms > figures.loadMs) {
+                figures.loadMs = ms;
+                figures.rssMib = ResidentMib();
+                slowest = city;
+            }
+        }
+        std::fprintf(stderr, "race load: slowest city %d\n", slowest);
+    } else {
+        std::fprintf(stderr, "race_bench: the start-up load for the race failed\n");
+    }
+    delete g_pMainGameClass;
+    g_pMainGameClass = nullptr;
+    CSingleton<SpriteManager>::GetInstance()->FreeAllData();
+    platform::Shutdown();
+    return figures;
+}
+
 }  // namespace
 
 int main() {
@@ -376,5 +453,8 @@ int main() {
     std::printf("pack_load_ms %.2f\n", render.packLoadMs);
     std::printf("objects_ms %.2f\n", render.objectsMs);
     std::printf("effects_us %.1f\n", render.effectsUs);
+    const RaceLoadFigures race = MeasureRaceLoad();
+    std::printf("race_load_ms %.1f\n", race.loadMs);
+    std::printf("race_rss_mib %.1f\n", race.rssMib);
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "scene/Scene.h"
 #include "vehicle/EngineSound.h"
 
 Game* g_pMainGameClass = nullptr;
@@ -294,7 +295,7 @@ void Game::Resume() {
     if (top == nullptr || !top->isKindOf(STATE_KIND_RUN)) {
         return;
     }
-    const bool racing = false;  // TODO: the scene's race end state is 0 (racing), once the scene exists
+    const bool racing = m_pScene != nullptr && m_pScene->m_race.raceEndState == 0;
     if (racing) {
         m_bPauseOnResume = 1;
     }
@@ -336,7 +337,7 @@ void Game::FreeAppData() {
     m_bigBuffer.Clean();
     ClearStateStack(true);
     m_stack.errorState.reset();
-    // TODO: delete m_pScene once the race scene exists
+    m_pScene.reset();  // its objects play objects of the library and use the trail manager: before both
     m_gameCfg.completionTree.clear();
     m_gameCfg.eventsWonTree.clear();
     delete g_pObjLib;

@@ -5,10 +5,11 @@
 //
 // Sections follow the source files: Game.cpp (life and start-up), Game_Hooks.cpp (what the engine rooms ask of the
 // game), Game_Frame.cpp (the frame loop), Game_StateStack.cpp (the state stack), Game_Config.cpp (tables),
-// Game_Format.cpp (texts of numbers and times), Game_Tables.cpp (car and scene tables), Game_Replay.cpp (recorder
-// calls), Game_Music.cpp (music choice), Game_Services.cpp (small services), StartUp_States.cpp (leaving and restarting
-// races, the garage car), Game_Save.cpp (profile and records), Game_Achievements.cpp (achievements),
-// Game_Progression.cpp (progression, unlocks and purchases), Game_Sound.cpp (volumes and music).
+// Game_Format.cpp (texts of numbers and times), Game_Tables.cpp (car and scene tables), Game_RaceLoader.cpp (the
+// race loader's steps), Game_Replay.cpp (recorder calls), Game_Music.cpp (music choice), Game_Services.cpp (small
+// services), StartUp_States.cpp (leaving and restarting races, the garage car), Game_Save.cpp (profile and records),
+// Game_Achievements.cpp (achievements), Game_Progression.cpp (progression, unlocks and purchases), Game_Sound.cpp
+// (volumes and music).
 #pragma once
 
 #include <array>
@@ -324,6 +325,24 @@ public:
     bool IsGarageCarModelUsedIngame();
     void InitCareerProps();
 
+    // --- Game_RaceLoader.cpp: the race loader's steps ----------------------------------------------------------
+    // Runs step `step` of loading the race of m_params (one a frame, from GS_LoadGame): 0 when done or nothing was
+    // to do, −1 for a step outside 0..lastStep, or the failing step's negative code with one line on standard
+    // error. Texture steps skip the textures not needed and may advance step themselves.
+    int LoadGame(int& step, int lastStep, int& progress, int unused, unsigned char reload);
+    int GetTexturesCountToLoad();
+    // The loader's step count: the fixed steps, plus (unless reloading) the texture packs' entries.
+    int RaceLoaderLastStep(bool reload);
+    void LoadRaceStart();
+    void LoadRaceClean(bool reload);
+    void LoadRaceSprite(int index);
+    void LoadRaceObjects();
+    int LoadRaceCreateScene(int step, bool reload);
+    int LoadRaceTrack(int step, bool reload);
+    int LoadRaceCar(int step);
+    int LoadRaceTextures(int& step, int lastStep, int& progress);
+    void LoadRaceFinalStep();
+
     // --- Game_Replay.cpp: the race recorder and replay frame events ------------------------------------------
     void StartRecordRace();
     void EndRecordRace();
@@ -544,9 +563,9 @@ public:
     std::unique_ptr<StringManager> m_pStringManager;
     std::unique_ptr<SoundManager> m_pSoundManager;
     std::unique_ptr<GamePadManager> m_pGamePadManager;  // the class singleton, owned from the start-up on
-    // TODO: std::unique_ptr once the point system and the race scene exist; nothing makes either yet.
+    // TODO: std::unique_ptr once the point system exists; nothing makes it yet.
     PointSystem* m_pPointSystem = nullptr;
-    Scene* m_pScene = nullptr;
+    std::unique_ptr<Scene> m_pScene;  // the race scene, from the race loader's step 33 until the next load
     std::unique_ptr<CTrailManager[]> m_trailManagers;  // an array of one, published as g_pTrailManager
 };
 

@@ -18,6 +18,8 @@
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
 #include "profile/ProfileHost.h"
+#include "scene/Scene.h"
+#include "vehicle/Car.h"
 
 namespace {
 
@@ -57,10 +59,17 @@ bool PauseMenuStacked() {
 }
 int32_t GameClockMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.gameTime : 0; }
 
+bool PlayerCarAirborne() {
+    const Scene* scene = CurrentScene();
+    const CCar* car = scene != nullptr ? scene->GetPlayerCar() : nullptr;
+    return car != nullptr && (car->m_stateFlags & CAR_STATE_AIRBORNE) != 0;
+}
+
 void HookEffects() {
     g_effectsHooks.pauseMenuActive = PauseMenuStacked;
     g_effectsHooks.gameTimeMs = GameClockMs;
-    // TODO: g_effectsHooks.playerCarAirborne and makeSparkMesh, with the race scene's cars and scene objects
+    g_effectsHooks.playerCarAirborne = PlayerCarAirborne;
+    g_effectsHooks.makeSparkMesh = MakeSparkSceneObject;
 }
 
 int RegisterPackage(int id) {

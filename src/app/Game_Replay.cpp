@@ -4,6 +4,8 @@
 #include "app/Game.h"
 #include "app/GameServices.h"
 #include "audio/SoundManager.h"
+#include "scene/Scene.h"
+#include "vehicle/Car.h"
 
 // --- Game: race recorder ---------------------------------------------------------------------------------------
 
@@ -44,12 +46,20 @@ void Game::ActivateFrameEvents(int type, int value) {
             // TODO: the scene camera's SetView(value) once Scene and CGameCamera exist
             return;
         case services::REPLAY_EVENT_CAR_RANKS:
-            // TODO: for each car i of the scene's car list (race cars, then police cars), when
-            // services::ReplayRankField(value, i, rank) answers true, set its race place to rank; cars past the
-            // eighth have no field and keep their place
+            if (m_pScene != nullptr) {
+                for (int i = 0; i < m_pScene->m_cars.Size(); ++i) {
+                    int rank = 0;
+                    CCar* car = m_pScene->m_cars[i];
+                    if (car != nullptr && services::ReplayRankField(value, i, rank)) {
+                        car->m_place = rank;
+                    }
+                }
+            }
             return;
         case services::REPLAY_EVENT_POWERUPS:
-            // TODO: Scene::RespawnPowerups() once the scene exists
+            if (m_pScene != nullptr) {
+                m_pScene->RespawnPowerups();
+            }
             return;
         case services::REPLAY_EVENT_SOUND:
             if (!services::IsReplaySound(value)) {

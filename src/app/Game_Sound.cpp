@@ -5,6 +5,7 @@
 #include "ids/SoundIds.h"
 #include "ids/Vehicles.h"
 #include "profile/CGameSettings.h"
+#include "scene/Scene.h"
 
 namespace {
 
@@ -144,8 +145,10 @@ void Game::RefreshGameSounds() {
     }
     StopMusic(true);
     Mark(k_RaceEffects);
-    // TODO: the scene's player car once the scene exists; the car the player chose drives the race until then.
-    const size_t slot = m_garage.carSlot;
+    // The model of the race's player car, or the car the player chose while no race is loaded.
+    const size_t slot = m_pScene != nullptr && m_pScene->GetPlayerCar() != nullptr
+                            ? static_cast<size_t>(m_pScene->m_grid.carModels[0])
+                            : m_garage.carSlot;
     const CarInfo_Player* car = slot < m_tables.cars.size() ? &m_tables.cars[slot] : nullptr;
     if (m_pScene != nullptr) {
         Mark(k_OpponentEngines);

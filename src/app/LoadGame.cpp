@@ -1,5 +1,5 @@
-// The race loader's state and the loading screen it shares with the menu loader. Its steps and the change to the
-// race come with the race itself.
+// The race loader's state and the loading screen it shares with the menu loader; the steps are Game::LoadGame's
+// (Game_RaceLoader.cpp).
 #include "app/LoadGame.h"
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "Lib3D/text/String16.h"
 #include "Lib3D/text/StringManager.h"
 #include "app/Game.h"
+#include "audio/SoundManager.h"
+#include "core/Debug.h"
 #include "core/Random.h"
 #include "core/Singleton.h"
 #include "ids/RaceTypes.h"
@@ -57,8 +59,15 @@ constexpr int k_HintHalfPeriodFrames = k_HintPeriodFrames / 2;
 constexpr int k_DrawnHintLast = 7;  // the draw picks hints 0-7; hint 8 is never drawn
 constexpr int k_DotsCycle = 4;      // 0-3 dots after "Loading"
 
-constexpr int k_TextureStepsFrom = 60;    // the first step after the fixed work: the bar's second half
-constexpr int k_FixedProgressSteps = 59;  // added to the textures to load for the total of the second half
+constexpr int k_TextureStepsFrom = 60;     // the first step after the fixed work: the bar's second half
+constexpr int k_FixedProgressSteps = 59;   // added to the textures to load for the total of the second half;
+                                           // steps up to this one count one progress unit each
+constexpr int k_FinishedBlinkPeriod = 15;  // the prompt is on for 7 frames of every 15
+constexpr int k_FinishedBlinkOnLast = 6;
+constexpr int k_RaceMusicFirst = 6;  // race music tracks 6-19
+constexpr int k_RaceMusicDraws = 14;
+constexpr int k_SoundRaceStart = 156;
+constexpr int k_RaceStartPriority = 4;
 
 // The title number of each hint: the title is string k_StrHintBase + title, its lines follow it.
 struct LoaderHint {
@@ -130,20 +139,6 @@ bool HasFrame(const Sprite& sprite, int frame) { return frame < sprite.GetFrameC
 
 Sprite* LoadingSprite() { return CSingleton<SpriteManager>::GetInstance()->GetSprite(k_SpriteLoadingScreen, 0); }
 
-// Entries of the main texture pack still to load (its last entry is the size block, not a texture).
-// TODO: becomes Game::GetTexturesCountToLoad with the race loader
-int TexturesCountToLoad() {
-    const TexturePack* pack = g_pTexLib != nullptr ? g_pTexLib->GetPack(0) : nullptr;
-    if (pack == nullptr) {
-        return 0;
-    }
-    int count = 0;
-    for (int i = 0; i < pack->m_nCount; ++i) {
-        count += g_pTexLib->NeedLoad(i, 0) != 0 ? 1 : 0;
-    }
-    return count;
-}
-
 }  // namespace
 
 GS_LoadGame::GS_LoadGame(unsigned char reload) : m_bReload(reload) {
@@ -158,15 +153,47 @@ int GS_LoadGame::Create() {
     m_nProgress = 0;
     m_nProgressTotal = k_RaceLoaderSteps;
     m_nStep = 0;
-    // TODO: last step = 61 + the main texture pack's entry count (+ the scene package's, when it is not 0), or
-    // 61 when reloading; Game::SuspendMusic(); sprite 59 of package 0 needed and the sprites refreshed
-    m_nLastStep = k_RaceLoaderSteps;
+    m_nLastStep = m_pGame != nullptr ? m_pGame->RaceLoaderLastStep(m_bReload != 0) : k_RaceLoaderSteps;
+    if (m_pGame != nullptr) {
+        m_pGame->SuspendMusic();
+    }
+    SpriteManager* sprites = CSingleton<SpriteManager>::GetInstance();
+    sprites->SetSpriteNeeded(k_SpriteLoadingScreen, true, 0);
+    sprites->Refresh_GeneralPackage(true);
     return 0;
 }
 
+// One loader step a frame; a failure puts the error state on top. Once loaded, the prompt blinks and each frame
+// draws new race music until the tap starts the race.
 void GS_LoadGame::Update() {
-    // TODO: one Game::LoadGame step a frame, the error state on a failure, and after the last step the blinking
-    // prompt, the race music draw and the change to GS_Run on a tap (the race loader)
+    if (m_pGame == nullptr) {
+        return;
+    }
+    if (m_nStep != m_nLastStep) {
+        const int step = m_nStep;
+        const int r = m_pGame->LoadGame(m_nStep, m_nLastStep, m_nProgress, m_nProgressTotal, m_bReload);
+        if (r < 0) {
+            debug_out("GS_LoadGame::Update() ERROR step: %d\n", step);
+            m_nLoadError = r;
+            m_pGame->SetExitErrorMode();
+            return;
+        }
+        if (m_nStep <= k_FixedProgressSteps) {
+            ++m_nProgress;
+        }
+        ++m_nStep;
+        return;
+    }
+    m_bFinishedBlink = m_pGame->m_clock.displayFrameCounter % k_FinishedBlinkPeriod <= k_FinishedBlinkOnLast ? 1 : 0;
+    for (SceneInfo& scene : m_pGame->m_tables.scenes) {
+        scene.musicId = getRand(0, k_RaceMusicDraws - 1) + k_RaceMusicFirst;
+    }
+    if (m_pGame->m_nTapMarker > 0) {
+        SoundManager::SampleStart(k_SoundRaceStart, false, 0, 0, k_RaceStartPriority);
+        CSingleton<SpriteManager>::GetInstance()->Refresh_GeneralPackage(true);
+        debug_out("finished Loading, switch to GS_Run\n");
+        // TODO: ChangeState(new GS_Run(true)) once the in-race state exists; the loading screen stays until then
+    }
 }
 
 // The loading screen: background, hint panel, then either the "Loading" line and the progress bar or, once
@@ -181,7 +208,7 @@ void GS_LoadGame::Render() {
         DrawHintPanel();
     }
     if (m_nStep == k_TextureStepsFrom) {
-        m_nProgressTotal = TexturesCountToLoad() + k_FixedProgressSteps;
+        m_nProgressTotal = m_pGame->GetTexturesCountToLoad() + k_FixedProgressSteps;
     }
     Sprite* font = m_pGame->getFontSpr(k_FontHeading);
     if (m_bFinishedBlink == 0 && m_nStep != m_nLastStep) {

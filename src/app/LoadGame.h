@@ -31,6 +31,7 @@ public:
     uint8_t m_bShowHint = 1;
     int32_t m_nHintIndex = k_LoaderNoHint;  // 0-8
     int32_t m_nBarFill = 0;                 // the largest bar fill drawn so far: the bar never shrinks
+    int32_t m_nLoadError = 0;               // the negative code of a failed step; 0 while loading goes well
 
 private:
     // --- the loading screen ---------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "audio/SoundManager.h"
+#include "core/Debug.h"
 #include "core/Singleton.h"
 #include "ids/Movies.h"
 #include "ids/SoundIds.h"
@@ -19,6 +20,7 @@
 #include "ids/TextureIds.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "scene/Scene.h"
 
 // --- GS_TrailerMovie --------------------------------------------------------------------------------------
 
@@ -166,7 +168,8 @@ void GS_LoadMainMenu::StepFreeRace() {
     if (m_bFirstRun) {
         m_pGame->m_clock.frameInterval = k_LoaderFrameIntervalMs;
     }
-    // TODO: delete the scene (m_pScene) and the garage car object when there are any (race scene)
+    m_pGame->m_pScene.reset();
+    // TODO: delete the garage car object when there is one, with the garage car
     m_pGame->m_bigBuffer.Clean();
     if (g_pObjLib != nullptr) {
         g_pObjLib->Clean();
@@ -330,6 +333,12 @@ int LoadProfile() { return g_pMainGameClass->LoadData(true, false) == -1 ? k_NoP
 
 // --- Leaving and restarting a race ------------------------------------------------------------------------
 
+namespace {
+constexpr int k_ReloadErrStartupScript = -213;
+constexpr int k_AutoloadTexturesFirst = 1000;  // the race's textures of package 0, freed before the next track
+constexpr int k_AutoloadTexturesLast = 30000;
+}  // namespace
+
 int Game::quitToMainMenu(bool restart, bool startReplay, bool stopSounds) {
     EndReplay();
     if (startReplay) {
@@ -352,15 +361,28 @@ int Game::quitToMainMenu(bool restart, bool startReplay, bool stopSounds) {
 
 int Game::ReloadGame() {
     StartRecordRace();
-    // TODO: PointSystem::ClearEvents(), Scene::ResetScene() and Scene::RunStartupSceneScript(); a negative
-    // script result traces "RunStartupSceneScript FAILED!!!\n" and answers −213
+    // TODO: PointSystem::ClearEvents() once the point system exists
+    if (m_pScene == nullptr) {
+        return 0;
+    }
+    m_pScene->ResetScene();
+    if (m_pScene->RunStartupSceneScript() < 0) {
+        debug_out("RunStartupSceneScript FAILED!!!\n");
+        return k_ReloadErrStartupScript;
+    }
     return 0;
 }
 
 int Game::AutoloadNextTrack() {
     EndReplay();
-    // TODO: mute the player's engine, stop all sounds and music, delete the scene, CBigBuffer::Clean() and
-    // free textures 1000 to 30000 of package 0 once the scene exists
+    // TODO: mute the player's engine, once the scene's engine sounds exist
+    StopAllAudio();
+    m_pScene.reset();
+    m_bigBuffer.Clean();
+    if (g_pTexLib != nullptr) {
+        g_pTexLib->CleanRange(g_pTexLib->GetTexIdx(k_AutoloadTexturesFirst, 0),
+                              g_pTexLib->GetTexIdx(k_AutoloadTexturesLast, 0), 0);
+    }
     if (g_pObjLib != nullptr) {
         g_pObjLib->Clean();
     }

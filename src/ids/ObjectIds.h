@@ -18,6 +18,24 @@ constexpr uint16_t k_ObjSkyDomeFirst = 990;      // the cities' sky domes 990-99
 constexpr uint16_t k_ObjSkyDomeDefault = 999;    // 999 day, 998 night, 997 dusk, 996 overcast, 995 snow
 constexpr uint16_t k_ObjTrackPieceFirst = 1000;  // the batched track pieces 1000-1499 (type 97)
 constexpr uint16_t k_ObjTrackPieceLast = 1499;
+// City c's own pieces take the 40 ids from k_ObjTrackPieceFirst + 40c.
+constexpr int k_TrackPiecesPerCity = 40;
+constexpr uint16_t TrackPieceFirstOfCity(int city) {
+    return static_cast<uint16_t>(k_ObjTrackPieceFirst + k_TrackPiecesPerCity * city);
+}
+constexpr uint16_t TrackPieceLastOfCity(int city) {
+    return static_cast<uint16_t>(TrackPieceFirstOfCity(city) + k_TrackPiecesPerCity - 1);
+}
+// Movable street furniture (type 98) that a car knocks away: wooden ones knock (sound 142), metal ones clang (141).
+constexpr uint16_t k_ObjCrate = 1540;
+constexpr uint16_t k_ObjBarrel = 1541;
+constexpr uint16_t k_ObjBench = 1543;
+constexpr uint16_t k_ObjMarketStall = 1544;
+constexpr uint16_t k_ObjFencePanel = 1545;
+constexpr uint16_t k_ObjPalletStack = 1546;
+constexpr uint16_t k_ObjSurveyMarker = 2380;  // a survey peg the track always hides
+constexpr uint16_t k_ObjMetalBin = 2680;
+constexpr uint16_t k_ObjNewspaperBox = 2689;
 constexpr uint16_t k_ObjAnimatedPropFirst = 3000;  // the animated props 3000-3199
 constexpr uint16_t k_ObjHarbourCrane = 3000;       // Harborline
 constexpr uint16_t k_ObjDockCrane = 3001;          // Industria

@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "core/Random.h"
 #include "profile/CGameSettings.h"
+#include "scene/Scene.h"
 #include "vehicle/ByteSpanReader.h"
 #include "vehicle/CarServices.h"
 #include "vehicle/ConvexHull.h"
@@ -141,7 +142,10 @@ const RoadSection* CCarBase::GetNextSectionCar(int n) const { return m_road->Get
 // --- CCar: life ---------------------------------------------------------------------------------------------
 
 CCar::CCar(int carIndex) : m_carIndex(carIndex) {
-    // TODO: m_road = the current scene's road map, once the race scene exists; the test harness sets it.
+    // The road of the race being set up; without a race scene (the garage car, the test harness) the owner sets it.
+    if (const Scene* scene = CurrentScene(); scene != nullptr && scene->m_pMap != nullptr) {
+        m_road = scene->m_pMap->GetRoad();
+    }
     m_drift.lanes.count = 0;
     m_drift.lanes.lastSection = 0;
     m_launch.gravity = k_LaunchGravityStart;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Lib3D/render/Camera.h"
 #include "Lib3D/render/Lib3D.h"
 #include "app/Game.h"
 #include "platform/Platform.h"
@@ -70,6 +71,16 @@ protected:
         g_pLib3D = nullptr;
         lib.reset();
         game.Reset();
+    }
+
+    // The renderer's camera at eye looking at target, z up, with the projection applied.
+    void LookFrom(const Vector3d& eye, const Vector3d& target) {
+        CCamera& camera = *lib->GetCamera();
+        camera.setPos(eye, 2, 0);
+        Vector3d up(0.0f, 0.0f, 1.0f);
+        camera.LookAt(target, up);
+        camera.updateMatrix();
+        lib->ApplyFOV();
     }
 
     // The context outlives each test's renderer: back to OpenGL's defaults for what the renderer's caches

@@ -3,7 +3,7 @@
 //   z5gen gamecfg <path>               "gamecfg.bar"
 //   z5gen ia <path>                    "ia.bar"
 //   z5gen shaders <path>               "shaderSettings.bar"
-//   z5gen library <name> <path>        a library of the data package (config, empty), into a build file
+//   z5gen library <name> <path>        a library of the data package (content/Package.cpp names them)
 //   z5gen pack <path> <lib 0> … <15>   "package_demo.bar" from the sixteen library files
 // A file is rewritten only when its bytes change. Exit status 0 on success, 1 on bad arguments, 2 when the
 // content does not fit its format or the file cannot be written.
@@ -31,7 +31,7 @@ constexpr int k_Failed = 2;
 int Usage() {
     std::fprintf(stderr,
                  "usage: z5gen settings|gamecfg|ia|shaders <path>\n"
-                 "       z5gen library config|empty <path>\n"
+                 "       z5gen library <name> <path>\n"
                  "       z5gen pack <path> <16 library files>\n");
     return k_BadArguments;
 }

@@ -333,6 +333,7 @@ public:
     void SetTexEnvMode(int unit, int mode);  // on the active unit; unit picks the cache entry
     void SetClearColor(const GXColor& c);
     void EnableLighting(bool on);
+    void SetLightModelAmbient(const float rgba[4]);  // the scene ambient that lights add to; sent every time
     void EnableClientStateVertexArray(bool on);
     void EnableClientStateColorArray(bool on);
     void EnableClientStateNormalArray(bool on);

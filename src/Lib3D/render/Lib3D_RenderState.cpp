@@ -127,6 +127,8 @@ void Lib3D::EnableLighting(bool on) {
     SetCapability(GL_LIGHTING, on);
 }
 
+void Lib3D::SetLightModelAmbient(const float rgba[4]) { glLightModelfv(GL_LIGHT_MODEL_AMBIENT, rgba); }
+
 // --- Client arrays -------------------------------------------------------------------------------------------
 
 void Lib3D::EnableClientStateVertexArray(bool on) {

@@ -15,6 +15,7 @@
 #include "Lib3D/render/TexturesLibrary.h"
 #include "app/Shell.h"
 #include "core/Singleton.h"
+#include "ids/Cities.h"
 #include "ids/ObjectIds.h"
 #include "ids/ShaderIds.h"
 #include "io/GamePackageMgr.h"
@@ -76,15 +77,6 @@ protected:
         s.SavePicture(std::string(name) + ".png");
         return s;
     }
-    void LookFrom(const Vector3d& eye, const Vector3d& target) {
-        CCamera& camera = *lib->GetCamera();
-        camera.setPos(eye, 2, 0);
-        Vector3d up(0.0f, 0.0f, 1.0f);
-        camera.LookAt(target, up);
-        camera.updateMatrix();
-        lib->ApplyFOV();
-    }
-
     // An animated object drawn as a scene object draws itself: its world matrix under the camera's view.
     void DrawAnimated(AniMgr_v4& player, const CMatrix& world) { DrawPlayerAt(*lib, player, world); }
 
@@ -108,16 +100,18 @@ protected:
 
 }  // namespace
 
-// From the start of the quay road, 2 m up, looking along the straight: road below, buildings beside, and the day
-// dome above, drawn first as the race's sky pass draws it (the sky shader forced, 5 m below the eye).
+// From Harborline's start straight, 2 m over the road, looking along it: road below, the quay's buildings on the
+// left, and the day dome above, drawn first as the race's sky pass draws it (the sky shader forced, 5 m below the
+// eye). The city's pieces are batched once each where they were modelled.
 TEST_F(SceneryFrames, HarbourBlockFromTheRoad) {
     StaticWorldScene scene;
-    ASSERT_GT(scene.Build(m_objects, 0, 1000, 1499), 20);
+    ASSERT_GT(scene.Build(m_objects, 0, TrackPieceFirstOfCity(CITY_HARBORLINE), TrackPieceLastOfCity(CITY_HARBORLINE)),
+              20);
     EXPECT_LE(scene.Vertices(), 60000);
     auto dome = Prop(k_ObjSkyDomeDefault);
     ASSERT_NE(dome, nullptr);
-    const Vector3d eye(-3400, -2500, 130);
-    scene.LookFrom(eye, Vector3d(1000, -2200, 100));
+    const Vector3d eye(-31200, 56, 418);               // road section 4
+    scene.LookFrom(eye, Vector3d(-30248, 3720, 380));  // section 12
     BeginFrame();
     const Surface empty = EndFrame("nothing");
     BeginFrame();
@@ -191,7 +185,8 @@ TEST_F(SceneryFrames, ReplacingAColourTextureRepointsOnlyItsStages) {
 // interleaved buffer (stride, colour and coordinate offsets) and the batch's copy of it agree. The player draws
 // it itself, so the batch leaves the object's buffers in place.
 TEST_F(SceneryFrames, AWarehouseDrawnByItselfLooksAsInTheBatch) {
-    constexpr uint16_t k_FirstBuilding = k_ObjTrackPieceFirst + 12;  // after the twelve road pieces
+    // Harborline's first block of buildings, after the thirteen pieces of its loop and the one of its shortcut.
+    constexpr uint16_t k_FirstBuilding = TrackPieceFirstOfCity(CITY_HARBORLINE) + 14;
     ASSERT_EQ(m_objects.LoadObject(k_FirstBuilding, 0), 0);
     std::unique_ptr<CAniMgr> player = CAniMgr::LoadAni(m_objects.GetObjAnim(k_FirstBuilding, 0));
     ASSERT_NE(player, nullptr);
@@ -200,7 +195,7 @@ TEST_F(SceneryFrames, AWarehouseDrawnByItselfLooksAsInTheBatch) {
     own.SetTextures();
     StaticWorldScene scene;
     ASSERT_EQ(scene.Build(m_objects, 0, k_FirstBuilding, k_FirstBuilding), 1);
-    LookFrom(Vector3d(-2400, -2600, 260), Vector3d(-2400, -1100, 600));
+    LookFrom(Vector3d(-26672, 5672, 500), Vector3d(-28316, 6102, 800));  // from road section 20, outward
 
     BeginFrame();
     scene.Draw();

@@ -28,10 +28,11 @@ SceneFile SceneOf(int city, const CityContent& c) {
     return s;
 }
 
+// The box in render space, where the lightmap is laid over it: render x is the road's x negated, render y its z.
 MapOffsetsFile MapOffsetsOf(const CityContent& c) {
     MapOffsetsFile m;
     m.renderUnits = {double(c.extentXMetres) * k_WorldUnitsPerMetre, double(c.extentZMetres) * k_WorldUnitsPerMetre,
-                     double(c.centreXMetres) * k_WorldUnitsPerMetre, double(c.centreZMetres) * k_WorldUnitsPerMetre};
+                     -double(c.centreXMetres) * k_WorldUnitsPerMetre, double(c.centreZMetres) * k_WorldUnitsPerMetre};
     return m;
 }
 

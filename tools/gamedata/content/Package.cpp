@@ -4,6 +4,8 @@
 
 #include "content/GameConfig.h"
 #include "content/cars/CarRecords.h"
+#include "content/cities/CityWorlds.h"
+#include "content/cities/Missions.h"
 #include "content/cities/RoadGeometry.h"
 #include "formats/BarWriter.h"
 #include "formats/Library0Writer.h"
@@ -27,10 +29,16 @@ struct NamedLibrary {
 
 // The libraries this program makes, by the names the generator's output table gives them.
 const NamedLibrary k_Libraries[] = {
-    {"config", ConfigLibrary},      // library 0: scenes, map offsets, car tables
-    {"car-data", CarDataLibrary},   // library 3: car data records 0-40
-    {"road-maps", RoadMapLibrary},  // library 12: the road maps of the twelve cities
-    {"empty", EmptyLibrary},        // a library whose content is still to come
+    {"config", ConfigLibrary},          // library 0: scenes, map offsets, car tables
+    {"car-data", CarDataLibrary},       // library 3: car data records 0-40
+    {"missions", MissionLibrary},       // library 7: the cities' waypoints and scripts
+    {"track-files", TrackFileLibrary},  // library 1: placed objects, lights and nav lines
+    {"lightmaps", LightmapLibrary},     // library 6
+    {"emitters", EmitterLibrary},       // library 10: particle emitter placements
+    {"visibility", VisibilityLibrary},  // library 11: visibility lists
+    {"road-maps", RoadMapLibrary},      // library 12: the road maps of the twelve cities
+    {"cutscenes", CutsceneLibrary},     // library 13: the cut-scenes, closed by the dummy entry
+    {"empty", EmptyLibrary},            // a library whose content is still to come
 };
 
 }  // namespace

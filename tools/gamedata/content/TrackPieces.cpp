@@ -112,6 +112,8 @@ public:
             return false;
         }
         out.records.push_back(std::move(r));
+        out.bounds.push_back(Bounds());
+        out.recordVertices.push_back(static_cast<int>(m_rec.positions.size() / 3));
         out.vertices += static_cast<int>(m_rec.positions.size() / 3);
         out.triangles += m_triangles;
         return true;
@@ -127,6 +129,24 @@ public:
     }
 
 private:
+    PieceBounds Bounds() const {
+        const std::vector<float>& p = m_rec.positions;
+        if (p.empty()) return {};
+        Vec3 lo{p[0], p[1], p[2]};
+        Vec3 hi = lo;
+        for (size_t i = 0; i + 2 < p.size(); i += 3) {
+            for (size_t k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p[i + k]);
+                hi[k] = std::max(hi[k], p[i + k]);
+            }
+        }
+        const float dx = hi[0] - lo[0];
+        const float dy = hi[1] - lo[1];
+        const float dz = hi[2] - lo[2];
+        return {0.5f * (lo[0] + hi[0]), 0.5f * (lo[1] + hi[1]), 0.5f * (lo[2] + hi[2]),
+                0.5f * std::sqrt(dx * dx + dy * dy + dz * dz)};
+    }
+
     float m_x = 0.0f;
     float m_y = 0.0f;
     float m_cos = 1.0f;
@@ -155,18 +175,42 @@ void Strip(PieceBuilder& b, int group, const TrackSection& s0, const TrackSectio
            {Uv{u, v0}, Uv{u, v1}, Uv{0, v1}, Uv{0, v0}}, k_Lit, k_Lit);
 }
 
-bool RoadPiece(const TrackDescription& t, size_t first, uint16_t id, TrackPieceSet& out) {
+// The open ground on either side beyond the wall at offset sw, as wide as each section says, its far edge lower.
+void Aprons(PieceBuilder& b, int group, const TrackSection& s0, const TrackSection& s1, float sw, float v0, float v1) {
+    constexpr float k_ApronDrop = -48.0f;
+    if (s0.apronRight > 0.0f && s1.apronRight > 0.0f) {
+        const float u = s0.apronRight / k_RoadTile;
+        b.Quad(group,
+               {Across(s0, sw + s0.apronRight, k_ApronDrop), Across(s1, sw + s1.apronRight, k_ApronDrop),
+                Across(s1, sw, k_KerbRise), Across(s0, sw, k_KerbRise)},
+               {Uv{u, v0}, Uv{u, v1}, Uv{0, v1}, Uv{0, v0}}, k_Lit, k_Lit);
+    }
+    if (s0.apronLeft > 0.0f && s1.apronLeft > 0.0f) {
+        const float u = s0.apronLeft / k_RoadTile;
+        b.Quad(group,
+               {Across(s0, -sw, k_KerbRise), Across(s1, -sw, k_KerbRise), Across(s1, -sw - s1.apronLeft, k_ApronDrop),
+                Across(s0, -sw - s0.apronLeft, k_ApronDrop)},
+               {Uv{u, v0}, Uv{u, v1}, Uv{0, v1}, Uv{0, v0}}, k_Lit, k_Lit);
+    }
+}
+
+// The pieces of one strip of sections from `first`: the next section of the last is the first again on a
+// closed loop, and an open strip ends at its last section.
+bool RoadPiece(const TrackDescription& t, const std::vector<TrackSection>& strip, bool closed, size_t first,
+               uint16_t id, TrackPieceSet& out) {
     const int city = t.city;
     PieceBuilder b;
     const int road = b.Group(SHADER_WORLD_OPAQUE, One(k_TexRoadLanes));
     const int kerb = b.Group(SHADER_WORLD_OPAQUE, One(k_TexKerb));
     const int shoulder = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_GROUND)));
     const int wall = b.Group(SHADER_WORLD_OPAQUE, One(k_TexGuardRail, k_WrapClamp));
-    const size_t n = t.sections.size();
+    const size_t n = strip.size();
     float v = 0.0f;
-    for (size_t k = 0; k < static_cast<size_t>(k_SectionsPerRoadPiece) && first + k < n; ++k) {
-        const TrackSection& s0 = t.sections[first + k];
-        const TrackSection& s1 = t.sections[(first + k + 1) % n];
+    for (size_t k = 0; k < static_cast<size_t>(t.sectionsPerRoadPiece) && first + k < n; ++k) {
+        if (!closed && first + k + 1 >= n) break;
+        const TrackSection& s0 = strip[first + k];
+        const TrackSection& s1 = strip[(first + k + 1) % n];
+        if (s0.gap || s1.gap) continue;
         const float step = std::hypot(s1.x - s0.x, s1.y - s0.y) / k_RoadTile;
         const float r = s0.roadHalfWidth;
         const float kw = r + s0.kerbWidth;
@@ -176,6 +220,7 @@ bool RoadPiece(const TrackDescription& t, size_t first, uint16_t id, TrackPieceS
         Strip(b, kerb, s0, s1, r, kw, k_KerbRise, v, v + step, 0.0f);
         Strip(b, shoulder, s0, s1, -sw, -kw, k_KerbRise, v, v + step, k_RoadTile);
         Strip(b, shoulder, s0, s1, kw, sw, k_KerbRise, v, v + step, k_RoadTile);
+        Aprons(b, shoulder, s0, s1, sw, v, v + step);
         if (s0.wallHeight > 0.0f) {
             for (float side : {-sw, sw}) {
                 const Vec3 a0 = Across(s0, side, k_KerbRise);
@@ -194,29 +239,55 @@ bool RoadPiece(const TrackDescription& t, size_t first, uint16_t id, TrackPieceS
 
 // --- Buildings ---------------------------------------------------------------------------------------------------
 
-bool BuildingPiece(const TrackDescription& t, const TrackBuilding& h, uint16_t id, TrackPieceSet& out) {
-    const int city = t.city;
-    PieceBuilder b;
+// The groups a building draws with; made once a piece, so that a block of buildings shares them.
+struct BuildingGroups {
+    int facade = -1;
+    int facadeLow = -1;
+    int glass = -1;
+    int roof = -1;
+
+    BuildingGroups(PieceBuilder& b, int city)
+        : facade(b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_FACADE)))),
+          facadeLow(b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_FACADE_LOW)))),
+          glass(b.Group(SHADER_CAR_PAINT_GLOSS,
+                        {StaticStage{static_cast<int16_t>(CityTexture(city, CITY_TEX_FACADE)), k_WrapRepeat},
+                         StaticStage{static_cast<int16_t>(CityTexture(city, CITY_TEX_SKY)), k_WrapClamp}})),
+          roof(b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_ROOF)))) {}
+};
+
+// Adds one building standing where it is described; answers its top.
+float AddBuilding(PieceBuilder& b, const BuildingGroups& g, const TrackBuilding& h) {
     b.StandAt(h.x, h.y, h.heading);
-    const int facade =
-        h.glassTower ? b.Group(SHADER_CAR_PAINT_GLOSS,
-                               {StaticStage{static_cast<int16_t>(CityTexture(city, CITY_TEX_FACADE)), k_WrapRepeat},
-                                StaticStage{static_cast<int16_t>(CityTexture(city, CITY_TEX_SKY)), k_WrapClamp}})
-                     : b.Group(SHADER_WORLD_OPAQUE,
-                               One(CityTexture(city, h.height < 1000.0f ? CITY_TEX_FACADE_LOW : CITY_TEX_FACADE)));
-    const int roof = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_ROOF)));
-    const Vec3 lo{-0.5f * h.width, -0.5f * h.depth, 0.0f};
-    const Vec3 hi{0.5f * h.width, 0.5f * h.depth, h.height};
-    b.Box(facade, roof, lo, hi, k_WindowBay, k_StoreyHeight);
-    float top = h.height;
+    const int facade = h.glassTower ? g.glass : (h.height < 1000.0f ? g.facadeLow : g.facade);
+    const Vec3 lo{-0.5f * h.width, -0.5f * h.depth, h.z};
+    const Vec3 hi{0.5f * h.width, 0.5f * h.depth, h.z + h.height};
+    b.Box(facade, g.roof, lo, hi, k_WindowBay, k_StoreyHeight);
+    float top = hi[2];
     if (h.setBackRoof) {
         const float s = k_SetBackShare * 0.5f;
         top += k_SetBackHeight;
-        b.Box(facade, roof, {-s * h.width, -s * h.depth, h.height}, {s * h.width, s * h.depth, top}, k_WindowBay,
+        b.Box(facade, g.roof, {-s * h.width, -s * h.depth, hi[2]}, {s * h.width, s * h.depth, top}, k_WindowBay,
               k_StoreyHeight);
     }
-    if (!b.Write(id, true, b.Box(lo, {hi[0], hi[1], top}), out)) return false;
+    return top;
+}
+
+bool BuildingPiece(const TrackDescription& t, const TrackBuilding& h, uint16_t id, TrackPieceSet& out) {
+    PieceBuilder b;
+    const BuildingGroups groups(b, t.city);
+    const float top = AddBuilding(b, groups, h);
+    const Vec3 lo{-0.5f * h.width, -0.5f * h.depth, h.z};
+    if (!b.Write(id, true, b.Box(lo, {0.5f * h.width, 0.5f * h.depth, top}), out)) return false;
     out.placements.push_back({id, 0, 0, 0, 0, k_TypePlain, true});
+    return true;
+}
+
+bool BlockPiece(const TrackDescription& t, const std::vector<TrackBuilding>& block, uint16_t id, TrackPieceSet& out) {
+    PieceBuilder b;
+    const BuildingGroups groups(b, t.city);
+    for (const TrackBuilding& h : block) AddBuilding(b, groups, h);
+    if (!b.Write(id, false, {}, out)) return false;
+    out.placements.push_back({id, 0, 0, 0, 0, k_TypePlain, false});
     return true;
 }
 
@@ -252,6 +323,64 @@ PropShape BuildProp(RoadsideKind kind, int city, PieceBuilder& b) {
             b.Box(stripes, stripes, {-12, -12, 0}, {12, 12, 64}, 48, 64);
             return {{-12, -12, 0}, {12, 12, 64}};
         }
+        case RoadsideKind::Palm:
+        case RoadsideKind::Pine:
+        case RoadsideKind::Vines:
+        case RoadsideKind::Bush: {
+            struct Foliage {
+                uint16_t texture;
+                float half;
+                float height;
+            };
+            const Foliage f = kind == RoadsideKind::Palm   ? Foliage{k_TexSunsetPalm, 192.0f, 768.0f}
+                              : kind == RoadsideKind::Pine ? Foliage{k_TexAlpinePine, 192.0f, 640.0f}
+                              : kind == RoadsideKind::Bush ? Foliage{k_TexBush, 112.0f, 144.0f}
+                                                           : Foliage{k_TexVineRow, 320.0f, 128.0f};
+            const uint16_t texture = f.texture;
+            const float half = f.half;
+            const float height = f.height;
+            const int leaves = b.Group(SHADER_WORLD_OPAQUE, One(texture, k_WrapClamp));
+            const int crossings = kind == RoadsideKind::Vines ? 1 : 2;
+            for (int k = 0; k < crossings; ++k) {
+                const float a = 0.5f * k_Pi * static_cast<float>(k);
+                const float cx = half * std::cos(a);
+                const float cy = half * std::sin(a);
+                b.Quad(leaves, {Vec3{-cx, -cy, 0}, Vec3{cx, cy, 0}, Vec3{cx, cy, height}, Vec3{-cx, -cy, height}},
+                       {Uv{0, 0}, Uv{1, 0}, Uv{1, 1}, Uv{0, 1}}, k_Lit, k_Lit);
+            }
+            return {{-24, -24, 0}, {24, 24, height}, kind == RoadsideKind::Palm};
+        }
+        case RoadsideKind::Sign: {
+            const int post = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_PROP)));
+            const int face = b.Group(SHADER_WORLD_OPAQUE, One(k_TexChevrons));
+            b.Box(post, post, {-6, -6, 0}, {6, 6, 160}, 12, 160);
+            b.Quad(face, {Vec3{-96, -8, 160}, Vec3{96, -8, 160}, Vec3{96, -8, 256}, Vec3{-96, -8, 256}},
+                   {Uv{0, 0}, Uv{2, 0}, Uv{2, 1}, Uv{0, 1}}, k_Lit, k_Lit);
+            b.Quad(face, {Vec3{96, 8, 160}, Vec3{-96, 8, 160}, Vec3{-96, 8, 256}, Vec3{96, 8, 256}},
+                   {Uv{0, 0}, Uv{2, 0}, Uv{2, 1}, Uv{0, 1}}, k_Lit, k_Lit);
+            return {{-96, -8, 0}, {96, 8, 256}};
+        }
+        case RoadsideKind::Ramp: {
+            // A wedge rising along +y to 96 units over 512, 320 wide, with its high end faced.
+            const int deck = b.Group(SHADER_WORLD_OPAQUE, One(k_TexRamp));
+            const int sides = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_PROP)));
+            b.Quad(deck, {Vec3{-160, -256, 0}, Vec3{160, -256, 0}, Vec3{160, 256, 96}, Vec3{-160, 256, 96}},
+                   {Uv{0, 0}, Uv{1, 0}, Uv{1, 2}, Uv{0, 2}}, k_Lit, k_Lit);
+            b.Quad(sides, {Vec3{-160, 256, 0}, Vec3{160, 256, 0}, Vec3{160, 256, 96}, Vec3{-160, 256, 96}},
+                   {Uv{0, 0}, Uv{1, 0}, Uv{1, 1}, Uv{0, 1}}, k_Shade, k_Lit);
+            return {{-160, -256, 0}, {160, 256, 96}, false};
+        }
+        case RoadsideKind::Landmark: {
+            // The city's landmark painted on a great board over a plinth, seen from both sides.
+            const int plinth = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_ROOF)));
+            const int face = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_LANDMARK), k_WrapClamp));
+            b.Box(plinth, plinth, {-900, -60, 0}, {900, 60, 160}, 256, 160);
+            b.Quad(face, {Vec3{-800, -8, 160}, Vec3{800, -8, 160}, Vec3{800, -8, 1760}, Vec3{-800, -8, 1760}},
+                   {Uv{0, 0}, Uv{1, 0}, Uv{1, 1}, Uv{0, 1}}, k_Lit, k_Lit);
+            b.Quad(face, {Vec3{800, 8, 160}, Vec3{-800, 8, 160}, Vec3{-800, 8, 1760}, Vec3{800, 8, 1760}},
+                   {Uv{0, 0}, Uv{1, 0}, Uv{1, 1}, Uv{0, 1}}, k_Lit, k_Lit);
+            return {{-900, -60, 0}, {900, 60, 1760}, false};
+        }
         case RoadsideKind::Billboard: {
             const int posts = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_PROP)));
             const int panel = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_LANDMARK), k_WrapClamp));
@@ -271,7 +400,9 @@ PropShape BuildProp(RoadsideKind kind, int city, PieceBuilder& b) {
 bool ReflectionPiece(const TrackDescription& t, uint16_t id, TrackPieceSet& out) {
     PieceBuilder b;
     const int mirrored = b.Group(SHADER_REFLECTION_BLEND, One(CityTexture(t.city, CITY_TEX_FACADE)));
-    for (const TrackBuilding& h : t.buildings) {
+    std::vector<TrackBuilding> all = t.buildings;
+    for (const auto& block : t.blocks) all.insert(all.end(), block.begin(), block.end());
+    for (const TrackBuilding& h : all) {
         const float c = std::cos(h.heading);
         const float s = std::sin(h.heading);
         const float hx = 0.5f * h.width;
@@ -283,7 +414,7 @@ bool ReflectionPiece(const TrackDescription& t, uint16_t id, TrackPieceSet& out)
             };
             const Vec3& a = corners[k];
             const Vec3& e = corners[(k + 1) % 4];
-            b.Quad(mirrored, {place(e, 0), place(a, 0), place(a, -h.height), place(e, -h.height)},
+            b.Quad(mirrored, {place(e, h.z), place(a, h.z), place(a, h.z - h.height), place(e, h.z - h.height)},
                    {Uv{1, 0}, Uv{0, 0}, Uv{0, 1}, Uv{1, 1}}, k_Lit, k_Shade);
         }
     }
@@ -296,10 +427,12 @@ bool ReflectionPiece(const TrackDescription& t, uint16_t id, TrackPieceSet& out)
 bool LightPoolPiece(const TrackDescription& t, uint16_t id, TrackPieceSet& out) {
     PieceBuilder b;
     const int glow = b.Group(SHADER_REFLECTION_ADD, One(k_TexHeadlightGlow, k_WrapClamp));
+    std::vector<std::array<float, 2>> heads = t.lampPools;
     for (const TrackRoadside& r : t.roadside) {
-        if (r.kind != RoadsideKind::Lamp) continue;
-        const float cx = r.x + 96.0f * std::cos(r.heading);
-        const float cy = r.y + 96.0f * std::sin(r.heading);
+        if (r.kind == RoadsideKind::Lamp)
+            heads.push_back({r.x + 96.0f * std::cos(r.heading), r.y + 96.0f * std::sin(r.heading)});
+    }
+    for (const auto& [cx, cy] : heads) {
         b.Quad(glow,
                {Vec3{cx - 160, cy - 160, 2}, Vec3{cx + 160, cy - 160, 2}, Vec3{cx + 160, cy + 160, 2},
                 Vec3{cx - 160, cy + 160, 2}},
@@ -335,13 +468,24 @@ bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet
         }
         return static_cast<int>(id++);
     };
-    for (size_t s = 0; s < t.sections.size(); s += k_SectionsPerRoadPiece) {
-        const int i = next();
-        if (i < 0 || !RoadPiece(t, s, static_cast<uint16_t>(i), out)) return false;
+    const auto strip = [&](const std::vector<TrackSection>& sections, bool closed) {
+        for (size_t s = 0; s + (closed ? 0 : 1) < sections.size(); s += static_cast<size_t>(t.sectionsPerRoadPiece)) {
+            const int i = next();
+            if (i < 0 || !RoadPiece(t, sections, closed, s, static_cast<uint16_t>(i), out)) return false;
+        }
+        return true;
+    };
+    if (!strip(t.sections, true)) return false;
+    for (const auto& branch : t.branches) {
+        if (!strip(branch, false)) return false;
     }
     for (const TrackBuilding& h : t.buildings) {
         const int i = next();
         if (i < 0 || !BuildingPiece(t, h, static_cast<uint16_t>(i), out)) return false;
+    }
+    for (const auto& block : t.blocks) {
+        const int i = next();
+        if (i < 0 || !BlockPiece(t, block, static_cast<uint16_t>(i), out)) return false;
     }
     // A prop that stands in the way is a piece of its own, for its collision box; the trees share one piece.
     for (const TrackRoadside& r : t.roadside) {
@@ -372,12 +516,12 @@ bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet
         if (!b.Write(static_cast<uint16_t>(i), false, {}, out)) return false;
         out.placements.push_back({static_cast<uint16_t>(i), 0, 0, 0, 0, k_TypePlain, false});
     }
-    if (!t.buildings.empty()) {
+    if (!t.buildings.empty() || !t.blocks.empty()) {
         const int i = next();
         if (i < 0 || !ReflectionPiece(t, static_cast<uint16_t>(i), out)) return false;
     }
-    if (std::any_of(t.roadside.begin(), t.roadside.end(),
-                    [](const TrackRoadside& r) { return r.kind == RoadsideKind::Lamp; })) {
+    if (!t.lampPools.empty() || std::any_of(t.roadside.begin(), t.roadside.end(),
+                                            [](const TrackRoadside& r) { return r.kind == RoadsideKind::Lamp; })) {
         const int i = next();
         if (i < 0 || !LightPoolPiece(t, static_cast<uint16_t>(i), out)) return false;
     }
@@ -386,6 +530,12 @@ bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet
         if (i < 0 || !WaterPiece(w, static_cast<uint16_t>(i), out)) return false;
     }
     return true;
+}
+
+bool BuildPropPiece(RoadsideKind kind, int city, uint16_t id, TrackPieceSet& out) {
+    PieceBuilder b;
+    const PropShape shape = BuildProp(kind, city, b);
+    return b.Write(id, shape.collides, b.Box(shape.lo, shape.hi), out);
 }
 
 TrackDescription SampleTrack() {

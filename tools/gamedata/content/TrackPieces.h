@@ -8,6 +8,7 @@
 // each piece's type byte and whether it collides.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TrackSection {
     float kerbWidth = 48.0f;
     float shoulderWidth = 160.0f;
     float wallHeight = 72.0f;  // 0: no wall
+    bool gap = false;          // a gap in the road (a canal, a landslide): no surface up to the next section
+    float apronLeft = 0.0f;    // open ground beyond the wall, sloping gently away; 0: none
+    float apronRight = 0.0f;
 };
 
 struct TrackBuilding {
@@ -36,9 +40,10 @@ struct TrackBuilding {
     float height = 1600.0f;
     bool setBackRoof = false;  // a narrower storey on top
     bool glassTower = false;   // a mirrored facade: the two-stage paint shader
+    float z = 0.0f;            // the ground it stands on
 };
 
-enum class RoadsideKind : uint8_t { Lamp, Tree, Bollard, Billboard };
+enum class RoadsideKind : uint8_t { Lamp, Tree, Bollard, Billboard, Palm, Pine, Vines, Bush, Sign, Ramp, Landmark };
 
 struct TrackRoadside {
     RoadsideKind kind = RoadsideKind::Lamp;
@@ -59,11 +64,17 @@ struct TrackWater {
     float z = -40.0f;
 };
 
+constexpr int k_SectionsPerRoadPiece = 8;
+
 struct TrackDescription {
     int city = 0;
-    std::vector<TrackSection> sections;  // a closed loop: the last joins the first
-    std::vector<TrackBuilding> buildings;
+    int sectionsPerRoadPiece = k_SectionsPerRoadPiece;
+    std::vector<TrackSection> sections;               // a closed loop: the last joins the first
+    std::vector<std::vector<TrackSection>> branches;  // open stretches (the shortcuts), each its own pieces
+    std::vector<TrackBuilding> buildings;             // each a piece of its own with its collision box
+    std::vector<std::vector<TrackBuilding>> blocks;   // a piece a block, without a box (the road map has them)
     std::vector<TrackRoadside> roadside;
+    std::vector<std::array<float, 2>> lampPools;  // lamp heads placed separately, for the light pools
     std::vector<TrackWater> water;
 };
 
@@ -80,18 +91,30 @@ struct TrackPiecePlacement {
     bool collides = false;
 };
 
+// The sphere round a piece's vertices, in the space it was modelled in.
+struct PieceBounds {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float radius = 0.0f;
+};
+
 struct TrackPieceSet {
     std::vector<ObjectRecord> records;  // ascending ids from the first one given
+    std::vector<PieceBounds> bounds;    // one a record
+    std::vector<int> recordVertices;    // one a record
     std::vector<TrackPiecePlacement> placements;
     int vertices = 0;   // written, over all pieces
     int triangles = 0;  // drawn once each
 };
 
-constexpr int k_SectionsPerRoadPiece = 8;
-
 // The pieces of a city's description with ids from firstId; false (after a line on standard error) when a piece
 // cannot be written or the ids pass k_ObjTrackPieceLast.
 bool BuildTrackPieces(const TrackDescription& track, uint16_t firstId, TrackPieceSet& out);
+
+// One roadside prop modelled round its own origin, to be placed as often as the track wants it (the batch copies
+// it by each placement's matrix); its textures are the city's. Appends the record and its bounds, no placement.
+bool BuildPropPiece(RoadsideKind kind, int city, uint16_t id, TrackPieceSet& out);
 
 // A hand-made harbour block: a loop of 96 sections round a quay with warehouses, a glass tower, lamps, trees,
 // bollards and a basin. The pieces the tests and the frames draw until the cities' own descriptions fill in.

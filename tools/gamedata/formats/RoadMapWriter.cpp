@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "formats/BarWriter.h"
+#include "formats/SceneDirectoryWriter.h"
 
 namespace {
 
@@ -92,8 +92,5 @@ bool WriteRoadMap(const RoadMapData& map, Bytes& out) {
 
 bool WriteRoadMapLibrary(const std::vector<Bytes>& variants, Bytes& out) {
     if (variants.empty()) return Fail("no variants");
-    BarTable table(BarKind::Wide);
-    table.Add(variants.front());
-    for (const Bytes& v : variants) table.Add(v);
-    return table.Serialise(out);
+    return WriteSceneDirectory(variants, out);
 }

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "content/Particles.h"
-#include "content/TrackPieces.h"
+#include "content/cities/CityWorlds.h"
 #include "content/objects/AnimatedProps.h"
 #include "content/objects/GameModels.h"
 #include "content/objects/SkyDomes.h"
+#include "content/objects/StreetFurniture.h"
 #include "content/objects/VehicleModels.h"
 
 namespace {
@@ -30,20 +31,22 @@ bool Particles(std::vector<ObjectRecord>& out) {
     return true;
 }
 
-// The hand-made harbour block stands for the cities' own pieces until their descriptions give them.
-bool TrackPieceObjects(std::vector<ObjectRecord>& out) {
-    TrackPieceSet set;
-    if (!BuildTrackPieces(SampleTrack(), k_ObjTrackPieceFirst, set)) return false;
-    for (ObjectRecord& r : set.records) out.push_back(std::move(r));
-    return true;
-}
+// Every city's pieces, laid along its own road.
+bool TrackPieceObjects(std::vector<ObjectRecord>& out) { return CityTrackPieceRecords(out); }
 
 using ObjectSource = bool (*)(std::vector<ObjectRecord>&);
 
 // Every maker of objects; the writer sorts their records by id.
 const ObjectSource k_Sources[] = {
-    Vehicles,  FigureObjects,  GarageObjects,       RaceObjects,
-    Particles, SkyDomeObjects, AnimatedPropObjects, TrackPieceObjects,
+    Vehicles,
+    FigureObjects,
+    GarageObjects,
+    RaceObjects,
+    Particles,
+    SkyDomeObjects,
+    AnimatedPropObjects,
+    TrackPieceObjects,
+    StreetFurnitureObjects,
 };
 
 }  // namespace

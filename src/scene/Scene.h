@@ -1,0 +1,359 @@
+// Scene: the world of one race. The race loader of Game creates it on the heap and drives its loading one step a
+// frame; a restart keeps it and calls ResetScene; it is deleted when the next race loads, when the menus load
+// again and at the end of the program. It owns the placed, animated and spawned objects, the power-ups, the
+// effects, the lights and lightmap, the mission data, the visibility lists, the physics map and the race cars and
+// police cars with their display matrices.
+//
+// Units: the render world in floats, vehicles in world units (64 a metre); a vehicle position (x, y, z) is drawn
+// at (−x, z, y). Times in logic steps of 40 ms unless a name says otherwise.
+//
+// Sections follow the source files: Scene.cpp (construction, reset, teardown, loading), Scene_Grid.cpp (the grid
+// and the police cars), then the track files, the mission data and the scripts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Lib3D/math/FixedVector.h"
+#include "Lib3D/math/Matrix.h"
+#include "Lib3D/math/Vector.h"
+#include "Lib3D/render/GXTypes.h"
+#include "Lib3D/render/StaticWorld.h"
+#include "Lib3D/render/TexturesLibrary.h"
+#include "core/TIArray.h"
+#include "ids/Vehicles.h"
+#include "scene/SceneMission.h"
+#include "scene/SceneObject.h"
+#include "vehicle/CarArrays.h"
+#include "vehicle/MapSceneObject.h"
+#include "vehicle/RaceContext.h"
+
+class Game;
+class CCar;
+class CCarBase;
+class CMap;
+class CParticlePool;
+class ParticleManager;
+class Light;
+class CGameResource;
+class LZMAFile;
+class SceneLibrary;
+struct WAYPOINT;
+
+// --- Sizes ------------------------------------------------------------------------------------------------------
+
+constexpr int k_RaceCarSlots = 8;  // race cars: the opponents are clamped so that the player and 7 rivals fit
+constexpr int k_MaxOpponents = k_RaceCarSlots - 1;
+constexpr int k_CopSlots = 7;
+constexpr int k_CarSlots = k_RaceCarSlots + k_CopSlots;
+constexpr int k_SpawnedObjectRoom = 256;
+constexpr int k_AmbientSoundIds = 194;
+constexpr int k_GhostRecordSteps = 4800;
+constexpr int k_SpawnSlots = 6;  // spawn waypoints of a grid
+constexpr int k_AiSkillClasses = 3;
+
+// Codes of the loading operations (each names the step that failed).
+// Track files. Library 1:
+constexpr int k_TrackErrNoObjects = -1;    // no objects, or no track file
+constexpr int k_TrackErrObjectArray = -2;  // more objects than the file holds records for
+constexpr int k_TrackErrBadRecord = -4;    // a record runs past the file or its attribute text passes 583 bytes
+constexpr int k_TrackErrObjects = -5;      // the lights, or an object of the object library, failed
+constexpr int k_TrackErrObjectLoad = -6;   // a placed object's own load failed
+constexpr int k_TrackErrNavLine = -9;
+constexpr int k_AttributeTextMax = 583;  // bytes of one placed object's attribute text
+constexpr int k_LightsErrNoArray = -1;
+constexpr int k_LightsErrNoTypes = -2;    // the type bytes run past the file
+constexpr int k_LightsErrTruncated = -3;  // the records run past the file
+// Libraries 6, 10 and 11:
+constexpr int k_TrackFileErrNoLibrary = -1;  // the library, or the scene's entry in it, cannot be opened
+constexpr int k_TrackFileErrTruncated = -2;  // a count or size runs past the scene's data
+constexpr int k_TrackFileErrBadIndex = -3;   // a row start or object index outside what exists
+constexpr int k_SceneErrNoLibrary = -1;      // library 1 of the scene's package cannot be opened
+
+// The road material whose particles rise behind a car, and their effect.
+constexpr int k_MaterialDust = 3;
+constexpr int k_EffectRoadDust = 30800;
+
+// --- Race state by concern (each owned by the feature that uses it; these are the values construction, loading
+// and reset give them) ---------------------------------------------------------------------------------------------
+
+// The AI cars' engine sounds and the listener.
+struct SceneSoundState {
+    std::array<int32_t, k_RaceCarSlots> carSoundIds{};
+    std::array<int32_t, k_RaceCarSlots> carChannels{};
+    std::array<float, k_RaceCarSlots> carVolumeFactors{};
+    float listenerA = 0.0f;
+    float listenerB = 1.0f;
+    float listenerC = 50.0f;
+    int32_t copSirenBase = 145;
+    bool copSirenStarted = false;
+    std::array<uint8_t, k_AmbientSoundIds> ambientPlaying{};  // per ambient sound id
+    std::array<float, k_AmbientSoundIds> ambientDistance{};   // the nearest object playing it; −1 none
+};
+
+// The start sequence, the end of the race and the logic-step counters.
+struct SceneRaceState {
+    int32_t raceEndState = 0;  // 0 racing
+    int32_t startStage = 0;
+    int32_t startCountdown = 0;  // logic steps; 2r + 2 + 2r / 3 at a rate r
+    bool startSoundPlayed = false;
+    int32_t logicSteps = 0;
+    int32_t logicStepsSinceStart = 0;
+    int32_t playerSkillPoints = 0;
+    int32_t skillPointMessage = 0;
+    int32_t racePoints = 0;
+    int32_t pointsHighest = 0;     // the points race's highest value
+    int32_t pointsLowest = 30000;  // and its lowest
+    int32_t takedownImpact = 80;   // the impact that takes a car down
+    int32_t raceCarCount = 1;      // opponents + 1
+};
+
+// What the picture and the scripts set around the race.
+struct ScenePresentation {
+    int32_t skyObjectId = 999;
+    int32_t crashFlash = 2;
+    int32_t thunderCounter = -1;
+    std::array<uint8_t, 4> shadowColour{128, 128, 128, 170};
+    float phoneRotation = 1.5707964f;  // π / 2
+    std::array<uint8_t, 3> sceneColourA{200, 200, 200};
+    std::array<uint8_t, 3> sceneColourB{80, 80, 80};
+    int32_t roadValueA = 3;  // the two road values of the road-bank script action
+    int32_t roadValueB = 0;
+    int32_t zoneMessage = -1;
+    int32_t screenFadeFrames = 0;
+    int32_t screenFadeAlpha = 0;
+    int32_t screenFadeStep = 0;
+    int32_t screenFadeRequest = 0;
+    int32_t cameraUpdateA = 0;  // two values of the camera update that a load clears
+    int32_t cameraUpdateB = 0;
+};
+
+// The fog and slow-motion values a reset brings back to idle.
+struct SceneTiming {
+    float slowMotionFactor = 0.0f;  // 0 normal speed
+    float slowMotionStart = 0.0f;
+    float slowMotionTarget = 0.0f;
+    float slowMotionStep = 0.0f;
+    int32_t crashSlowMotion = -1;  // −1 idle
+    float fogPercent = 0.0f;
+    float fogTarget = 0.0f;
+};
+
+// The AI director at rest.
+struct SceneScriptState {
+    int32_t directorPhase = 0;  // 0 start, 1 middle, 2 final
+    int32_t directorTimer = 0;
+};
+
+// The visibility lists of the camera sections.
+struct VisibilityLists {
+    int32_t sectionCount = 0;
+    std::vector<std::vector<int32_t>> lists;  // per section, the placed objects that may be seen from it
+    bool precomputed = true;                  // the configuration's switch for using them
+};
+
+// The lightmap of the track: a palette (256 × blue, green, red, unused) and its rows of runs.
+struct TrackLightmap {
+    std::vector<uint8_t> palette;
+    std::vector<uint8_t> data;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<int32_t> rowStarts;  // per row, the offset of its first run in data
+};
+
+// The grid: spawn waypoints by slot and the AI skill classes handed out.
+struct GridState {
+    int32_t spawnCount = 0;
+    std::array<WAYPOINT*, k_SpawnSlots> spawns{};  // borrowed from the mission data
+    std::array<int32_t, k_AiSkillClasses> skillCounts{};
+    std::array<int32_t, k_RaceCarSlots> carModels{};  // the car model (car table index) of each slot
+    int32_t carInitError = 0;                         // the first car that would not load, 0 none
+};
+
+// --- The scene --------------------------------------------------------------------------------------------------
+
+class Scene final : public IMapScene, public RaceSceneServices {
+public:
+    // --- Scene.cpp: construction, reset, teardown and loading ---------------------------------------------------
+    Scene();  // an empty world, reset
+    ~Scene() override;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void ResetScene();                // back to the state before the start countdown, the loaded track kept
+    int LoadScene(int sceneId);       // 0 or the failing step's negative code
+    int LoadPhysicsMap(int sceneId);  // 0, or the road map's code
+    static int GetParticlesEffectByMaterial(int material);
+    // The static-world batch over the placed objects (the race loader's last step).
+    void BuildStaticWorld();
+    int ObjectIdAt(int objectIndex) const override;
+
+    // The HUD's screen-layout values, from the picture size at program start.
+    static int32_t TEXT_WIN_X;
+    static int32_t TEXT_CUP_X;
+    static int32_t ICON_CUP_X;
+    static int32_t NITRO_BAR_CENTER_X;
+    static int32_t MENU_MONEY_Y;
+    static int32_t kMUSICBOX_PANEL_APPARITION_OFFS_X;
+
+    // --- Scene_Grid.cpp: the grid and the police cars -------------------------------------------------------------
+    int InitCarPhysiscs();  // 0 without a road map, else 1
+    // Brings a parked police car of the type (a POLICE_ type; else a standard one) into the chase behind the car
+    // with CCar::RespawnBehindCar(car, a, b): true when one came, else the type waits as the car's pending type.
+    bool BringCopBehind(CCar* car, int a, int b, int copType);
+    void SpawnCopBehind(CCar* car, int a, int b, int copType) override { BringCopBehind(car, a, b, copType); }
+    int GetActiveCopsByType(int type) override;  // police cars of the type in the race now
+    CCar* GetPlayerCar() const;
+
+    // --- Objects ------------------------------------------------------------------------------------------------
+    void DestroyAllSpawnedObjects();  // last first
+    // Removes a spawned object from the scene and deletes it; false (nothing done) for an object not spawned.
+    bool DestroyAnimatedObject(CGameObject* object);
+    void RespawnPowerups() override;  // every power-up back but the tokens
+
+    // --- Scene_Scripts.cpp, Scene_Waypoints.cpp: the mission's scripts, triggers, zones and checkpoints ---------
+    void RunScript(int script);  // an index outside the script table runs nothing
+    void AddDelayedScript(int steps, int script);
+    void UpdateDelayedScripts();
+    void ResetDelayedScripts();
+    void Message_Disable();
+    void Message_Update();
+    bool IsRaceOver() const;
+    StaticSceneObject* GetObjectById(int index);               // the first placed object of that index
+    SceneObject* GetObjectBySpawnWaypoint(const WAYPOINT* w);  // the first spawned object placed there
+    int LoadSceneScripts(int sceneId);  // 0; −1 the mission data failed; −2 no start-up script
+    int FindStartUpScript();
+    void InitSpawnPositions();
+    void InitTunnelWaypoints();
+    void InitZoneMessageWaypoints();
+    static bool IsInsideWaypointArea(int x, int y, const WAYPOINT* w);  // (x, y) on the render world's ground
+    bool CheckTrigger(int waypoint);
+    int UpdateTriggers();
+    void CheckMissionTrigger(int waypoint);
+    void InitCheckPoints();
+    void UpdateCheckPoints();
+    int RunStartupSceneScript();        // 0, or −2 without a start-up script
+    int InitSkyboxAndRoadReflection();  // 0, or −212 when either object cannot be loaded
+    CarSceneObject* GetCarSceneObjectBySpawnWaypoint(const WAYPOINT* w);
+    MissionState m_mission;
+
+    // --- Data: what the scene owns --------------------------------------------------------------------------------
+    CTexAnim m_texAnim;                                              // the flip-book textures
+    gxRenderGroup m_renderGroup;                                     // the static-world batch
+    std::vector<std::unique_ptr<StaticSceneObject>> m_sceneObjects;  // placed objects, from library 1
+    StaticArray<SceneObject*> m_animatedObjects;                     // borrowed: the placed objects of type 98 or 101
+    TIArray<SceneObject*> m_spawnedObjects;                          // owned one by one; room k_SpawnedObjectRoom
+    int32_t m_spawnCount = 0;
+    std::vector<std::unique_ptr<CPowerup>> m_powerups;
+    ObjectList m_objectListA;  // nothing fills them; the draw-order pass empties them
+    ObjectList m_objectListB;
+    std::unique_ptr<CParticlePool> m_pSparkPool;
+    std::unique_ptr<ParticleManager> m_pParticleManager;
+    std::unique_ptr<SceneObject> m_pSkyObject;
+    std::unique_ptr<SceneObject> m_pRoadReflection;
+    std::vector<std::unique_ptr<Light>> m_lights;  // from library 1
+    TrackLightmap m_lightmap;                      // library 6
+    std::unique_ptr<CGameResource> m_pMission;     // waypoints, scripts, categories, cut-scene records
+    VisibilityLists m_visibility;                  // library 11
+    std::unique_ptr<CMap> m_pMap;
+
+    // The race cars (slot 0 the first grid place) and the police cars; the car list sees them as one range:
+    // the race cars, then the police cars unless the race has police switched off.
+    std::array<std::unique_ptr<CCar>, k_RaceCarSlots> m_raceCarOwners;
+    std::array<std::unique_ptr<CCar>, k_CopSlots> m_copOwners;
+    std::array<CCar*, k_RaceCarSlots> m_raceCars{};
+    std::array<CCar*, k_CopSlots> m_cops{};
+    CMultiArray<CCar*> m_cars;
+
+    // Two display matrices a car (the display matrix and the body matrix with roll and pitch).
+    std::array<CMatrix, k_CarSlots> m_displayMatrixStore;
+    std::array<CMatrix, k_CarSlots> m_bodyMatrixStore;
+    std::array<CMatrix*, k_CarSlots> m_displayMatrices{};
+    std::array<CMatrix*, k_CarSlots> m_bodyMatrices{};
+    CMultiArray<CMatrix*> m_displayMatrixView;
+    CMultiArray<CMatrix*> m_bodyMatrixView;
+
+    // The ghost recordings and the scratch matrices.
+    std::vector<Vector3d> m_ghostPositions;
+    std::vector<Quat> m_ghostOrientations;
+    std::array<CMatrix, 5> m_placingMatrices;
+    std::array<CMatrix, 12> m_scratchMatrices;
+
+    Game* m_pGame = nullptr;  // borrowed: the one game
+
+    // --- Data: race state ---------------------------------------------------------------------------------------
+    int32_t m_sceneId = 0;
+    SceneSoundState m_sounds;
+    SceneRaceState m_race;
+    ScenePresentation m_presentation;
+    SceneTiming m_timing;
+    SceneScriptState m_scripts;
+    GridState m_grid;
+    int32_t m_loadedCutScenes = 0;
+    int32_t m_currentCutScene = -1;
+    bool m_trafficExists = false;
+    bool m_uvShiftPending = false;  // an object's UV shift changed: the batch refreshes its coordinates
+
+private:
+    // Scene.cpp: the steps of a reset, in order.
+    void ResetFeatureState();
+    void ResetSparkPool();
+    void DeleteCars();
+    void ResetRaceRecords();
+    void ResetIdleValues();
+    void ResetCamera();
+    void ResetStartSequence();
+    void RestartAnimatedObjects();
+    void ResetMovableObjects();
+    void ClearEffects();
+    void RepairAndRespawn();
+    void ResetWaypoints();
+    void ResetMatrixViews();
+
+    // Scene_Grid.cpp.
+    void InitRaceCar(int slot);
+    const WAYPOINT* GridSpawn(int slot) const;
+    void InitCop(int index);
+    int DrawSkillClass(int slot);
+    bool StartPose(int slot, Vector4s& position, Vector4s& rotation, int& section) const;
+
+public:
+    // --- Scene_TrackFiles.cpp: the track files (placed objects and lights, lightmap, emitters, visibility) -------
+    // Library 1 from the scene's data: the placed objects, their models, animated objects, power-ups and collision
+    // bodies, and the lights; the library is closed after its last block. 0 or a k_TrackErr code.
+    int LoadSceneFromFile(int sceneId, SceneLibrary& file);
+    int loadLights(SceneLibrary& file);  // 0 or a k_LightsErr code; a type that makes no light takes no slot
+    void EnableLights();                 // every light on, over a grey ambient (no caller in a race)
+    void DisableLights();
+    int LoadLightmap(int sceneId);             // library 6; 0 or a k_TrackFileErr code
+    int LoadParticleEmitters(int sceneId);     // library 10, added to the particle manager; 0 or a k_TrackFileErr code
+    int LoadVisibility(int sceneId);           // library 11, after the placed objects; 0 or a k_TrackFileErr code
+    void AddTrackEmitters();                   // the track's emitter groups again (a reset removes every group)
+    int GetLightmapColor(int x, int y) const;  // the palette index at column x of row y, both clamped to the map
+    int GetLightmapColorUnderCar(const Vector4s& carPosition) const;  // over the track's bounding box
+    GXColor GetLightmapPaletteColor(int index) const;                 // white for an index outside the palette
+
+    // An emitter group the track starts at load: from library 10 or an object's particles attribute.
+    struct TrackEmitter {
+        int32_t particleSystem = 0;
+        Vector3d position{};
+    };
+    std::vector<TrackEmitter> m_trackEmitters;
+
+private:
+    int ReadPlacedObjects(int sceneId, SceneLibrary& file, int package);
+    void StartAttributeEmitters(StaticSceneObject& object, const std::array<float, 3>& position);
+    void ApplyKindRules(StaticSceneObject& object, int index, int package);
+    int LoadPlacedModels(int sceneId, int package);
+    void CollectAnimatedObjects(int package);
+    void SpawnPowerups();
+    void PlaceMovableBoxes(int package);
+};
+
+// The start countdown at a logical rate r: 2r + 2 + 2r / 3 steps (68 at 25).
+constexpr int StartCountdownSteps(int rate) { return 2 * rate + 2 + (2 * rate) / 3; }
+
+// The scene of the game now, or null (no race loaded).
+Scene* CurrentScene();

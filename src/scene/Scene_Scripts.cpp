@@ -1,0 +1,626 @@
+// The scene's scripts: RunScript runs one script's actions in order within the call, each action found in one
+// table by its code; the delayed-script queue and the script message box. Indices of waypoints, cars and scripts
+// that the actions name are checked once when the mission data loads (ValidateScriptActions): a bad action is
+// reported and skipped from then on, and every action checks its index again before using it.
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "Lib3D/math/FixedPoint.h"
+#include "app/Game.h"
+#include "core/Debug.h"
+#include "core/Random.h"
+#include "scene/GameResource.h"
+#include "scene/Scene.h"
+#include "vehicle/Car.h"
+#include "vehicle/RaceContext.h"
+#include "vehicle/RoadMap.h"
+
+namespace {
+
+constexpr float k_DegToRad = 0.017453292f;
+constexpr float k_TurnRadians = 6.2831855f;
+constexpr float k_NormalGravity = 9.81f;
+constexpr int k_BloomParams = 12;
+constexpr float k_BloomUnit = 1000.0f;  // action 520's colours and blur are thousandths
+constexpr int k_CarMaterialSlots = 4;   // colour index of action 491
+
+// Script degrees as angle units (2048 a turn).
+int DegreesToAngle(int degrees) {
+    return static_cast<int>(static_cast<float>(degrees) * k_DegToRad * static_cast<float>(k_AngleTurn) / k_TurnRadians);
+}
+
+uint8_t BloomByte(int thousandths) {
+    return static_cast<uint8_t>(static_cast<int>(static_cast<float>(thousandths) / k_BloomUnit * 255.0f));
+}
+
+// A waypoint position in car units: car x = −x, car y = z, car z = y.
+Vector4s CarUnits(const Vector3d& p) {
+    return {static_cast<int32_t>(-p.x), static_cast<int32_t>(p.z), static_cast<int32_t>(p.y)};
+}
+
+// --- Lookups --------------------------------------------------------------------------------------------------------
+
+WAYPOINT* Wp(Scene& scene, int index) { return scene.m_pMission ? scene.m_pMission->GetWaypoint(index) : nullptr; }
+
+// OBJ(i): the first spawned object placed at waypoint i.
+SceneObject* SpawnedAt(Scene& scene, int waypoint) {
+    WAYPOINT* w = Wp(scene, waypoint);
+    return w != nullptr ? scene.GetObjectBySpawnWaypoint(w) : nullptr;
+}
+
+// The race car or cop whose spawn waypoint is waypoint i.
+CCar* CarSpawnedAt(Scene& scene, int waypoint) {
+    const WAYPOINT* w = Wp(scene, waypoint);
+    if (w == nullptr) return nullptr;
+    for (int i = 0; i < scene.m_cars.Size(); ++i) {
+        CCar* car = scene.m_cars[i];
+        if (car != nullptr && car->m_scene.spawnWaypoint == w) return car;
+    }
+    return nullptr;
+}
+
+// CAR(i): the drawn body of that car.
+CGameObject* CarBodyAt(Scene& scene, int waypoint) {
+    const WAYPOINT* w = Wp(scene, waypoint);
+    if (w == nullptr) return nullptr;
+    (void)scene.GetCarSceneObjectBySpawnWaypoint(w);
+    // TODO: the body as a scene object once the car scene object is declared (its base is the moving object).
+    return nullptr;
+}
+
+CCar* RaceCar(Scene& scene, int slot) {
+    return slot >= 0 && slot < k_RaceCarSlots ? scene.m_raceCars[static_cast<size_t>(slot)] : nullptr;
+}
+
+bool IsReplay() { return g_pMainGameClass != nullptr && g_pMainGameClass->IsReplay(); }
+
+// --- The moving-object actions, shared by spawned objects and car bodies (actions 376-381, 465-470) -------------
+
+void MoveTo(CGameObject* o, WAYPOINT* w) {
+    if (o == nullptr || w == nullptr) return;
+    o->SetNextWaypoint(w);
+    o->SetTargetPosition(w->position);
+    o->ComputeTargetPosSpeed();
+}
+
+void LookAt(CGameObject* o, const WAYPOINT* w) {
+    if (o != nullptr && w != nullptr) o->SetLookAt(w->position);
+}
+
+void TurnTo(CGameObject* o, const WAYPOINT* w) {
+    if (o == nullptr || w == nullptr) return;
+    o->SetTargetLookAt(w->position);
+    o->ComputeTargetLookAtSpeed();
+}
+
+void SetTurnSpeed(CGameObject* o, int steps) {
+    if (o != nullptr) o->SetLookAtSpeed(static_cast<float>(steps == 0 ? 1 : steps));
+}
+
+void SetPlayerGravity(Scene& scene, float gravity) {
+    CCar* car = scene.GetPlayerCar();
+    if (car != nullptr && (car->m_stateFlags & CAR_STATE_AIRBORNE) == 0) car->m_gravity = gravity;
+}
+
+// --- The actions, by code -------------------------------------------------------------------------------------------
+
+using Action = void (*)(Scene&, const SCRIPT_ACTION&);
+
+void MessageSet(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: Message_Set(p0, p1, p2) of the HUD messages, which shows the script message box.
+}
+
+void MessageDisable(Scene& s, const SCRIPT_ACTION&) { s.Message_Disable(); }
+
+void WeatherStart(Scene& s, const SCRIPT_ACTION& a) {
+    const int chance = getRandInGame(1, 99);
+    // TODO: no weather may be active already; the weather manager tells.
+    if (chance >= a.Param(2)) return;
+    const int rate = g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.logicalRate : k_LogicalRate;
+    const int duration = getRandInGame(rate * a.Param(3), rate * a.Param(4));
+    (void)duration;
+    // TODO: CWeatherManager::SetWeatherType(p0) and Enable(rate × p1, duration).
+    if (a.Param(5) > 0) {
+        WAYPOINT* w = Wp(s, a.Param(0));
+        if (w != nullptr) w->flags |= k_WaypointDisabled;
+    }
+}
+
+void WeatherStop(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: CWeatherManager::Disable(p0).
+}
+
+std::array<uint8_t, 3> ColourBytes(const SCRIPT_ACTION& a) {
+    return {static_cast<uint8_t>(a.Param(0)), static_cast<uint8_t>(a.Param(1)), static_cast<uint8_t>(a.Param(2))};
+}
+
+void FogColourBad(Scene& s, const SCRIPT_ACTION& a) { s.m_presentation.sceneColourB = ColourBytes(a); }
+void FogColourClear(Scene& s, const SCRIPT_ACTION& a) { s.m_presentation.sceneColourA = ColourBytes(a); }
+void FogDensity(Scene& s, const SCRIPT_ACTION& a) { s.m_mission.fogDensity = static_cast<float>(a.Param(0)); }
+void SkyObject(Scene& s, const SCRIPT_ACTION& a) { s.m_presentation.skyObjectId = a.Param(0); }
+
+void FogStart(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: Scene::StartFOG(p0) of the scene's fog.
+}
+
+void FogStop(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: Scene::StopFOG(p0) of the scene's fog.
+}
+
+void WaypointSwitch(Scene& s, const SCRIPT_ACTION& a) {
+    WAYPOINT* w = Wp(s, a.Param(0));
+    if (w == nullptr) return;
+    if (a.Param(1) == 0) {
+        w->flags |= k_WaypointDisabled;
+    } else {
+        w->flags &= ~k_WaypointDisabled;
+        w->fired = false;
+    }
+}
+
+void PlacedObjectAnim(Scene& s, const SCRIPT_ACTION& a) {
+    StaticSceneObject* o = s.GetObjectById(a.Param(0));
+    if (o != nullptr) o->SetAnim(a.Param(1), a.Param(3) != 0, a.Param(2));
+}
+
+void SpawnedObjectAnim(Scene& s, const SCRIPT_ACTION& a) {
+    SceneObject* o = SpawnedAt(s, a.Param(0));
+    if (o != nullptr) o->SetAnim(a.Param(1), a.Param(3) != 0, a.Param(2));
+}
+
+void SlowMotion(Scene&, const SCRIPT_ACTION& a) {
+    if (IsReplay()) return;
+    (void)a;
+    // TODO: Scene::ChangeLogicalFPS(p0, p1) of the race clock's slow motion.
+}
+
+void CameraMovement(Scene&, const SCRIPT_ACTION& a) {
+    (void)DegreesToAngle(a.Param(0));
+    // TODO: the race camera's SetCameraMovementPY(pitch, yaw, p2, p3), RestoreBaseView(), its shake cleared and
+    // the scene's camera-view switch on.
+}
+
+void CameraFixedPoint(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: the scene's camera-view switch off, the race camera's SetView(CAMERA_VIEW_FIXED_POINT), its fixed
+    // point WP(p0) and aim WP(p1) (−1: chosen by the camera, the player's car) and zoom with distance p2 ≠ 0.
+}
+
+void ShortcutRule(Scene& s, const SCRIPT_ACTION& a) {
+    s.m_presentation.roadValueA = a.Param(0);
+    s.m_presentation.roadValueB = a.Param(1);
+    g_carRace.shortcutPolicy = a.Param(0);
+    g_carRace.shortcutLapThreshold = a.Param(1);
+}
+
+void CameraFov(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: the camera's field of view toward p0 degrees (added to the normal one when p1 ≠ 0) over p2 frames.
+}
+
+void ZoneMessage(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: the zone message p1 of the HUD messages (the reverse text from zone p0 − 1's script).
+}
+
+void Gravity(Scene& s, const SCRIPT_ACTION& a) { SetPlayerGravity(s, static_cast<float>(a.Param(0)) / 100.0f); }
+void GravityNormal(Scene& s, const SCRIPT_ACTION&) { SetPlayerGravity(s, k_NormalGravity); }
+
+void TrafficCount(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: the traffic count := p0 when below TRAFFIC_CAR_MAX, once the traffic exists.
+}
+
+void TrafficMax(Scene&, const SCRIPT_ACTION&) {
+    // TODO: the traffic count := TRAFFIC_CAR_MAX, once the traffic exists.
+}
+
+void DrivingSwitch(Scene&, const SCRIPT_ACTION& a) { g_carRace.controlsEnabled = a.Param(0) != 0 ? 1 : 0; }
+
+void SlowSpeedCrash(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: arm (p0 ≠ 0, below p1 km/h) or disarm the slow-speed crash of the frame update.
+}
+
+void ForcePosition(Scene& s, const SCRIPT_ACTION& a) {
+    if (IsReplay()) return;
+    CCar* car = s.GetPlayerCar();
+    const WAYPOINT* to = Wp(s, a.Param(0));
+    const WAYPOINT* next = Wp(s, a.Param(1));
+    if (car == nullptr || to == nullptr || next == nullptr) return;
+    car->ForcePosition(CarUnits(to->position), CarUnits(next->position));
+    s.m_timing.crashSlowMotion = -1;
+    g_carRace.crashSlowMotionCountdown = -1;
+    // TODO: the frame update's respawn request and ChangeLogicalFPS(0, 0) of the race clock.
+}
+
+void CarBrakeDistance(Scene& s, const SCRIPT_ACTION& a) {
+    CCar* car = RaceCar(s, a.Param(0));
+    if (car != nullptr) car->SetCarBrakeDistancePerc(static_cast<float>(a.Param(1)) / 10.0f);
+}
+
+void CarSpareValue(Scene& s, const SCRIPT_ACTION& a) {
+    if (RaceCar(s, a.Param(0)) != nullptr) s.m_mission.carScriptValues[static_cast<size_t>(a.Param(0))] = a.Param(1);
+}
+
+void TextureAnim(Scene& s, const SCRIPT_ACTION& a) { s.m_texAnim.AddAnim(a.Param(0), a.Param(1), a.Param(2)); }
+
+void RoadBank(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: the race camera's road-bank following := p0 ≠ 0.
+}
+
+void ObjectSpawn(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: Scene::SpawnAnimatedObject(p1) placed at WP(p0), which becomes its spawn waypoint.
+}
+
+void ObjectPosition(Scene& s, const SCRIPT_ACTION& a) {
+    SceneObject* o = SpawnedAt(s, a.Param(0));
+    const WAYPOINT* w = Wp(s, a.Param(1));
+    if (o != nullptr && w != nullptr) o->SetPosition(w->position);
+}
+
+void ObjectMoveTo(Scene& s, const SCRIPT_ACTION& a) { MoveTo(SpawnedAt(s, a.Param(0)), Wp(s, a.Param(1))); }
+
+void ObjectMoveSpeed(Scene& s, const SCRIPT_ACTION& a) {
+    SceneObject* o = SpawnedAt(s, a.Param(0));
+    if (o != nullptr) o->SetMoveSpeed(static_cast<float>(a.Param(1)));
+}
+
+void ObjectLookAt(Scene& s, const SCRIPT_ACTION& a) { LookAt(SpawnedAt(s, a.Param(0)), Wp(s, a.Param(1))); }
+void ObjectTurnTo(Scene& s, const SCRIPT_ACTION& a) { TurnTo(SpawnedAt(s, a.Param(0)), Wp(s, a.Param(1))); }
+void ObjectTurnSpeed(Scene& s, const SCRIPT_ACTION& a) { SetTurnSpeed(SpawnedAt(s, a.Param(0)), a.Param(1)); }
+
+void ObjectDestroy(Scene& s, const SCRIPT_ACTION& a) {
+    SceneObject* o = SpawnedAt(s, a.Param(0));
+    if (o != nullptr) o->m_destroyRequest = true;
+}
+
+void ObjectDestroyScript(Scene& s, const SCRIPT_ACTION& a) {
+    // Every spawned object is a StaticSceneObject (SpawnAnimatedObject makes only those).
+    auto* o = static_cast<StaticSceneObject*>(SpawnedAt(s, a.Param(0)));
+    if (o != nullptr) o->m_destroyScript = a.Param(1);
+}
+
+void DelayNextStep(Scene& s, const SCRIPT_ACTION& a) { s.AddDelayedScript(1, a.Param(0)); }
+void DelayRandom(Scene& s, const SCRIPT_ACTION& a) { s.AddDelayedScript(1, getRand(a.Param(0), a.Param(1))); }
+void DelaySteps(Scene& s, const SCRIPT_ACTION& a) { s.AddDelayedScript(a.Param(0), a.Param(1)); }
+
+void CameraAction(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: the scripted race camera (431 position, 432 move to, 433 move speed × 100, 434 look at, 435 turn to,
+    // 436 turn speed (0 counts as 1), 437 placed, 438 moved, 439 shake), once the race camera is declared.
+}
+
+// The start sequence runs out at its next step.
+void ShortStart(Scene& s, const SCRIPT_ACTION&) { s.m_race.startCountdown = 1; }
+
+void CrashZone(Scene& s, const SCRIPT_ACTION& a) {
+    const WAYPOINT* w = Wp(s, a.Param(0));
+    if (w == nullptr || !s.m_pMap) return;
+    for (int slot = 0; slot < k_RaceCarSlots; ++slot) {
+        CCar* car = RaceCar(s, slot);
+        if (car == nullptr) continue;
+        if (Scene::IsInsideWaypointArea(-car->m_position.x, car->m_position.z, w))
+            car->ActivateCrash(s.m_pMap->GetRoad());
+    }
+}
+
+void CarScripted(Scene& s, const SCRIPT_ACTION& a) {
+    CCar* car = CarSpawnedAt(s, a.Param(0));
+    if (car != nullptr) car->m_scene.scriptDriven = a.Param(1) != 0 ? 1 : 0;
+}
+
+void CarPut(Scene& s, const SCRIPT_ACTION& a) {
+    CCar* car = CarSpawnedAt(s, a.Param(0));
+    const WAYPOINT* w = Wp(s, a.Param(1));
+    if (car == nullptr || w == nullptr) return;
+    car->m_position = CarUnits(w->position);
+    CGameObject* body = CarBodyAt(s, a.Param(0));
+    if (body == nullptr) return;
+    body->SetPosition(w->position);
+    body->SetTargetPosition(w->position);
+}
+
+void CarMoveTo(Scene& s, const SCRIPT_ACTION& a) { MoveTo(CarBodyAt(s, a.Param(0)), Wp(s, a.Param(1))); }
+
+void CarMoveSpeed(Scene& s, const SCRIPT_ACTION& a) {
+    CGameObject* body = CarBodyAt(s, a.Param(0));
+    if (body != nullptr) body->SetMoveSpeed(static_cast<float>(a.Param(1)));
+}
+
+void CarLookAt(Scene& s, const SCRIPT_ACTION& a) { LookAt(CarBodyAt(s, a.Param(0)), Wp(s, a.Param(1))); }
+void CarTurnTo(Scene& s, const SCRIPT_ACTION& a) { TurnTo(CarBodyAt(s, a.Param(0)), Wp(s, a.Param(1))); }
+void CarTurnSpeed(Scene& s, const SCRIPT_ACTION& a) { SetTurnSpeed(CarBodyAt(s, a.Param(0)), a.Param(1)); }
+
+void CarFollowGround(Scene& s, const SCRIPT_ACTION& a) {
+    CGameObject* body = CarBodyAt(s, a.Param(0));
+    if (body != nullptr) body->SetFollowGroundRotation(a.Param(1) != 0);
+}
+
+void Nothing(Scene&, const SCRIPT_ACTION&) {}
+
+void CarLights(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: Scene::EnableCarLights(p0 ≠ 0) of the car materials.
+}
+
+void CarMaterial(Scene&, const SCRIPT_ACTION& a) {
+    if (a.Param(0) < 0 || a.Param(0) >= k_CarMaterialSlots) return;
+    // TODO: Scene::SetCarMaterial(p0, p1 / 255, p2 / 255, p3 / 255) of the car materials.
+}
+
+void CarLight(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: Scene::SetCarLight(p0, p1, p2 / 255, p3 / 255, p4 / 255) of the car materials.
+}
+
+void ShadowColour(Scene& s, const SCRIPT_ACTION& a) {
+    for (int i = 0; i < 4; ++i)
+        s.m_presentation.shadowColour[static_cast<size_t>(i)] = static_cast<uint8_t>(a.Param(i));
+    // TODO: Scene::SetShadowColor(p0, p1, p2, p3) of the car materials, when it keeps its own copy.
+}
+
+void CutsceneLoad(Scene&, const SCRIPT_ACTION& a) {
+    (void)a;
+    // TODO: Scene::LoadCamAnim(p0) of the cut-scenes.
+}
+
+void CutscenePlay(Scene& s, const SCRIPT_ACTION& a) {
+    const CCar* player = s.GetPlayerCar();
+    const bool bike = player != nullptr && (player->m_stateFlags & CAR_STATE_BIKE) != 0;
+    if (a.Param(3) == k_CutsceneForCars && bike) return;
+    if (a.Param(3) == k_CutsceneForBikes && !bike) return;
+    // TODO: Scene::PlayCamAnim(p0, p2 ≠ 0) of the cut-scenes.
+}
+
+void CutsceneStop(Scene&, const SCRIPT_ACTION&) {
+    // TODO: Scene::StopCamAnim() of the cut-scenes.
+}
+
+void RiderWave(Scene&, const SCRIPT_ACTION&) {
+    // TODO: the player's body ForceDriverState(6), once the car scene object is declared.
+}
+
+void ArmRespawnCutscene(Scene& s, const SCRIPT_ACTION& a) {
+    // TODO: ignored while a cut-scene plays (the current one exists and is below its frame count).
+    RespawnCutscene& arm = s.m_mission.respawnCutscene;
+    arm.armed = true;
+    arm.cutscene = a.Param(0);
+    arm.stored1 = a.Param(1);
+    arm.stored2 = a.Param(2);
+    arm.flag = a.Param(3) != 0;
+    arm.script = a.Param(4);
+}
+
+void Bloom(Scene& s, const SCRIPT_ACTION& a) {
+    BloomSettings& b = s.m_mission.bloom;
+    b.glowR = BloomByte(a.Param(0));
+    b.thresholdR = BloomByte(a.Param(3));
+    b.glowG = BloomByte(a.Param(1));
+    b.thresholdG = BloomByte(a.Param(4));
+    b.glowB = BloomByte(a.Param(2));
+    b.thresholdB = BloomByte(a.Param(5));
+    b.blurRadius = static_cast<float>(a.Param(9)) / k_BloomUnit;
+    b.mode = a.Param(10);
+    b.sceneR = static_cast<uint8_t>(a.Param(6));
+    b.sceneG = static_cast<uint8_t>(a.Param(7));
+    b.sceneB = static_cast<uint8_t>(a.Param(8));
+    b.drawScene = 1;
+    b.drawGlow = 1;
+    b.name = "noname";
+    b.bloomOn = 1;
+    static_assert(k_BloomParams == 12, "p11 has no effect");
+}
+
+// What each parameter of an action names, checked once at load: 'w' a waypoint, 'o' a waypoint or −1, 'c' a race
+// car slot, 's' a script, 'p' a script or −1, 'm' a car material slot 0-3; '.' anything.
+struct ActionEntry {
+    int16_t code = 0;
+    Action run = nullptr;
+    const char* params = "";
+};
+
+const ActionEntry k_Actions[] = {
+    {SCRIPT_MESSAGE_SET, MessageSet, ""},
+    {SCRIPT_MESSAGE_DISABLE, MessageDisable, ""},
+    {SCRIPT_WEATHER_START, WeatherStart, ""},
+    {SCRIPT_WEATHER_STOP, WeatherStop, ""},
+    {SCRIPT_FOG_COLOUR_BAD, FogColourBad, ""},
+    {SCRIPT_FOG_COLOUR_CLEAR, FogColourClear, ""},
+    {SCRIPT_FOG_DENSITY, FogDensity, ""},
+    {SCRIPT_SKY_OBJECT, SkyObject, ""},
+    {SCRIPT_FOG_START, FogStart, ""},
+    {SCRIPT_FOG_STOP, FogStop, ""},
+    {SCRIPT_WAYPOINT_SWITCH, WaypointSwitch, "w"},
+    {SCRIPT_PLACED_OBJECT_ANIM, PlacedObjectAnim, ""},
+    {SCRIPT_SPAWNED_OBJECT_ANIM, SpawnedObjectAnim, "w"},
+    {SCRIPT_SLOW_MOTION, SlowMotion, ""},
+    {SCRIPT_CAMERA_MOVEMENT, CameraMovement, ""},
+    {SCRIPT_CAMERA_FIXED_POINT, CameraFixedPoint, "oo"},
+    {SCRIPT_SHORTCUT_RULE, ShortcutRule, ""},
+    {SCRIPT_CAMERA_FOV, CameraFov, ""},
+    {SCRIPT_ZONE_MESSAGE, ZoneMessage, ""},
+    {SCRIPT_GRAVITY, Gravity, ""},
+    {SCRIPT_GRAVITY_NORMAL, GravityNormal, ""},
+    {SCRIPT_TRAFFIC_COUNT, TrafficCount, ""},
+    {SCRIPT_TRAFFIC_MAX, TrafficMax, ""},
+    {SCRIPT_DRIVING_SWITCH, DrivingSwitch, ""},
+    {SCRIPT_SLOW_SPEED_CRASH, SlowSpeedCrash, ""},
+    {SCRIPT_FORCE_POSITION, ForcePosition, "ww"},
+    {SCRIPT_CAR_BRAKE_DISTANCE, CarBrakeDistance, "c"},
+    {SCRIPT_CAR_SPARE_VALUE, CarSpareValue, "c"},
+    {SCRIPT_TEXTURE_ANIM, TextureAnim, ""},
+    {SCRIPT_ROAD_BANK, RoadBank, ""},
+    {SCRIPT_OBJECT_SPAWN, ObjectSpawn, "w"},
+    {SCRIPT_OBJECT_POSITION, ObjectPosition, "ww"},
+    {SCRIPT_OBJECT_MOVE_TO, ObjectMoveTo, "ww"},
+    {SCRIPT_OBJECT_MOVE_SPEED, ObjectMoveSpeed, "w"},
+    {SCRIPT_OBJECT_LOOK_AT, ObjectLookAt, "ww"},
+    {SCRIPT_OBJECT_TURN_TO, ObjectTurnTo, "ww"},
+    {SCRIPT_OBJECT_TURN_SPEED, ObjectTurnSpeed, "w"},
+    {SCRIPT_OBJECT_DESTROY, ObjectDestroy, "w"},
+    {SCRIPT_OBJECT_DESTROY_SCRIPT, ObjectDestroyScript, "wp"},
+    {SCRIPT_DELAY_NEXT_STEP, DelayNextStep, "s"},
+    {SCRIPT_DELAY_RANDOM, DelayRandom, "ss"},
+    {SCRIPT_DELAY_STEPS, DelaySteps, ".s"},
+    {SCRIPT_CAMERA_POSITION, CameraAction, "w"},
+    {SCRIPT_CAMERA_MOVE_TO, CameraAction, "w"},
+    {SCRIPT_CAMERA_MOVE_SPEED, CameraAction, ""},
+    {SCRIPT_CAMERA_LOOK_AT, CameraAction, "w"},
+    {SCRIPT_CAMERA_TURN_TO, CameraAction, "w"},
+    {SCRIPT_CAMERA_TURN_SPEED, CameraAction, ""},
+    {SCRIPT_CAMERA_PLACE, CameraAction, "oo"},
+    {SCRIPT_CAMERA_MOVE, CameraAction, "oo"},
+    {SCRIPT_CAMERA_SHAKE, CameraAction, ""},
+    {SCRIPT_SHORT_START, ShortStart, ""},
+    {SCRIPT_CRASH_ZONE, CrashZone, "w"},
+    {SCRIPT_CAR_SCRIPTED, CarScripted, "w"},
+    {SCRIPT_CAR_PUT, CarPut, "ww"},
+    {SCRIPT_CAR_MOVE_TO, CarMoveTo, "ww"},
+    {SCRIPT_CAR_MOVE_SPEED, CarMoveSpeed, "w"},
+    {SCRIPT_CAR_LOOK_AT, CarLookAt, "ww"},
+    {SCRIPT_CAR_TURN_TO, CarTurnTo, "ww"},
+    {SCRIPT_CAR_TURN_SPEED, CarTurnSpeed, "w"},
+    {SCRIPT_CAR_FOLLOW_GROUND, CarFollowGround, "w"},
+    {SCRIPT_NOTHING, Nothing, ""},
+    {SCRIPT_CAR_LIGHTS, CarLights, ""},
+    {SCRIPT_CAR_MATERIAL, CarMaterial, "m"},
+    {SCRIPT_CAR_LIGHT, CarLight, ""},
+    {SCRIPT_SHADOW_COLOUR, ShadowColour, ""},
+    {SCRIPT_CUTSCENE_LOAD, CutsceneLoad, ""},
+    {SCRIPT_CUTSCENE_PLAY, CutscenePlay, ""},
+    {SCRIPT_CUTSCENE_STOP, CutsceneStop, ""},
+    {SCRIPT_RIDER_WAVE, RiderWave, ""},
+    {SCRIPT_RESPAWN_CUTSCENE, ArmRespawnCutscene, "....p"},
+    {SCRIPT_BLOOM, Bloom, ""},
+};
+
+const ActionEntry* FindAction(int code) {
+    for (const ActionEntry& e : k_Actions)
+        if (e.code == code) return &e;
+    return nullptr;
+}
+
+bool ParamFits(char kind, int value, int waypoints, int scripts) {
+    switch (kind) {
+        case 'w':
+            return value >= 0 && value < waypoints;
+        case 'o':
+            return value == -1 || (value >= 0 && value < waypoints);
+        case 'c':
+            return value >= 0 && value < k_RaceCarSlots;
+        case 's':
+            return value >= 0 && value < scripts;
+        case 'p':
+            return value == -1 || (value >= 0 && value < scripts);
+        case 'm':
+            return value >= 0 && value < k_CarMaterialSlots;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+// --- Running scripts --------------------------------------------------------------------------------------------
+
+void Scene::RunScript(int script) {
+    SCRIPT* s = m_pMission ? m_pMission->GetScript(script) : nullptr;
+    if (s == nullptr) return;
+    for (int i = 0; i < s->actionCount; ++i) {
+        const SCRIPT_ACTION& action = s->actions[i];
+        const ActionEntry* entry = FindAction(action.code);
+        if (entry == nullptr) {
+            debug_out("Unknown script action %d, in script ID %d!\n", action.code, s->id);
+            continue;
+        }
+        entry->run(*this, action);
+    }
+}
+
+// Checks the indices every action names against the mission data; an action that names a missing waypoint, car,
+// script or material slot gets one line and becomes a no-op, so the scripts run on without it. An unknown code
+// gets its line here, once, rather than at every run.
+void ValidateScriptActions(CGameResource& mission) {
+    const int waypoints = mission.GetWaypointCount();
+    const int scripts = mission.GetScriptCount();
+    for (int si = 0; si < scripts; ++si) {
+        SCRIPT* s = mission.GetScript(si);
+        for (int ai = 0; ai < s->actionCount; ++ai) {
+            SCRIPT_ACTION& action = s->actions[ai];
+            const ActionEntry* entry = FindAction(action.code);
+            if (entry == nullptr) {  // kept: the script skips it with a trace each time it runs
+                S_Print("mission data: script %d, action %d: unknown code %d", si, ai, action.code);
+                continue;
+            }
+            for (int p = 0; entry->params[p] != '\0'; ++p) {
+                if (ParamFits(entry->params[p], action.Param(p), waypoints, scripts)) continue;
+                S_Print("mission data: script %d, action %d (code %d): parameter %d = %d names nothing; skipped", si,
+                        ai, action.code, p, action.Param(p));
+                action.code = SCRIPT_NOTHING;
+                break;
+            }
+        }
+    }
+}
+
+// --- Delayed scripts ----------------------------------------------------------------------------------------------
+
+void Scene::AddDelayedScript(int steps, int script) {
+    if (steps <= 0) return;  // a slot with no steps left is free: the script would never run
+    for (DelayedScript& slot : m_mission.delayed) {
+        if (slot.stepsLeft != 0) continue;
+        slot.stepsLeft = steps;
+        slot.script = script;
+        return;
+    }
+}
+
+void Scene::UpdateDelayedScripts() {
+    for (size_t i = 0; i < m_mission.delayed.size(); ++i) {
+        DelayedScript& slot = m_mission.delayed[i];
+        if (slot.stepsLeft <= 0) continue;
+        if (--slot.stepsLeft == 0 && slot.script >= 0) RunScript(slot.script);
+    }
+}
+
+void Scene::ResetDelayedScripts() { m_mission.delayed.fill(DelayedScript{}); }
+
+// --- The script message box -----------------------------------------------------------------------------------
+
+void Scene::Message_Disable() { m_mission.messageBox = ScriptMessageBox{}; }
+
+void Scene::Message_Update() {
+    ScriptMessageBox& box = m_mission.messageBox;
+    if (!box.visible || box.time <= 0) return;
+    if (--box.time == 0) box.visible = false;
+}
+
+bool Scene::IsRaceOver() const {
+    const CCar* player = GetPlayerCar();
+    return player != nullptr && player->m_finished != 0;
+}
+
+// --- Objects the scripts address ------------------------------------------------------------------------------------
+
+StaticSceneObject* Scene::GetObjectById(int index) {
+    for (const std::unique_ptr<StaticSceneObject>& o : m_sceneObjects) {
+        if (o && static_cast<int>((o->m_idWord & k_ObjectIndexMask) >> k_ObjectIndexShift) == index) return o.get();
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::GetObjectBySpawnWaypoint(const WAYPOINT* w) {
+    for (int i = 0; i < m_spawnedObjects.Count(); ++i) {
+        SceneObject* o = m_spawnedObjects[i];
+        if (o != nullptr && o->GetSpawnWaypoint() == w) return o;
+    }
+    return nullptr;
+}
