@@ -63,3 +63,21 @@ TEST_F(Wrecks, AShoveIntoTrafficWrecksByClass) {
 }
 
 }  // namespace
+
+// A full-nitro ram by a bike: a bike first in the pair comes off worst, whichever car runs the nitro.
+TEST_F(Wrecks, AFullNitroBikeFirstInThePairIsWreckedOrWrecksTheRammer) {
+    for (bool bikeRams : {true, false}) {
+        CCar first{0}, second{1};
+        ShapeCar(first, 100, 100, 50, 40, Vector4s(0, 64, 0));
+        ShapeCar(second, 100, 100, 50, 40, Vector4s(0, 64, 190));
+        first.m_vehicleClass = 0;
+        second.m_vehicleClass = 1;
+        CCar& rammer = bikeRams ? first : second;
+        rammer.m_stateFlags = CAR_STATE_LOCAL;
+        rammer.m_nitroLevel = 3;
+        g_carRace.playerCar = &rammer;
+        first.DoCrashEffects(&second);
+        EXPECT_EQ(first.m_CrashFrame != -1, bikeRams);
+        EXPECT_EQ(second.m_CrashFrame != -1, !bikeRams);
+    }
+}

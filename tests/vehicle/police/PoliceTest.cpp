@@ -164,6 +164,26 @@ TEST_F(Chase, TheChaseStatesFollowTheTable) {
     }
 }
 
+// The leash nothing calls: a cop 4096 behind a car doing 120 (its own top speed 100) is pulled up to
+// 1000 + 819 × 5000 / 4096 = 1999 behind with the car's velocity; a car 30 % over the cop's top speed gets away.
+TEST_F(Chase, TheLeashPullsTheCopUpAndAFarFasterCarGetsAway) {
+    CMultiArray<CCar*> none;
+    cop.m_maxSpeed = 100;
+    cop.m_copEngaged = 1;
+    chased.m_speedMagnitude = 120;
+    chased.m_maxSpeed = 100;  // get-away speed 110: the car's own speed (0) is below it
+    chased.m_velocity = Vector4s(0, 0, 120);
+    cop.m_position = Vector4s(0, 64, 5120 - 4096);
+    cop.UpdateCopPositionConstraints(road(), none);
+    EXPECT_EQ(cop.m_position, Vector4s(0, 64, 5120 - 1999));
+    EXPECT_EQ(cop.m_velocity, chased.m_velocity);
+    EXPECT_EQ(cop.m_copState, COP_CHASE_START);
+    EXPECT_EQ(cop.m_copEngaged, 0);  // the car is below the get-away speed: the timer stops
+    chased.m_speedMagnitude = 130;   // (130 << 12) / 100 − 4096 = 1228 > 1024
+    cop.UpdateCopPositionConstraints(road(), none);
+    EXPECT_EQ(cop.m_copState, COP_CHASE_GOTAWAY);
+}
+
 // The cop comes back one section behind the chased car (ahead of a car driving the wrong way), still, facing the
 // chased car's way, starting the chase.
 TEST_F(Chase, ARespawnedCopStandsASectionBehindTheChasedCar) {
