@@ -45,8 +45,8 @@ public:
         }
     }
     bool Bytes(uint8_t* out, int n) {
-        if (!Need(n)) {
-            return false;
+        if (n <= 0 || !Need(n)) {
+            return Need(n);  // an empty array reads nothing (its buffer may be null)
         }
         std::memcpy(out, Here(), static_cast<size_t>(n));
         m_pos += static_cast<size_t>(n);
