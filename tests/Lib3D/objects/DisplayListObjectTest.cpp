@@ -215,6 +215,14 @@ TEST_F(DisplayListObjects, AnEmptyListDrawsNothing) {
     EXPECT_EQ(obj.GetMeshGroup(1)->triangleCount, 0);
     EXPECT_EQ(obj.GetMeshGroup(1)->commandOffsets, (std::vector<int32_t>{6, 6}));
     EXPECT_EQ(obj.GetIndexCount(), 6);
+
+    DLRecord bare;  // nothing but an empty list: no vertex and no index for the batch
+    bare.list.clear();
+    CAniObjDLists none(ANIOBJ_TYPE_DLIST_BATCHED);
+    ASSERT_EQ(Load(none, bare.Body()), 0);
+    EXPECT_EQ(none.GetVertexCount(), 0);
+    EXPECT_EQ(none.GetIndexCount(), 0);
+    none.CopyVBufferAndIdxBuffer(nullptr, nullptr, nullptr);
 }
 
 // The batch frees an object's buffers once it holds them; an instance drawn on its own keeps them until it goes.
