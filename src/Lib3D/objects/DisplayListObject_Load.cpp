@@ -48,9 +48,7 @@ public:
         if (n <= 0 || !Need(n)) {
             return Need(n);  // an empty array reads nothing (its buffer may be null)
         }
-        if (n > 0) {  // an empty block may come with no buffer at all
-            std::memcpy(out, Here(), static_cast<size_t>(n));
-        }
+        std::memcpy(out, Here(), static_cast<size_t>(n));
         m_pos += static_cast<size_t>(n);
         return true;
     }
