@@ -12,7 +12,6 @@ namespace {
 constexpr int32_t k_LapQuarters = 4;
 constexpr int32_t k_LastQuarter = 3;
 constexpr int32_t k_BestLapPoints = 1000;
-constexpr int32_t k_YawMask = 2047;
 constexpr int32_t k_FirstPlace = 1;
 constexpr int32_t k_SampleDriftTyres = 126;
 // Lane segments of the drift lane record that count as reaching an edge.
@@ -133,7 +132,6 @@ int CCar::GetAbsoluteRacePosition() {
 }
 
 void CCar::AddRotation(const Vector4s& v) {
-    m_rotation += v;
-    m_rotation.y &= k_YawMask;
+    m_rotation += v;  // the after-collision step wraps the yaw once a step
     UpdateDirectionVector();
 }

@@ -108,8 +108,8 @@ Vector2s EdgeNormal(int32_t x, int32_t z) {
     return {Clamp(x, -k_WallNormalClamp, k_WallNormalClamp), Clamp(z, -k_WallNormalClamp, k_WallNormalClamp)};
 }
 
-// Length of a wall normal; long ones are scaled down first so that the squares cannot wrap.
-int32_t NormalLength(const Vector2s& m) { return m.SafeLength(); }
+// Length of a wall normal, its squares summed in 32 bits: road edges are far shorter than 32768 a section.
+int32_t NormalLength(const Vector2s& m) { return m.Length(); }
 
 bool ReplayAfterStart() { return carsvc::IsReplay() && g_carRace.startCountdown <= 0; }
 
@@ -335,12 +335,29 @@ int CCollideCar::CollideSphereWithImpassableRoad(Vector4s& centre, int radius, i
         return 0;
     }
     const RoadStruct& road = *player->m_road;
-    // TODO: the game camera's tracked position and IsCameraMovingTowardsSection come with the race camera; until
-    // then the given section is the one tested.
-    if (!road.IsValidIndex(section) || !IsImpassable(road, section)) return 0;
+    if (!road.IsValidIndex(section)) return 0;
+    int tested = section;
+    // TODO: the race scene's camera fills g_carRace.camera; until then the given section is the one tested.
+    const RaceCameraView& camera = g_carRace.camera;
+    if (camera.movingTowardsSection != nullptr) {
+        // The sphere's section and the camera's, both walked from the player's car: a steep step between them
+        // that the camera is heading for is the one that holds the sphere back.
+        int s1 = section;
+        int s2 = section;
+        UpdateSection(player, &road, centre, s1, false);
+        UpdateSection(player, &road, camera.trackedPosition, s2, false);
+        if (std::abs(s1 - s2) > 1) {
+            for (int s = std::min(s1, s2) + 1; s < std::max(s1, s2); ++s) {
+                if (!IsImpassable(road, s)) continue;
+                if (camera.movingTowardsSection(s)) tested = s;
+                break;
+            }
+        }
+    }
+    if (!IsImpassable(road, tested)) return 0;
     normal = Vector2s(0, 0);
-    const RoadSection& s = road.GetSectionRef(section);
-    const RoadSection& p = *road.GetPrevSection(section, 1);
+    const RoadSection& s = road.GetSectionRef(tested);
+    const RoadSection& p = *road.GetPrevSection(tested, 1);
     const bool behind = SideValue(player->m_position, s.points[k_PointLeftEdge], s.points[k_PointRightEdge]) < 0;
     const Vector4s& through = behind ? p.points[k_PointLeftEdge] : s.points[k_PointLeftEdge];
     const Vector2s m = behind ? Vector2s(p.points[k_PointRightEdge].z - p.points[k_PointLeftEdge].z,
