@@ -17,7 +17,7 @@
 namespace {
 
 constexpr double k_Pi = 3.14159265358979323846;
-constexpr int k_CentrePoint = 4;  // of a section's nine points, left wall 0 to right wall 8
+constexpr int k_CentrePoint = 4;    // of a section's nine points, left wall 0 to right wall 8
 constexpr int k_LeftLanePoint = 3;  // the carriageway's edges; the lanes run midway between them and the centre
 constexpr int k_RightLanePoint = 5;
 constexpr int k_GridSlots = 6;
