@@ -28,6 +28,9 @@
 
 namespace {
 
+constexpr int32_t k_RiderRollLean = 80;  // display angles past which the rider leans
+constexpr int32_t k_RiderPitchLean = 40;
+
 // The car models library of a package: the paint masks of the first body textures.
 constexpr int k_CarModelsLibrary = 14;
 constexpr int k_CarModelsEntryBytes = 6;
@@ -504,8 +507,16 @@ void CarSceneObject::UpdateDriverState(float) {
     if (const CCar* car = DrivenCar(); car != nullptr) {
         // TODO: the recorded speed parameter 2 during a replay, once the recorder exists.
         state = car->m_fSpeed == 0.0f ? BIKER_STOPPED : BIKER_RIDING;
-        // TODO: the leans by the car's display angles (roll above 80 leans left, below −80 right; pitch above 40
-        // forward, below −40 back, the pitch winning), once the car display pose exists.
+        // The rider leans with the bike's display angles, the pitch winning over the roll.
+        const Scene* scene = CurrentScene();
+        for (int i = 0; scene != nullptr && i < scene->m_cars.Size(); ++i) {
+            if (scene->m_cars[i] != car) continue;
+            const std::array<int32_t, 3>& angles = scene->m_carPoses[static_cast<size_t>(i)].storedDisplay;
+            if (angles[2] > k_RiderRollLean) state = BIKER_LEAN_LEFT;
+            if (angles[2] < -k_RiderRollLean) state = BIKER_LEAN_RIGHT;
+            if (angles[0] > k_RiderPitchLean) state = BIKER_LEAN_FORWARD;
+            if (angles[0] < -k_RiderPitchLean) state = BIKER_LEAN_BACK;
+        }
     }
     if (m_forcedRiderState >= 0) {
         state = m_forcedRiderState;

@@ -229,7 +229,7 @@ void CGameCamera::SkipIntro() {
     SetShake(0.0f, 1);
     m_cutScene = false;
     if (m_pScene != nullptr) m_pScene->SetFade(-1.0f, 0.0f, 5);
-    // TODO: Scene::ResetCarsQuadrant, the lap quadrants, once the scene collisions exist
+    if (m_pScene != nullptr) m_pScene->ResetCarsQuadrant();
 }
 
 // --- Update -----------------------------------------------------------------------------------------------------

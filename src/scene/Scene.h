@@ -40,6 +40,7 @@ class CCarBase;
 class CMap;
 class CParticlePool;
 class ParticleManager;
+class ParticleEmitterGroup;
 class Light;
 class CGameResource;
 class Texture;
@@ -470,6 +471,8 @@ public:
     static int32_t BlendAngle(int32_t stored, int32_t fresh, float p);
     // More than 5000 units apart (the squared distance, in 64 bits, above 25000000).
     static bool MovedFarApart(const Vector4s& a, const Vector4s& b);
+    void RemoveCarSparks(CCar& car) override;  // CarEffects: the body's spark emitters
+    void RelieveCarDamage(CCar& car, int amount) override;
     std::array<CarDisplayPose, k_CarSlots> m_carPoses{};
     CMatrix m_groundRotation;  // work matrices of the pose
     CMatrix m_bodyRotation;
@@ -601,8 +604,6 @@ public:
         TRAFFIC_DISTRIB* occupiedSlot = nullptr;  // the slot it was last placed from
         bool loaded = false;                      // its car record was read; an unread vehicle never drives
         int32_t crashYaw = 0;                     // 2048ths of a turn, from the crash clip's rotation
-        Vector4s renderPosition{};                // integer render position
-        Vector4s slowMotionStart{};
     };
     struct SceneTraffic {
         int32_t count = 0;  // TRAFFIC_CAR_MAX: half drive with the road, half against it
@@ -639,6 +640,24 @@ public:
     // mesh. False, with a line on standard error, when the record is not there whole.
     static bool LoadTrafficRecord(CTrafficCar& car, int record, const std::vector<uint8_t>& carData);
     SceneTraffic m_traffic;  // the traffic-on flag is m_trafficExists
+
+    // --- Scene_Collisions.cpp: cars against each other, traffic, road-side objects, ramps and breakables --------
+    static constexpr int32_t k_CollisionReach = 32000;  // an AI car farther from the player's collides with nobody
+    static constexpr int k_ObjectSmashedAnim = 1;       // a breakable in this animation is smashed
+    static constexpr int k_RampJumpScale = 50;          // a ramp's jump flies as high as a shortcut's
+    static constexpr int k_ObjectHitSoundId = 201;      // the one object sound id with a collision sound
+    static constexpr int k_SampleObjectHit = 137;
+    static constexpr int k_SmashAchievement = 6;
+    void UpdateCarCollisions();            // the collision phase of a live step
+    void CollideCarsWithDynamicObjects();  // ramps and breakables; live and replay steps
+    void TriggerSoundForObjectCollision(int id);
+    void ResetCarsQuadrant();  // each car just before or past the finish line, from its section
+    // The car pairs of a step in the order they collide: (a, b, ahead) for each pair, then (a, null, ahead) where
+    // a's traffic and road-block collisions follow.
+    void VisitCarCollisionPairs(const std::function<void(CCar& a, CCar* b, bool ahead)>& visit);
+    // Whether car a collides this step (near enough to the player's car, or human-driven, and collidable), and
+    // whether it counts as ahead of the player's car.
+    bool CollidesThisStep(CCar& a, CCar* player, bool& ahead);
 
 private:
     bool LoadTrafficCar(int i, const std::vector<uint8_t>& carData);
@@ -730,6 +749,102 @@ private:
     void ResetCarClocksAtStart();
     void LoseRace(int& place, int textId, const int* numbers, int count);
     int FollowedCarIndex() const;
+
+public:
+    // --- Scene_Update.cpp: one logic step of the world around the cars, and the speed strips --------------------
+    // The steps of Update in the order they run (the recorder and the tests are told of each one).
+    enum eSCENE_UPDATE_STEP : int32_t {
+        UPDATE_STEP_ACHIEVEMENTS = 0,
+        UPDATE_STEP_START_SOUND,
+        UPDATE_STEP_POWERUPS,
+        UPDATE_STEP_FOG,
+        UPDATE_STEP_SPARK_DEBRIS,
+        UPDATE_STEP_OBJECT_SOUNDS,
+        UPDATE_STEP_SPAWNED_OBJECTS,
+        UPDATE_STEP_ROAD_BLOCKS,
+        UPDATE_STEP_DELAYED_SCRIPTS,
+        UPDATE_STEP_TEXTURE_ANIMATIONS,
+        UPDATE_STEP_CRASH_REQUESTS,
+        UPDATE_STEP_MUSIC,
+        UPDATE_STEP_WEATHER,
+        UPDATE_STEP_TUNNEL,
+        UPDATE_STEP_WHEEL_SURFACES,
+        UPDATE_STEP_RACE_START,
+        UPDATE_STEP_CARS,
+        UPDATE_STEP_TRIGGERS,
+        UPDATE_STEP_FOLLOWED_CAR,
+        UPDATE_STEP_CAMERA,
+        UPDATE_STEP_CAR_MATRICES,
+        UPDATE_STEP_GHOST,
+        UPDATE_STEP_CHECKPOINTS,
+        UPDATE_STEP_TRAILS,
+        UPDATE_STEP_MESSAGES,
+        UPDATE_STEP_SPEED_STRIPS,
+        UPDATE_STEP_END_OF_RACE,
+        UPDATE_STEP_REPLAY_END,
+    };
+    static constexpr int k_SpeedStrips = 80;
+    static constexpr int k_SpeedRings = 32;
+    static constexpr int k_SpeedRingLast = 30;     // a strip beyond this ring is free again
+    static constexpr int k_SpeedStripFree = -2;    // ring position of a free strip
+    static constexpr int k_SpeedStripStored = 50;  // the length every stored quad is made with
+    static constexpr int k_SpeedStripDrawn = 10;   // the length a strip is drawn with
+    static constexpr int k_SpeedStripCorners = 8;  // x, y of four corners
+    static constexpr float k_RingPercent[k_SpeedRings] = {
+        0.25f, 0.26f, 0.27f, 0.29f, 0.3f, 0.31f, 0.33f, 0.34f, 0.36f, 0.37f, 0.39f, 0.41f, 0.42f, 0.44f, 0.46f, 0.48f,
+        0.51f, 0.53f, 0.55f, 0.58f, 0.6f, 0.63f, 0.66f, 0.69f, 0.72f, 0.75f, 0.79f, 0.82f, 0.86f, 0.9f,  0.94f, 1.0f};
+    using StripQuad = std::array<int16_t, k_SpeedStripCorners>;
+
+    // The radial strips drawn over the picture at high speed with nitro.
+    struct SpeedStrips {
+        int32_t active = 0;
+        std::array<int32_t, k_SpeedStrips> ring{};   // k_SpeedStripFree, or −1..30
+        std::array<int32_t, k_SpeedStrips> steps{};  // steps since the strip started
+        std::array<int32_t, k_SpeedRings> halfWidth{};
+        std::array<int32_t, k_SpeedRings> halfHeight{};
+        std::vector<StripQuad> quads = std::vector<StripQuad>(k_SpeedStrips * (k_SpeedRings - 1));
+        int32_t screenWidth = 0;  // the picture the rings were sized for
+        int32_t screenHeight = 0;
+    };
+    // What the frame update keeps between steps.
+    struct SceneFrameUpdate {
+        uint8_t raceStartSoundPending = 1;  // the first step after a reset plays the race-start sound
+        int32_t crashBelowKmh = -1;         // a script's crash-below-speed threshold; −1 off
+        int32_t finishCrashRequest = -1;    // a script's finish-crash request; −1 off
+        uint8_t inTunnel = 0;
+        int32_t thunderKind = 0;
+        std::array<ParticleEmitterGroup*, 4> wheelEmitters{};  // borrowed from the particle manager
+        int32_t wheelEmitterKind = -1;                         // the effect those emitters run
+    };
+
+    void Update();            // one logic step of the race
+    void ResetFrameUpdate();  // the scene reset: the start sound pending again, requests off, strips idle
+    void UpdateSpawnedObjects();
+    void UpdatePowerups();
+    void CheckPlayerCarInTunnel();
+    void UpdatePlayerCarParticles();
+    void UpdateAnimatedObjectsSounds();
+    void StartThunderEffect(int kind);
+    bool IsRainActiveOnLevel() const;
+    void ShouldCarLightsBeOn();
+    int increaseNr(int from, int to, int frames);  // the nitro bar's integer tween
+    void InitSpeedEffectStrips();
+    void UpdateHighSpeedEffect();
+    void RenderHighSpeedEffect();
+    const StripQuad& GetBoostStripeCoords(int strip, int ring, int length, bool unused);
+    void GetIntersectionWithRectangle(int ring, float angle, short& x, short& y) const;
+    static unsigned InterpolateColor(unsigned a, unsigned b, int percent);  // per byte of 0xAARRGGBB
+    static float InterpolateTo(float a, float b, float t);                  // snapped to b within 0.0002
+    // Spawned or placed animated objects of these types have animations and looping sounds.
+    static bool IsDynamicObjectType(int type);
+    SceneFrameUpdate m_frameUpdate;
+    SpeedStrips m_speedStrips;
+    std::function<void(eSCENE_UPDATE_STEP)> m_updateObserver;
+
+private:
+    void NoteUpdateStep(eSCENE_UPDATE_STEP step);
+    int RainPercent() const;
+    int PlayerKmh(int value) const;
 };
 
 // The start countdown at a logical rate r: 2r + 2 + 2r / 3 steps (68 at 25).

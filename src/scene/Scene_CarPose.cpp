@@ -367,3 +367,17 @@ void Scene::UpdateFakeWheelsSuspensions(int i, int& pitch, int& roll) {
         for (int w = 0; w < 4; ++w) m_carBodies.all[i]->SetTargetFakeWheelSuspension(w, value);
     }
 }
+
+// --- The bodies' effects as the cars ask for them -------------------------------------------------------------
+
+void Scene::RemoveCarSparks(CCar& car) {
+    for (int i = 0; i < m_cars.Size(); ++i) {
+        if (m_cars[i] == &car && GetCarBody(i) != nullptr) GetCarBody(i)->RemoveSparksEmitters();
+    }
+}
+
+void Scene::RelieveCarDamage(CCar& car, int amount) {
+    for (int i = 0; i < m_cars.Size(); ++i) {
+        if (m_cars[i] == &car && GetCarBody(i) != nullptr) GetCarBody(i)->ReduceDamage(amount);
+    }
+}

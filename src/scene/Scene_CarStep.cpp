@@ -89,7 +89,7 @@ void Scene::UpdateCars() {
     NoteCarStepPhase(CAR_STEP_BEFORE_COLLISIONS);
     DriveFirstPass(player, road);
     NoteCarStepPhase(CAR_STEP_COLLISIONS);
-    // TODO: UpdateCarCollisions(), the scene's collisions of cars, traffic, road blocks and objects.
+    UpdateCarCollisions();
     NoteCarStepPhase(CAR_STEP_RECORD_INPUT);
     if (player != nullptr && m_pGame != nullptr && m_pGame->IsRecordingRace()) {
         const int32_t word =
@@ -331,5 +331,5 @@ void Scene::UpdateCarsReplay() {
         }
     }
     if (m_pMap != nullptr) m_pMap->CollideCarsWithBGObjects(m_cars);
-    // TODO: CollideCarsWithDynamicObjects(), the ramps and breakables, once the scene collisions exist.
+    CollideCarsWithDynamicObjects();
 }

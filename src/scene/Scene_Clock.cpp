@@ -54,7 +54,8 @@ void FollowDrawnCars(Scene& scene) {
         scene.UpdateCamera(true);
         if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) g_pLib3D->GetCamera()->update();
     }
-    // TODO: UpdateCarsMatrices(1), the cars' display matrices, once the display pose exists.
+    // TODO: UpdateCarsMatrices(1), the cars' display matrices from their drawn positions, once it leaves the
+    // positions this interpolation drew (its normal-speed reset puts them back on the simulation's).
     // TODO: the traffic's display matrices, once the traffic exists.
     // TODO: the road-block cars' display matrices, once the road blocks exist.
 }

@@ -525,7 +525,10 @@ void Scene::UpdateGhostRecording() {
     CarSceneObject* body = m_carBodies.player;
     if (player == nullptr || body == nullptr) return;
     if (!m_carBodies.ghostRunStarted) {
-        if (player->m_section != 0 || m_ghost.recordCount != 0) return;
+        if (player->m_section != 0 || m_ghost.recordCount != 0) {
+            g_carRace.playerControl = 0;
+            return;
+        }
         player->m_clocks.currentLap = CCarTiming{};
         m_carBodies.ghostRunStarted = true;
         g_carRace.playerControl = 1;

@@ -86,6 +86,8 @@ void Scene::TraficInit(bool first) {
     const bool ghost = m_pMap != nullptr && m_pMap->m_raceType == RACE_TYPE_GHOST;
     if (ghost || (game != nullptr && game->m_params.noTraffic != 0)) {
         m_trafficExists = false;
+        g_carRace.traffic = nullptr;
+        g_carRace.trafficRunning = 0;
         return;
     }
     int count = static_cast<int>(CFG::Get(CFG_TRAFFIC_CAR_MAX));
@@ -143,7 +145,7 @@ void Scene::TraficInit(bool first) {
         v.ResetFactors();
         v.m_flags |= k_TrafficInactive;
     }
-    g_carRace.traffic = &m_traffic.cars;
+    g_carRace.traffic = m_trafficExists ? &m_traffic.cars : nullptr;
     g_carRace.trafficRunning = m_trafficExists ? 1 : 0;
     InitializeTrafficState();
 }
@@ -222,7 +224,9 @@ void Scene::InitializeTrafficState() {
 void Scene::DistributeTraffic(StaticArray<TRAFFIC_DISTRIB>& slots, bool oncoming) {
     const RoadStruct& road = *m_pMap->GetRoad();
     const int n = road.m_mainCount;
-    const int h = m_traffic.count / 2;
+    // A script may have lowered the count since the vehicles were built; it never names more of them.
+    const int h = std::min(m_traffic.count, m_traffic.cars.Size()) / 2;
+    if (h == 0) return;
     const CCar* player = GetPlayerCar();
     const int p = player != nullptr ? player->m_section : 0;
     std::vector<int> lastSection(static_cast<size_t>(h), -1);
@@ -339,12 +343,11 @@ void Scene::GenerateTrafficSlot(TRAFFIC_DISTRIB& slot, int k, bool withRoad, int
 // A shoved vehicle runs its push clip; at its end the slot takes up the road where the vehicle came to rest.
 // Always placed afterwards.
 bool Scene::PushTrafficCar(CTrafficCar& v, TRAFFIC_DISTRIB& slot, bool withRoad, const RoadStruct& road) {
-    TrafficVehicle& extra = m_traffic.vehicles[static_cast<size_t>(&v - m_traffic.cars.begin())];
     if (v.PushBegin(GetPlayerCar()) != 0) {
         slot.clipFrame = 0;
         slot.pushStartFraction = std::abs(slot.position) % k_Fraction;
         int section = v.m_section;
-        CCollideCar::UpdateSection(&v, &road, extra.renderPosition, section, false);
+        CCollideCar::UpdateSection(&v, &road, v.m_renderPositionInt, section, false);
         slot.pushStartSection = section;
     }
     ++slot.clipFrame;
@@ -354,7 +357,7 @@ bool Scene::PushTrafficCar(CTrafficCar& v, TRAFFIC_DISTRIB& slot, bool withRoad,
         slot.clipFrame = 0;
         slot.flags &= static_cast<uint8_t>(~k_SlotBusy);
         int q = v.m_section;
-        const int e = GetSectionOffsetByPosition(&v, extra.renderPosition, q, withRoad);
+        const int e = GetSectionOffsetByPosition(&v, v.m_renderPositionInt, q, withRoad);
         if (q == slot.pushStartSection) {
             slot.position = slot.position - slot.pushStartFraction + k_Fraction - e;
         } else {
@@ -511,6 +514,10 @@ int Scene::GetSectionOffsetByPosition(CCarBase* car, Vector4s position, int& sec
 
 void Scene::TraficDeinit() {
     if (!m_trafficExists) return;
+    if (g_carRace.traffic == &m_traffic.cars) {
+        g_carRace.traffic = nullptr;
+        g_carRace.trafficRunning = 0;
+    }
     for (CTrafficCar& v : m_traffic.cars) v.DeleteMesh();
     for (TrafficVehicle& extra : m_traffic.vehicles) extra.occupiedSlot = nullptr;
     m_traffic.withRoad.Resize(0);

@@ -79,7 +79,7 @@ void Scene::BuildTrafficMatrix(int i) {
     // TODO: the yaw to rotation channel 0 while recording, and read back during a replay after the start, once
     // the race recorder exists
 
-    const Vector4s p = replay ? v.m_position : extra.renderPosition;
+    const Vector4s p = replay ? v.m_position : v.m_renderPositionInt;
     int tiltA = 0;
     int tiltC = 0;
     if (v.m_anim.states[k_AnimForcedBrake] != k_AnimIdle) {
@@ -119,8 +119,8 @@ void Scene::BuildTrafficMatrix(int i) {
     if (m_pGame == nullptr || m_pGame->m_slowMotion.divisor == 0) {
         v.m_renderPosition = {static_cast<float>(v.m_position.x), static_cast<float>(v.m_position.y),
                               static_cast<float>(v.m_position.z)};
-        extra.renderPosition = v.m_position;
-        extra.slowMotionStart = v.m_position;
+        v.m_renderPositionInt = v.m_position;
+        v.m_slowMotionStart = v.m_renderPosition;
     }
 }
 

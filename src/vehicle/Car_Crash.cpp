@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int k_RespawnDamageRelief = 10000;  // a respawned car's body is whole again
+
 using namespace Lib3D_NameSpace;
 
 constexpr int64_t k_Cos30 = 14529495;       // cos 30° × 2^24: two forwards this far apart face each other
@@ -524,7 +526,7 @@ void CCar::FinishCrashAnimation() {
 void CCar::SafeRespawn(int lateral, const RoadStruct* road, CMultiArray<CCar*>& cars) {
     if (road == nullptr) return;
     if (g_carRace.scene != nullptr) g_carRace.scene->ResetRaceCamera();
-    // TODO: the damage relief (10000) of the car's scene objects, once the car effects exist.
+    if (g_carRace.scene != nullptr) g_carRace.scene->RelieveCarDamage(*this, k_RespawnDamageRelief);
     m_contact.wallImpact = Vector4s();
     if (!road->IsMainTrack(m_section)) m_section = road->ConvertIndexToMainTrack(m_section);
     m_prevSection = road->GetPrevSectionIndex(m_section, 1);

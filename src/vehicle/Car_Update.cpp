@@ -254,8 +254,7 @@ bool CCar::UpdateCrashStep(int& mask, const RoadStruct* road) {
     m_drift.sideVelocity = 0;
     m_displayResetFrames = 0;
     mask = CAR_INPUT_BRAKE;
-    // TODO: remove the spark emitters of the car's scene object (CarSceneObject::RemoveSparksEmitters), once the
-    // scene objects exist.
+    if (g_carRace.scene != nullptr) g_carRace.scene->RemoveCarSparks(*this);
     m_gearCursor -= k_CrashCursorDrop / carsvc::Fps();
     if (m_gearCursor < 0) {
         if (m_gear > 1) {

@@ -161,7 +161,7 @@ void CMap::CollideCarsWithBGObjects(const CMultiArray<CCar*>& cars) {
             CCar* car = cars[j];
             if (car == nullptr || RisingFromLaunch(*car)) continue;
             if (CCollideCar::CollideCarWithStaticCollider(*car, body, false, false) == 0) continue;
-            if (car->m_eventCounters[1][POINT_EVENT_OBJECT_SMASHED] % k_SmashEventEvery == 0)
+            if (car->m_eventCounters[0][POINT_EVENT_RESERVED_1] % k_SmashEventEvery == 0)
                 car->NotifyEvent(POINT_EVENT_OBJECT_SMASHED, 1);
             const int id = m_scene != nullptr ? m_scene->ObjectIdAt(body.m_objectIndex) : 0;
             if (id == k_MetalObjectA || id == k_MetalObjectB)

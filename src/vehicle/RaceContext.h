@@ -75,6 +75,12 @@ public:
         (void)frames;
     }                                  // frames < 2: at once
     virtual void ResetRaceCamera() {}  // after a respawn: the scripted movement back, the player's view again
+    // The car's drawn body: its spark emitters stopped when a crash starts, its damage relieved by a respawn.
+    virtual void RemoveCarSparks(CCar& car) { (void)car; }
+    virtual void RelieveCarDamage(CCar& car, int amount) {
+        (void)car;
+        (void)amount;
+    }
     // Race type 4: the local car completed a lap before its finish; a best lap (lapMs) becomes the ghost.
     virtual void GhostLapCompleted(bool best, int lapMs) {
         (void)best;

@@ -162,4 +162,9 @@ TEST_F(RaceTest, TheGridIsPosedAtItsCarsAndACutSceneTeleportFindsItsSection) {
     Vector3d d;
     scene.m_displayMatrixView[0]->GetTranslation(d);
     EXPECT_NEAR(d.x, -static_cast<float>(near.x), 0.5f);
+
+    // A respawn makes the dented body whole again.
+    body->m_damageZones = {300, 120, 5, 0};
+    car.SafeRespawn(3072, &road, scene.m_cars);
+    EXPECT_EQ(body->m_damageZones, (std::array<int32_t, 4>{}));
 }

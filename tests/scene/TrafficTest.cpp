@@ -12,6 +12,7 @@
 #include "scene/Scene.h"
 #include "support/ScopedGame.h"
 #include "vehicle/Car.h"
+#include "vehicle/CarAnim.h"
 #include "vehicle/RoadMap.h"
 
 namespace {
@@ -191,6 +192,45 @@ TEST_F(TrafficTest, ASlotPutsItsVehicleOnItsLane) {
     Generate();
     EXPECT_NE(scene.m_traffic.cars[0].m_flags & Scene::k_TrafficInactive, 0);
     EXPECT_NE(scene.m_traffic.cars[1].m_flags & Scene::k_TrafficInactive, 0);
+}
+
+// A racer's wreck, as the contacts leave it in the vehicle's record, passes to the slot that placed it: the
+// crash clip runs frame by frame, the wrecked slot stops, and every far slot holds still for as long as the wreck
+// stays near. Once the player has left it 30 sections behind, the slot is repaired and the road moves again.
+TEST_F(TrafficTest, ANearWreckHoldsTheFarSlotsUntilItIsLeftBehind) {
+    AddVehicles(2);
+    Slot& wrecked = scene.m_traffic.withRoad[140];
+    wrecked.vehicleId = 1;
+    wrecked.position = 1024;
+    Slot& far = scene.m_traffic.withRoad[200];
+    Generate();
+    CTrafficCar& v = scene.m_traffic.cars[0];
+    const Vector4s before = v.m_position;
+    v.CrashBegin(nullptr);
+    v.m_traffic.animRecord[k_TrafficAnimFlags] = k_TrafficAnimWrecked | k_TrafficAnimForward;
+    v.m_traffic.animRecord[k_TrafficAnimByte3] = 0;
+    v.m_traffic.animRecord[k_TrafficAnimWreck] = 0;
+
+    Generate();
+    EXPECT_NE(wrecked.flags & Scene::k_SlotWrecked, 0);
+    EXPECT_EQ(wrecked.clipFrame, 1);
+    EXPECT_EQ(v.m_CrashFrame, 1);
+    EXPECT_LT((v.m_position - before).SafeLength(), 1000);  // on its clip, where it was hit
+    EXPECT_EQ(far.position, 2 * 382);                       // the step the wreck began still moved
+    const int held = wrecked.position;
+    const int frames = CCarAnim::GetAnim(0)->m_frameCount;
+    for (int i = 0; i < frames; ++i) Generate();
+    EXPECT_EQ(v.m_CrashFrame, -1);
+    EXPECT_EQ(v.m_flags & Scene::k_TrafficInactive, 0);  // standing where it stopped
+    EXPECT_EQ(wrecked.position, held);
+    EXPECT_EQ(far.position, 2 * 382);
+
+    Generate(10);
+    EXPECT_EQ(wrecked.flags & Scene::k_SlotBusy, 0);
+    EXPECT_EQ(wrecked.clipFrame, 0);
+    EXPECT_EQ(scene.m_traffic.advance, 1);
+    Generate(10);
+    EXPECT_EQ(far.position, 3 * 382);
 }
 
 // Over a whole build: no vehicle within 20 sections of the player, each direction's vehicles taking turns, a
