@@ -20,9 +20,12 @@
 //                      40 emitters, 32 tyre-mark trails of 60 points and 300 pieces of spark debris, on the same
 //                      context, until the drawing is finished (best frame)
 //   race_load_ms       wall time of a race load in this process, from pushing the race loader as the menus do to its
-//                      last step (the static world batched), on the headless context; the slowest of the twelve
-//                      cities, each loaded once after the start-up load
+//                      first drawn race frame, on the headless context; the slowest of the twelve cities, each
+//                      loaded once after the start-up load
 //   race_rss_mib       the resident size of this process with that city's race loaded
+//   race_frame_ms      one drawn race frame (camera, every pass, until the drawing is finished) of the city with the
+//                      most placed objects, its six race cars and seven police cars posed on the grid, from the
+//                      chase view (median of many frames)
 //   step_us            one live logic step of an escape race on the city with the most road sections: the local
 //                      car, 5 AI opponents and the 7 police cars (those called chasing it) with a lane of oncoming
 //                      traffic, every car's AI and police decisions, contacts and race events included, in the race
@@ -56,6 +59,7 @@
 #include "ids/Vehicles.h"
 #include "io/GamePackageMgr.h"
 #include "platform/Platform.h"
+#include "scene/GameCamera.h"
 #include "scene/Scene.h"
 #include "support/RaceHarness.h"
 #include "support/RaceStarter.h"
@@ -133,6 +137,7 @@ constexpr int32_t k_StepTrafficLane = -420;
 constexpr int32_t k_StepTrafficSpeed = 30;
 constexpr int k_StepSamples = 1000;
 constexpr int k_RaceLoadMaxFrames = 5000;  // a load that has not finished by then failed
+constexpr int k_RaceFrames = 60;
 
 double MeasureFixedOpsNs() {
     const Clock::time_point start = Clock::now();
@@ -359,6 +364,7 @@ double MeasureStepUs() {
 struct RaceLoadFigures {
     double loadMs = -1.0;
     double rssMib = -1.0;
+    double frameMs = 0.0;
 };
 
 double ResidentMib() {
@@ -386,7 +392,32 @@ bool RunRaceLoader(Game& game, const z5test::RaceStart& race) {
     return false;
 }
 
-// The game as the shell starts it, then one race load of every city; the slowest load and the size with it.
+// One race frame of the loaded scene, drawn until finished.
+void DrawRaceFrame(Scene& scene) {
+    g_pLib3D->BeginRendering();
+    scene.Render();
+    g_pLib3D->EndRendering();
+    glFinish();
+}
+
+// Frames of the loaded race from the chase view behind its posed grid; the median frame time.
+double MeasureRaceFrameMs(Scene& scene) {
+    z5test::PoseGrid(scene);
+    scene.m_cameraFrame.raceStarted = true;
+    scene.m_pCamera->SetView(CAMERA_VIEW_CHASE_1);
+    std::vector<double> ms;
+    for (int i = 0; i < k_RaceFrames; ++i) {
+        const Clock::time_point start = Clock::now();
+        scene.UpdateCamera(false);
+        DrawRaceFrame(scene);
+        ms.push_back(ElapsedUs(start) / 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The game as the shell starts it, then one race load of every city; the slowest load and the size with it, and
+// the frame time of the city with the most placed objects.
 RaceLoadFigures MeasureRaceLoad() {
     static char program[] = "race_bench";
     char* argv[] = {program, nullptr};
@@ -399,13 +430,20 @@ RaceLoadFigures MeasureRaceLoad() {
     g_pLib3D = new Lib3D;  // the game deletes it
     if (g_pLib3D->Init3D() == 0 && g_pLib3D->Init3DShaders() >= 0 && StartupLoadRoutine(nullptr) == 0) {
         int slowest = -1;
+        int busiest = -1;
+        size_t mostObjects = 0;
         for (int city = 0; city < k_CityCount; ++city) {
             const Clock::time_point start = Clock::now();
             if (!RunRaceLoader(*g_pMainGameClass, {.sceneId = city + 1, .city = city})) {
                 std::fprintf(stderr, "race_bench: the race of city %d did not load\n", city);
                 continue;
             }
+            DrawRaceFrame(*g_pMainGameClass->m_pScene);
             const double ms = ElapsedUs(start) / 1000.0;
+            if (g_pMainGameClass->m_pScene->m_sceneObjects.size() > mostObjects) {
+                mostObjects = g_pMainGameClass->m_pScene->m_sceneObjects.size();
+                busiest = city;
+            }
             if (ms > figures.loadMs) {
                 figures.loadMs = ms;
                 figures.rssMib = ResidentMib();
@@ -413,6 +451,10 @@ RaceLoadFigures MeasureRaceLoad() {
             }
         }
         std::fprintf(stderr, "race load: slowest city %d\n", slowest);
+        if (busiest >= 0 && RunRaceLoader(*g_pMainGameClass, {.sceneId = busiest + 1, .city = busiest})) {
+            figures.frameMs = MeasureRaceFrameMs(*g_pMainGameClass->m_pScene);
+            std::fprintf(stderr, "race frame: city %d, %zu placed objects\n", busiest, mostObjects);
+        }
     } else {
         std::fprintf(stderr, "race_bench: the start-up load for the race failed\n");
     }
@@ -456,5 +498,6 @@ int main() {
     const RaceLoadFigures race = MeasureRaceLoad();
     std::printf("race_load_ms %.1f\n", race.loadMs);
     std::printf("race_rss_mib %.1f\n", race.rssMib);
+    std::printf("race_frame_ms %.2f\n", race.frameMs);
     return 0;
 }

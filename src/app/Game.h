@@ -182,6 +182,20 @@ struct GarageState {
     uint8_t fixedCarSlots = 0;  // leading race-car slots that keep their chosen model
 };
 
+// The grid of the next race: each race-car slot's model and look, kept here so that a replay can restore it, and
+// what every drawn car body shares (the scene's car loading, CarSceneObject). The human slots lead the grid: their
+// count is m_garage.fixedCarSlots and their model m_garage.selectedCar.
+constexpr int k_GridSlots = 8;
+constexpr int k_PaintMaskBufferBytes = 87384;  // a 256 × 256 paint mask with every smaller level takes 87,381
+struct RaceGrid {
+    std::array<uint8_t, k_GridSlots> models{};  // car table index of each slot
+    std::array<CCarAspect, k_GridSlots> aspects{};
+    // The paint mask of the car loaded last; every car load overwrites it and the textures keep pointers into it.
+    std::vector<uint8_t> paintMask = std::vector<uint8_t>(k_PaintMaskBufferBytes);
+    uint8_t menuCarTextures = 0;  // a car loaded under the menus takes the menu variant of its first body texture
+    uint8_t lightsFrozen = 0;     // the police strobes hold their state (a paused picture)
+};
+
 // The game's side of the race recorder and the small services (Game_Services.cpp).
 struct ServiceState {
     uint8_t recording = 0;
@@ -531,6 +545,7 @@ public:
     GameConfigTables m_gameCfg;
     AiTables m_ai;
     GarageState m_garage;
+    RaceGrid m_grid;
     ServiceState m_services;
     ProgressionState m_progress;
 

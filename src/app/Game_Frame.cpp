@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Lib3D/math/Matrix.h"
+#include "Lib3D/render/Camera.h"
 #include "Lib3D/render/Lib3D.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
@@ -15,6 +16,7 @@
 #include "input/GamePad.h"
 #include "input/KeyQueue.h"
 #include "input/TouchScreen.h"
+#include "scene/Scene.h"
 
 namespace {
 
@@ -131,11 +133,13 @@ bool RunLogicStep(Game& game, gxGameState* state) {
 // Between logic steps the cars are drawn interpolated (the scene's weight is accumulator / 40); in slow motion
 // or during a cut-scene the camera follows them instead.
 void FollowRaceCars(Game& game, gxGameState* state) {
-    const bool cutScene = false;  // TODO: the race camera's cut-scene flag once the scene exists
+    const bool cutScene =
+        game.m_pScene != nullptr && game.m_pScene->m_pCamera != nullptr && game.m_pScene->m_pCamera->m_cutScene;
     if (game.m_slowMotion.divisor == 0 && !cutScene) {
         state->UpdateCarsConstFPS();
-    } else {
-        // TODO: m_pScene->UpdateCamera(true) and update() of g_pLib3D's camera once scene and renderer exist
+    } else if (game.m_pScene != nullptr) {
+        game.m_pScene->UpdateCamera(true);
+        if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) g_pLib3D->GetCamera()->update();
     }
 }
 

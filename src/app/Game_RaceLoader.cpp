@@ -271,7 +271,7 @@ int Game::LoadRaceCreateScene(int step, bool reload) {
         return k_LoadErrNoScene;
     }
     if (!reload && !IsReplay()) {
-        // TODO: Scene::InitCarModels() once the race cars' models exist
+        m_pScene->InitCarModels();
     }
     if (const int r = m_pScene->LoadSceneScripts(m_params.sceneId); r < 0) {
         Fail("4 error step %d\n", step, "the mission data of the scene did not load", r);
@@ -290,7 +290,7 @@ int Game::LoadRaceTrack(int step, bool reload) {
         return k_LoadErrTrack;
     }
     if (!reload && !IsReplay()) {
-        // TODO: Scene::InitCarColors() once the race cars' colours exist
+        m_pScene->InitCarColors();
     }
     if (const int r = m_pScene->LoadVisibility(m_params.sceneId); r < 0) {
         Fail("6 error step %d\n", step, "the visibility lists of the scene did not load", r);
@@ -302,7 +302,7 @@ int Game::LoadRaceTrack(int step, bool reload) {
 // Steps 35-54: one car-loading step each.
 int Game::LoadRaceCar(int step) {
     const int carStep = step - k_StepCarsFirst;
-    const int r = 0;  // TODO: m_pScene->LoadCars(carStep) once the drawn car bodies exist
+    const int r = m_pScene != nullptr ? m_pScene->LoadCars(carStep) : k_CarsErrLoad;
     if (r != 0) {
         debug_out("Cars error! %d\n", carStep);
         std::fprintf(stderr, "race load: car-loading step %d failed (code %d)\n", carStep, r);
@@ -351,7 +351,7 @@ void Game::LoadRaceFinalStep() {
     m_clock.frameInterval = k_FrameIntervalMs;
     if (m_pScene != nullptr) {
         m_pScene->BuildStaticWorld();
-        // TODO: Scene::UpdateCamera(false) once the game camera exists
+        m_pScene->UpdateCamera(false);
     }
     if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) {
         g_pLib3D->GetCamera()->update();

@@ -43,7 +43,7 @@ void Game::ActivateFrameEvents(int type, int value) {
                 std::fprintf(stderr, "Replay: camera view %d is not a view; event skipped\n", value);
                 return;
             }
-            // TODO: the scene camera's SetView(value) once Scene and CGameCamera exist
+            if (m_pScene != nullptr && m_pScene->m_pCamera != nullptr) m_pScene->m_pCamera->SetView(value);
             return;
         case services::REPLAY_EVENT_CAR_RANKS:
             if (m_pScene != nullptr) {

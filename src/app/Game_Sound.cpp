@@ -147,7 +147,7 @@ void Game::RefreshGameSounds() {
     Mark(k_RaceEffects);
     // The model of the race's player car, or the car the player chose while no race is loaded.
     const size_t slot = m_pScene != nullptr && m_pScene->GetPlayerCar() != nullptr
-                            ? static_cast<size_t>(m_pScene->m_grid.carModels[0])
+                            ? static_cast<size_t>(m_grid.models[0])
                             : m_garage.carSlot;
     const CarInfo_Player* car = slot < m_tables.cars.size() ? &m_tables.cars[slot] : nullptr;
     if (m_pScene != nullptr) {

@@ -115,6 +115,9 @@ enum eSCRIPT_ACTION : int16_t {
     SCRIPT_BLOOM = 520,
 };
 
+// The light that the car-light action 492 names in its parameter 0: OpenGL's light 0, the sun.
+constexpr int16_t k_ScriptLight0 = 0x4000;
+
 // Filter of the intro action 502 (parameter 3): every car, cars only, bikes only.
 constexpr int16_t k_CutsceneForAll = 0;
 constexpr int16_t k_CutsceneForCars = 1;

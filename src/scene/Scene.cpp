@@ -14,9 +14,11 @@
 #include "ids/CfgKeys.h"
 #include "ids/RaceTypes.h"
 #include "platform/Platform.h"
+#include "profile/CGameSettings.h"
 #include "scene/GameResource.h"
 #include "scene/SceneLibrary.h"
 #include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
 #include "vehicle/CollisionBody.h"
 #include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
@@ -57,13 +59,8 @@ Scene::Scene()
     m_sounds.listenerB = 1.0f;
     m_sounds.listenerC = 50.0f;
     m_pParticleManager = std::make_unique<ParticleManager>();
-    // TODO: the race camera (CGameCamera) is made here once the game camera exists
+    m_pCamera = std::make_unique<CGameCamera>(this);
     m_pGame = g_pMainGameClass;
-    // TODO: InitCarModels picks the rivals' models once the race cars' models exist; every slot drives the
-    // player's chosen car until then
-    if (m_pGame != nullptr) {
-        m_grid.carModels.fill(m_pGame->m_garage.selectedCar);
-    }
     ResetScene();
     for (int i = 0; i < k_CarSlots; ++i) {
         m_displayMatrices[static_cast<size_t>(i)] = &m_displayMatrixStore[static_cast<size_t>(i)];
@@ -91,7 +88,7 @@ Scene::~Scene() {
     }
     m_pSparkPool.reset();
     m_lightmap = TrackLightmap{};
-    // TODO: the 8 race-car and 7 police car bodies are deleted here once the drawn car bodies exist
+    m_carBodies = SceneCarBodies{};  // the race-car, police, ghost and traffic bodies
     m_lights.clear();
     if (g_carRace.map == m_pMap.get()) {
         g_carRace.map = nullptr;
@@ -104,8 +101,9 @@ Scene::~Scene() {
     DeleteCars();
     m_animatedObjects.Resize(0);
     m_powerups.clear();
-    // TODO: the race camera, the nav line, the ghost body, the road-block cars (DestroyBlockingCars), the traffic
-    // bodies with TraficDeinit, the money queue and the cut-scene library are deleted here once they exist
+    m_pCamera.reset();
+    // TODO: the nav line, the road-block cars (DestroyBlockingCars), TraficDeinit with the traffic, the money queue
+    // and the cut-scene library are deleted here once they exist
     m_pParticleManager.reset();
     CParticleEmitterPool::Destroy();
     m_pMission.reset();
@@ -160,8 +158,8 @@ void Scene::ResetFeatureState() {
     m_presentation.shadowColour = {128, 128, 128, 170};
     m_presentation.phoneRotation = 1.5707964f;
     g_carRace.raceDriving = 1;
-    // TODO: the camera switches, and the race camera's player view := the profile's camera view, once the game
-    // camera exists
+    m_cameraFrame = SceneCameraFrame{};
+    if (m_pCamera != nullptr) m_pCamera->m_baseView = carsvc::Profile().m_nCameraView;
 }
 
 void Scene::ResetSparkPool() {
@@ -199,6 +197,7 @@ void Scene::ResetRaceRecords() {
 
 void Scene::ResetIdleValues() {
     m_timing = SceneTiming{};
+    ResetLighting();
     g_carRace.crashSlowMotionCountdown = -1;
     if (m_pGame != nullptr) {
         m_pGame->m_clock.logicalRate = k_LogicalRate;
@@ -209,16 +208,21 @@ void Scene::ResetIdleValues() {
 }
 
 void Scene::ResetCamera() {
-    // TODO: CGameCamera::ResetMovement, RestoreBaseView and its shake values 0 once the game camera exists
+    if (m_pCamera != nullptr) {
+        m_pCamera->ResetMovement();
+        m_pCamera->RestoreBaseView();
+        m_pCamera->SetShake(0.0f, 1);
+        m_pCamera->m_shakeOffset = Vector4s();
+    }
     if (m_pGame != nullptr) {
         m_pGame->EndSlowMotion();
     }
     ResetDelayedScripts();
     m_scripts = SceneScriptState{};
-    m_presentation.screenFadeFrames = 0;
-    m_presentation.screenFadeAlpha = 0;
-    m_presentation.screenFadeStep = 0;
-    m_presentation.screenFadeRequest = 0;
+    m_render.fadeFrames = 0;
+    m_render.fadeAlpha = 0.0f;
+    m_render.fadeStep = 0.0f;
+    m_render.fadeRequest = 2;
 }
 
 void Scene::ResetStartSequence() {
@@ -229,7 +233,7 @@ void Scene::ResetStartSequence() {
     m_race.startSoundPlayed = false;
     g_carRace.startCountdown = m_race.startCountdown;
     g_carRace.racePhase = k_RacePhaseStart;
-    // TODO: CGameCamera::SetView(0), the intro view, once the game camera exists
+    if (m_pCamera != nullptr) m_pCamera->SetView(CAMERA_VIEW_INTRO);
 }
 
 void Scene::RestartAnimatedObjects() {
@@ -274,7 +278,7 @@ void Scene::ClearEffects() {
     if (m_pParticleManager) {
         m_pParticleManager->RemoveAllEmitters();
     }
-    // TODO: the smoke and the tyre trails of every race-car and police car body, once the drawn car bodies exist
+    // TODO: the smoke and the tyre trails of every race-car and police car body, once the car effects exist
     if (g_pTrailManager != nullptr) {
         g_pTrailManager->Reset();
     }
@@ -285,7 +289,7 @@ void Scene::ClearEffects() {
 
 void Scene::RepairAndRespawn() {
     for (auto& powerup : m_powerups) powerup->Respawn(false);
-    // TODO: every race-car and police car body fully repaired (ReduceDamage(10000)) once the drawn car bodies exist
+    // TODO: every race-car and police car body fully repaired (ReduceDamage(10000)) once the car effects exist
     m_texAnim.Clean();
 }
 

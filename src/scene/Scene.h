@@ -24,6 +24,8 @@
 #include "Lib3D/render/TexturesLibrary.h"
 #include "core/TIArray.h"
 #include "ids/Vehicles.h"
+#include "scene/CarSceneObject.h"
+#include "scene/GameCamera.h"
 #include "scene/SceneMission.h"
 #include "scene/SceneObject.h"
 #include "vehicle/CarArrays.h"
@@ -38,6 +40,7 @@ class CParticlePool;
 class ParticleManager;
 class Light;
 class CGameResource;
+class Texture;
 class LZMAFile;
 class SceneLibrary;
 struct WAYPOINT;
@@ -71,6 +74,7 @@ constexpr int k_TrackFileErrNoLibrary = -1;  // the library, or the scene's entr
 constexpr int k_TrackFileErrTruncated = -2;  // a count or size runs past the scene's data
 constexpr int k_TrackFileErrBadIndex = -3;   // a row start or object index outside what exists
 constexpr int k_SceneErrNoLibrary = -1;      // library 1 of the scene's package cannot be opened
+constexpr int k_CarsErrLoad = -7;            // a car body did not load
 
 // The road material whose particles rise behind a car, and their effect.
 constexpr int k_MaterialDust = 3;
@@ -122,10 +126,6 @@ struct ScenePresentation {
     int32_t roadValueA = 3;  // the two road values of the road-bank script action
     int32_t roadValueB = 0;
     int32_t zoneMessage = -1;
-    int32_t screenFadeFrames = 0;
-    int32_t screenFadeAlpha = 0;
-    int32_t screenFadeStep = 0;
-    int32_t screenFadeRequest = 0;
     int32_t cameraUpdateA = 0;  // two values of the camera update that a load clears
     int32_t cameraUpdateB = 0;
 };
@@ -168,8 +168,72 @@ struct GridState {
     int32_t spawnCount = 0;
     std::array<WAYPOINT*, k_SpawnSlots> spawns{};  // borrowed from the mission data
     std::array<int32_t, k_AiSkillClasses> skillCounts{};
-    std::array<int32_t, k_RaceCarSlots> carModels{};  // the car model (car table index) of each slot
-    int32_t carInitError = 0;                         // the first car that would not load, 0 none
+    int32_t carInitError = 0;  // the first car that would not load, 0 none
+};
+
+// The scripted fog ramp and the car lighting a script sets (Scene_Lighting.cpp). The fog's base colour, fog colour
+// and density factor are the script-set m_presentation.sceneColourA, sceneColourB and m_mission.fogDensity; the
+// shadow colour is m_presentation.shadowColour.
+struct SceneLighting {
+    // Frames of fog build-up; −1 in current: no scripted fog.
+    float fogStart = -1.0f;
+    float fogTarget = -1.0f;
+    float fogCurrent = -1.0f;
+    float fogStep = -1.0f;
+    bool carLights = false;              // the player's car takes the scripted light colours
+    std::array<float, 3> carAmbient{};   // light 0's ambient colour, 0-1
+    std::array<float, 3> carEmission{};  // the paint shaders' emission colour, 0-1
+};
+
+// The drawn car bodies (Scene_Cars.cpp): race-car slots, police cars, the ghost and the traffic.
+struct SceneCarBodies {
+    std::array<std::unique_ptr<CarSceneObject>, k_RaceCarSlots> raceCars;
+    std::array<std::unique_ptr<CarSceneObject>, k_CopSlots> cops;
+    std::array<CarSceneObject*, k_RaceCarSlots> raceCarViews{};  // the same, borrowed, for the view
+    std::array<CarSceneObject*, k_CopSlots> copViews{};
+    CMultiArray<CarSceneObject*> all;  // race cars over the race car count, then the cops (none without police)
+    CarSceneObject* player = nullptr;  // borrowed: the body of the player's slot
+    std::unique_ptr<CarSceneObject> ghost;
+    std::vector<std::unique_ptr<TrafficSceneObject>> traffic;
+    bool ghostRunStarted = false;
+};
+
+// The race camera's frame values (Scene_RenderCamera.cpp): field of view, roll and what chooses the view.
+struct SceneCameraFrame {
+    float fovTarget = 0.0f;  // degrees; 0 until the first frame
+    float fovCurrent = 0.0f;
+    float nitroFovCurrent = 0.0f;
+    float nitroFovTarget = 0.0f;
+    float fovRate = 0.0f;
+    float fovOverride = -1.0f;  // a script's one-shot field of view, −1 none
+    bool fovOverrideAdditive = false;
+    float speedFovAdd = 0.0f;  // from the speed effects
+    bool fixedPointZoom = false;
+    bool roadBanking = false;
+    float smoothedRoll = 0.0f;  // radians
+    int32_t smoothedTilt = 0;   // phone rotation, 4096 a quarter turn
+    float smoothedTiltRadians = 0.0f;
+    int32_t followedCar = -1;  // the race car that camera and HUD follow; −1 the player's car
+    bool restoreBaseView = false;
+    bool raceStarted = false;
+    CCar* takedownCar = nullptr;  // borrowed
+};
+
+// The picture's state between frames (Scene_Render.cpp).
+struct SceneRenderState {
+    bool drawHud = true;
+    int32_t fadeFrames = 0;
+    float fadeAlpha = 0.0f;  // 0 clear .. 255 black
+    float fadeStep = 0.0f;
+    int32_t fadeRequest = 2;         // 0 fade out, 1 fade to black, 2 none
+    Texture* rankTexture = nullptr;  // borrowed from the texture library
+    uint32_t carRenderFlags = 0;     // OR-ed into every race car's render flags: 0x8000 lights in the rain
+    Vector3d lightPosition{};        // the sun, its height tripled, for the cars and shadows
+    std::vector<int32_t> ghostTimesMs = std::vector<int32_t>(k_GhostRecordSteps);
+    int32_t ghostSamples = 0;  // recorded ghost samples
+    int32_t ghostSample = 0;
+    float ghostFraction = 0.0f;       // between the ghost sample and the next
+    std::array<float, 2> savedFov{};  // field of view and aspect at the frame's start
 };
 
 // --- The scene --------------------------------------------------------------------------------------------------
@@ -341,6 +405,56 @@ public:
         Vector3d position{};
     };
     std::vector<TrackEmitter> m_trackEmitters;
+
+public:
+    // --- Scene_Cars.cpp: the race cars' models, colours and drawn bodies -----------------------------------------
+    void InitCarModels();  // the rivals take models of the class of human slot 0's car
+    void InitCarColors();  // each rival slot a colour of its car that the slots before it do not wear
+    int GetAvailableUnusedColor(int slot);
+    int LoadCars(int step);  // one loading step 0..19; 0, or k_CarsErrLoad when a body does not load
+    CarSceneObject* GetCarBody(int carIndex) const;  // by car list index; null outside it or before its load
+    SceneCarBodies m_carBodies;
+
+    // --- Scene_Lighting.cpp: fog, the sun on the cars, car lights and materials, reflections, shadow colour ----
+    void ResetLighting();          // the fog ramp idle (a scene reset)
+    void StartFOG(int frames);     // script action 210
+    void StopFOG(int frames);      // script action 220
+    void UpdateFOG();              // once a logic step
+    int GetFOGPercentage() const;  // 0-100 of the scripted fog
+    void ApplyFrameFog();          // the fog of this frame: default, scripted or rain
+    void SetLights();              // the sun as OpenGL light 0, from the player's car
+    void SetCarLight(int light, int component, float r, float g, float b);  // component 0-3: ambient .. emission
+    void SetCarMaterial(int component, float r, float g, float b);          // of the car-paint shaders 6 and 7
+    void EnableCarLights(bool on);
+    void SetShadowColor(float r, float g, float b, float a);
+    void UpdateCarColor(int carIndex);  // before a race car or police car is drawn
+    void UpdateReflectionAlpha();       // once a frame before the reflection buckets
+    SceneLighting m_lighting;
+
+public:
+    // --- Scene_RenderCamera.cpp, Scene_Render.cpp: the race camera and the picture of a race ---------------------
+    void UpdateCamera(bool interpolated);  // the render camera from the game camera; false on logic steps
+    void ResetGameCamera();                // a respawn: the scripted movement back, the player's view again
+    void UpdateCameraBobbing();
+    void Render();  // one frame of the race: the 3D passes, the post-process and the 2D layer
+    void PreRenderCollidable();
+    void SortObjectsDrawOrder();
+    int GetCurrentVisibilitySection() const;
+    void RenderSkyBox(bool reflectionPass);
+    void PreRenderCars();
+    void RenderCars(unsigned char unused);
+    void RenderCarsTransparentObjects(unsigned char unused);
+    void RenderAnimatedObjects();
+    void RenderCarRanks();
+    void RenderPowerups();
+    Texture* GetRankTexture();
+    static void ResetGPUBuffers();
+    void SetFade(float from, float to, int frames);
+    void RenderScreenFade();
+    Vector3d SunPosition() const;  // light 0's position, or a default sun high in the south-east
+    std::unique_ptr<CGameCamera> m_pCamera;
+    SceneCameraFrame m_cameraFrame;
+    SceneRenderState m_render;
 
 private:
     int ReadPlacedObjects(int sceneId, SceneLibrary& file, int package);

@@ -498,8 +498,11 @@ bool StaticSceneObject::IsVisible2() {
     const Lib3D& lib = *g_pLib3D;
     const CCamera& camera = *lib.GetCamera();
     const Vector3d c = camera.GetPos();
+    // Where the object stands: the centre of its bounding sphere once the static-world batch has measured it (a
+    // piece laid out in world coordinates keeps an identity placement), else its placement.
     Vector3d t;
     m_worldMatrix.GetTranslation(t);
+    if (m_kind != PLACED_KIND_MOVABLE && m_boundingRadius > 0.0f) t = m_batchCentre;
     const float far = lib.GetFarClip();
     if (m_boundingRadius < k_BigObjectFarClipShare * far &&
         (std::fabs(c.x - t.x) > far || std::fabs(c.y - t.y) > far)) {
@@ -778,7 +781,7 @@ void CPowerup::Pick(CCar* car, CarSceneObject* carObject) {
         case POWERUP_TYPE_DAMAGE_2: {
             const int key = m_powerupType == POWERUP_TYPE_DAMAGE_1 ? CFG_POWERUP_DAMAGE_1 : CFG_POWERUP_DAMAGE_2;
             const int repair = static_cast<int>(CFG::Get(key) * k_DamageScale);
-            // TODO: carObject->ReduceDamage(repair) once the drawn car body exists
+            // TODO: carObject->ReduceDamage(repair) once the car effects exist
             (void)carObject;
             (void)repair;
             break;

@@ -159,7 +159,7 @@ void Scene::InitRaceCar(int slot) {
     if (!StartPose(slot, position, rotation, section)) {
         return;
     }
-    const int model = m_grid.carModels[static_cast<size_t>(slot)];
+    const int model = m_pGame != nullptr ? m_pGame->m_grid.models[static_cast<size_t>(slot)] : 0;
     CCarSettings settings;
     if (m_pGame != nullptr && model >= 0 && model < static_cast<int>(m_pGame->m_tables.cars.size())) {
         settings.packageId = m_pGame->m_tables.cars[static_cast<size_t>(model)].packageId;

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "core/Debug.h"
 #include "core/Random.h"
+#include "scene/GameCamera.h"
 #include "scene/GameResource.h"
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr float k_DegToRad = 0.017453292f;
 constexpr float k_TurnRadians = 6.2831855f;
+constexpr float k_HalfPi = 1.5707964f;
+constexpr float k_CameraSpeedUnit = 100.0f;  // the camera actions' speeds are hundreds of render units a second
 constexpr float k_NormalGravity = 9.81f;
 constexpr int k_BloomParams = 12;
 constexpr float k_BloomUnit = 1000.0f;  // action 520's colours and blur are thousandths
@@ -29,6 +32,8 @@ constexpr int k_CarMaterialSlots = 4;   // colour index of action 491
 int DegreesToAngle(int degrees) {
     return static_cast<int>(static_cast<float>(degrees) * k_DegToRad * static_cast<float>(k_AngleTurn) / k_TurnRadians);
 }
+
+float DegreesToRadians(int degrees) { return static_cast<float>(degrees) * k_DegToRad; }
 
 uint8_t BloomByte(int thousandths) {
     return static_cast<uint8_t>(static_cast<int>(static_cast<float>(thousandths) / k_BloomUnit * 255.0f));
@@ -64,9 +69,7 @@ CCar* CarSpawnedAt(Scene& scene, int waypoint) {
 CGameObject* CarBodyAt(Scene& scene, int waypoint) {
     const WAYPOINT* w = Wp(scene, waypoint);
     if (w == nullptr) return nullptr;
-    (void)scene.GetCarSceneObjectBySpawnWaypoint(w);
-    // TODO: the body as a scene object once the car scene object is declared (its base is the moving object).
-    return nullptr;
+    return scene.GetCarSceneObjectBySpawnWaypoint(w);
 }
 
 CCar* RaceCar(Scene& scene, int slot) {
@@ -142,15 +145,9 @@ void FogColourClear(Scene& s, const SCRIPT_ACTION& a) { s.m_presentation.sceneCo
 void FogDensity(Scene& s, const SCRIPT_ACTION& a) { s.m_mission.fogDensity = static_cast<float>(a.Param(0)); }
 void SkyObject(Scene& s, const SCRIPT_ACTION& a) { s.m_presentation.skyObjectId = a.Param(0); }
 
-void FogStart(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::StartFOG(p0) of the scene's fog.
-}
+void FogStart(Scene& s, const SCRIPT_ACTION& a) { s.StartFOG(a.Param(0)); }
 
-void FogStop(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::StopFOG(p0) of the scene's fog.
-}
+void FogStop(Scene& s, const SCRIPT_ACTION& a) { s.StopFOG(a.Param(0)); }
 
 void WaypointSwitch(Scene& s, const SCRIPT_ACTION& a) {
     WAYPOINT* w = Wp(s, a.Param(0));
@@ -179,16 +176,30 @@ void SlowMotion(Scene&, const SCRIPT_ACTION& a) {
     // TODO: Scene::ChangeLogicalFPS(p0, p1) of the race clock's slow motion.
 }
 
-void CameraMovement(Scene&, const SCRIPT_ACTION& a) {
-    (void)DegreesToAngle(a.Param(0));
-    // TODO: the race camera's SetCameraMovementPY(pitch, yaw, p2, p3), RestoreBaseView(), its shake cleared and
-    // the scene's camera-view switch on.
+void ClearShake(CGameCamera& camera) {
+    camera.m_shakeAmplitude = 0.0f;
+    camera.m_shakeStep = 0.0f;
+    camera.m_shakeFrames = 0;
+    camera.m_shakeOffset = Vector4s();
 }
 
-void CameraFixedPoint(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: the scene's camera-view switch off, the race camera's SetView(CAMERA_VIEW_FIXED_POINT), its fixed
-    // point WP(p0) and aim WP(p1) (−1: chosen by the camera, the player's car) and zoom with distance p2 ≠ 0.
+// The scripted pitch and yaw offsets and distance over p2 frames, from the player's own view.
+void CameraMovement(Scene& s, const SCRIPT_ACTION& a) {
+    if (!s.m_pCamera) return;
+    s.m_pCamera->SetCameraMovementPY(DegreesToAngle(a.Param(0)), DegreesToAngle(a.Param(1)), a.Param(2), a.Param(3));
+    s.m_pCamera->RestoreBaseView();
+    ClearShake(*s.m_pCamera);
+    s.m_cameraFrame.restoreBaseView = true;
+}
+
+// A trackside camera at WP(p0) aiming at WP(p1); −1 leaves the place to the camera and the aim on the car.
+void CameraFixedPoint(Scene& s, const SCRIPT_ACTION& a) {
+    if (!s.m_pCamera) return;
+    s.m_cameraFrame.restoreBaseView = false;
+    s.m_pCamera->SetView(CAMERA_VIEW_FIXED_POINT);
+    s.m_pCamera->m_fixedPositionWaypoint = a.Param(0) >= 0 ? Wp(s, a.Param(0)) : nullptr;
+    s.m_pCamera->m_fixedTargetWaypoint = a.Param(1) >= 0 ? Wp(s, a.Param(1)) : nullptr;
+    s.m_cameraFrame.fixedPointZoom = a.Param(2) != 0;
 }
 
 void ShortcutRule(Scene& s, const SCRIPT_ACTION& a) {
@@ -198,9 +209,14 @@ void ShortcutRule(Scene& s, const SCRIPT_ACTION& a) {
     g_carRace.shortcutLapThreshold = a.Param(1);
 }
 
-void CameraFov(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: the camera's field of view toward p0 degrees (added to the normal one when p1 ≠ 0) over p2 frames.
+// The field of view toward p0 degrees (added to the normal one when p1 ≠ 0) in p2 frames.
+void CameraFov(Scene& s, const SCRIPT_ACTION& a) {
+    SceneCameraFrame& f = s.m_cameraFrame;
+    const float target = static_cast<float>(a.Param(0));
+    const int frames = a.Param(2) == 0 ? 1 : a.Param(2);
+    f.fovOverride = target;
+    f.fovOverrideAdditive = a.Param(1) != 0;
+    f.fovRate = std::fabs(target - f.fovCurrent) / static_cast<float>(frames);
 }
 
 void ZoneMessage(Scene&, const SCRIPT_ACTION& a) {
@@ -250,10 +266,7 @@ void CarSpareValue(Scene& s, const SCRIPT_ACTION& a) {
 
 void TextureAnim(Scene& s, const SCRIPT_ACTION& a) { s.m_texAnim.AddAnim(a.Param(0), a.Param(1), a.Param(2)); }
 
-void RoadBank(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: the race camera's road-bank following := p0 ≠ 0.
-}
+void RoadBank(Scene& s, const SCRIPT_ACTION& a) { s.m_cameraFrame.roadBanking = a.Param(0) != 0; }
 
 void ObjectSpawn(Scene&, const SCRIPT_ACTION& a) {
     (void)a;
@@ -292,10 +305,74 @@ void DelayNextStep(Scene& s, const SCRIPT_ACTION& a) { s.AddDelayedScript(1, a.P
 void DelayRandom(Scene& s, const SCRIPT_ACTION& a) { s.AddDelayedScript(1, getRand(a.Param(0), a.Param(1))); }
 void DelaySteps(Scene& s, const SCRIPT_ACTION& a) { s.AddDelayedScript(a.Param(0), a.Param(1)); }
 
-void CameraAction(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: the scripted race camera (431 position, 432 move to, 433 move speed × 100, 434 look at, 435 turn to,
-    // 436 turn speed (0 counts as 1), 437 placed, 438 moved, 439 shake), once the race camera is declared.
+// --- The scripted race camera (actions 431-439) ---------------------------------------------------------------
+
+CGameCamera* Camera(Scene& s) { return s.m_pCamera.get(); }
+
+void CameraPosition(Scene& s, const SCRIPT_ACTION& a) {
+    const WAYPOINT* w = Wp(s, a.Param(0));
+    if (Camera(s) != nullptr && w != nullptr) Camera(s)->SetPosition(w->position);
+}
+
+void CameraMoveTo(Scene& s, const SCRIPT_ACTION& a) { MoveTo(Camera(s), Wp(s, a.Param(0))); }
+
+void CameraMoveSpeed(Scene& s, const SCRIPT_ACTION& a) {
+    if (Camera(s) != nullptr) Camera(s)->SetMoveSpeed(static_cast<float>(a.Param(0)) * k_CameraSpeedUnit);
+}
+
+void CameraLookAt(Scene& s, const SCRIPT_ACTION& a) { LookAt(Camera(s), Wp(s, a.Param(0))); }
+void CameraTurnTo(Scene& s, const SCRIPT_ACTION& a) { TurnTo(Camera(s), Wp(s, a.Param(0))); }
+void CameraTurnSpeed(Scene& s, const SCRIPT_ACTION& a) { SetTurnSpeed(Camera(s), a.Param(0)); }
+
+// Placed at once: at WP(p0) (running its script), looking at WP(p1), or else turned to p2 degrees (absolute, a
+// quarter turn less, when p3 = 0; relative otherwise).
+void CameraPlace(Scene& s, const SCRIPT_ACTION& a) {
+    CGameCamera* cam = Camera(s);
+    if (cam == nullptr) return;
+    if (a.Param(0) >= 0) {
+        WAYPOINT* w = Wp(s, a.Param(0));
+        if (w == nullptr) return;
+        cam->SetPosition(w->position);
+        cam->ExecWaypointScript(w);
+    }
+    if (a.Param(1) >= 0) {
+        LookAt(cam, Wp(s, a.Param(1)));
+    } else if (a.Param(2) >= 0) {
+        const bool absolute = a.Param(3) == 0;
+        cam->SetYaw(DegreesToRadians(a.Param(2)) - (absolute ? k_HalfPi : 0.0f), absolute);
+    }
+}
+
+// Moved: toward WP(p0), turning to WP(p1) or else to p2 degrees (absolute, a quarter turn more, when p5 = 0), at
+// p3 hundred units a second (reached over p6 steps when p6 ≥ 2) and turning in p4 steps.
+void CameraMove(Scene& s, const SCRIPT_ACTION& a) {
+    CGameCamera* cam = Camera(s);
+    if (cam == nullptr) return;
+    if (a.Param(0) >= 0) MoveTo(cam, Wp(s, a.Param(0)));
+    if (a.Param(1) >= 0) {
+        TurnTo(cam, Wp(s, a.Param(1)));
+    } else if (a.Param(2) >= 0) {
+        const bool absolute = a.Param(5) == 0;
+        cam->SetTargetYaw(DegreesToRadians(a.Param(2)) + (absolute ? k_HalfPi : 0.0f), absolute);
+        cam->ComputeTargetLookAtSpeed();
+    }
+    if (a.Param(3) > 0) {
+        const float speed = static_cast<float>(a.Param(3)) * k_CameraSpeedUnit;
+        if (a.Param(6) < 2) {
+            cam->SetMoveSpeed(speed);
+            cam->ComputeTargetPosSpeed();
+        } else {
+            cam->SetAcceleration(a.Param(6), speed);
+        }
+    }
+    if (a.Param(4) > 0) {
+        cam->SetLookAtSpeed(static_cast<float>(a.Param(4)));
+        cam->ComputeTargetLookAtSpeed();
+    }
+}
+
+void CameraShake(Scene& s, const SCRIPT_ACTION& a) {
+    if (Camera(s) != nullptr) Camera(s)->SetShake(static_cast<float>(a.Param(0)), a.Param(1));
 }
 
 // The start sequence runs out at its next step.
@@ -346,25 +423,22 @@ void CarFollowGround(Scene& s, const SCRIPT_ACTION& a) {
 
 void Nothing(Scene&, const SCRIPT_ACTION&) {}
 
-void CarLights(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::EnableCarLights(p0 ≠ 0) of the car materials.
-}
+void CarLights(Scene& s, const SCRIPT_ACTION& a) { s.EnableCarLights(a.Param(0) != 0); }
 
-void CarMaterial(Scene&, const SCRIPT_ACTION& a) {
+float ColourUnit(int byte) { return static_cast<float>(byte) / 255.0f; }
+
+void CarMaterial(Scene& s, const SCRIPT_ACTION& a) {
     if (a.Param(0) < 0 || a.Param(0) >= k_CarMaterialSlots) return;
-    // TODO: Scene::SetCarMaterial(p0, p1 / 255, p2 / 255, p3 / 255) of the car materials.
+    s.SetCarMaterial(a.Param(0), ColourUnit(a.Param(1)), ColourUnit(a.Param(2)), ColourUnit(a.Param(3)));
 }
 
-void CarLight(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: Scene::SetCarLight(p0, p1, p2 / 255, p3 / 255, p4 / 255) of the car materials.
+void CarLight(Scene& s, const SCRIPT_ACTION& a) {
+    s.SetCarLight(a.Param(0), a.Param(1), ColourUnit(a.Param(2)), ColourUnit(a.Param(3)), ColourUnit(a.Param(4)));
 }
 
 void ShadowColour(Scene& s, const SCRIPT_ACTION& a) {
-    for (int i = 0; i < 4; ++i)
-        s.m_presentation.shadowColour[static_cast<size_t>(i)] = static_cast<uint8_t>(a.Param(i));
-    // TODO: Scene::SetShadowColor(p0, p1, p2, p3) of the car materials, when it keeps its own copy.
+    s.SetShadowColor(static_cast<float>(a.Param(0)), static_cast<float>(a.Param(1)), static_cast<float>(a.Param(2)),
+                     static_cast<float>(a.Param(3)));
 }
 
 void CutsceneLoad(Scene&, const SCRIPT_ACTION& a) {
@@ -384,8 +458,8 @@ void CutsceneStop(Scene&, const SCRIPT_ACTION&) {
     // TODO: Scene::StopCamAnim() of the cut-scenes.
 }
 
-void RiderWave(Scene&, const SCRIPT_ACTION&) {
-    // TODO: the player's body ForceDriverState(6), once the car scene object is declared.
+void RiderWave(Scene& s, const SCRIPT_ACTION&) {
+    if (s.m_carBodies.player != nullptr) s.m_carBodies.player->ForceDriverState(BIKER_WAVE);
 }
 
 void ArmRespawnCutscene(Scene& s, const SCRIPT_ACTION& a) {
@@ -470,15 +544,15 @@ const ActionEntry k_Actions[] = {
     {SCRIPT_DELAY_NEXT_STEP, DelayNextStep, "s"},
     {SCRIPT_DELAY_RANDOM, DelayRandom, "ss"},
     {SCRIPT_DELAY_STEPS, DelaySteps, ".s"},
-    {SCRIPT_CAMERA_POSITION, CameraAction, "w"},
-    {SCRIPT_CAMERA_MOVE_TO, CameraAction, "w"},
-    {SCRIPT_CAMERA_MOVE_SPEED, CameraAction, ""},
-    {SCRIPT_CAMERA_LOOK_AT, CameraAction, "w"},
-    {SCRIPT_CAMERA_TURN_TO, CameraAction, "w"},
-    {SCRIPT_CAMERA_TURN_SPEED, CameraAction, ""},
-    {SCRIPT_CAMERA_PLACE, CameraAction, "oo"},
-    {SCRIPT_CAMERA_MOVE, CameraAction, "oo"},
-    {SCRIPT_CAMERA_SHAKE, CameraAction, ""},
+    {SCRIPT_CAMERA_POSITION, CameraPosition, "w"},
+    {SCRIPT_CAMERA_MOVE_TO, CameraMoveTo, "w"},
+    {SCRIPT_CAMERA_MOVE_SPEED, CameraMoveSpeed, ""},
+    {SCRIPT_CAMERA_LOOK_AT, CameraLookAt, "w"},
+    {SCRIPT_CAMERA_TURN_TO, CameraTurnTo, "w"},
+    {SCRIPT_CAMERA_TURN_SPEED, CameraTurnSpeed, ""},
+    {SCRIPT_CAMERA_PLACE, CameraPlace, "oo"},
+    {SCRIPT_CAMERA_MOVE, CameraMove, "oo"},
+    {SCRIPT_CAMERA_SHAKE, CameraShake, ""},
     {SCRIPT_SHORT_START, ShortStart, ""},
     {SCRIPT_CRASH_ZONE, CrashZone, "w"},
     {SCRIPT_CAR_SCRIPTED, CarScripted, "w"},

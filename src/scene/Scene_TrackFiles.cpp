@@ -5,6 +5,7 @@
 // read so far stays with the scene, which releases it.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "Lib3D/effects/ParticleManager.h"
@@ -68,11 +69,21 @@ int PackageOfScene(int sceneId) {
     return game->m_tables.scenes[static_cast<size_t>(index)].packageId;
 }
 
-float ReadFloat(LZMAFile* file) { return file->readFloat(); }
+constexpr float k_UnitAxis = 4096.0f;  // a collision box's axes are 12-bit unit vectors
 
-// The render-space direction (x, y, z) as a car-space vector: x negated, y and z swapped, truncated.
-Vector4s ToCarUnits(const float* v) {
-    return Vector4s(static_cast<int32_t>(-v[0]), static_cast<int32_t>(v[2]), static_cast<int32_t>(v[1]));
+constexpr float k_CarUnitsReach = 2.0e9f;  // past an int32's reach a coordinate from a file is no place at all
+
+int32_t Truncated(float v) { return v > -k_CarUnitsReach && v < k_CarUnitsReach ? static_cast<int32_t>(v) : 0; }
+
+// A render-space point (x, y, z) in car units: x negated, y and z swapped, truncated.
+Vector4s ToCarUnits(const float* v) { return Vector4s(Truncated(-v[0]), Truncated(v[2]), Truncated(v[1])); }
+
+// A render-space direction as a car-space unit axis.
+Vector4s ToCarAxis(const float* v) {
+    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const float s = length > 0.0f ? k_UnitAxis / length : 0.0f;
+    const float scaled[3] = {v[0] * s, v[1] * s, v[2] * s};
+    return ToCarUnits(scaled);
 }
 
 }  // namespace
@@ -121,8 +132,8 @@ int Scene::ReadPlacedObjects(int sceneId, SceneLibrary& file, int package) {
         auto object = std::make_unique<StaticSceneObject>(objectId, i);
         std::array<float, 3> p{};
         std::array<float, 4> q{};
-        for (float& v : p) v = ReadFloat(in);
-        for (float& v : q) v = ReadFloat(in);
+        for (float& v : p) v = in->readFloat();
+        for (float& v : q) v = in->readFloat();
         object->SetQuat(q[0], q[1], q[2], q[3]);
         object->SetTranslation(p[0], p[1], p[2]);
         object->m_spawnPosition = p;
@@ -281,15 +292,16 @@ void Scene::PlaceMovableBoxes(int package) {
         CAniObj* model = g_pObjLib->GetObjAnim(static_cast<unsigned short>(o.ObjectId()), package);
         const float r = model != nullptr ? model->GetBoundingRadius() : 0.0f;
         const Vector3d t = o.GetTranslation();
+        // A square of half side r round the object, along its own turned x and y axes.
         const float centre[3] = {t.x, t.y, t.z};
-        const float alongX[3] = {r, 0.0f, 0.0f};
-        const float alongY[3] = {0.0f, r, 0.0f};
+        const float alongX[3] = {1.0f, 0.0f, 0.0f};
+        const float alongY[3] = {0.0f, 1.0f, 0.0f};
         float axisA[3] = {};
         float axisB[3] = {};
         o.m_worldMatrix.RotateVector(axisA, alongX);
         o.m_worldMatrix.RotateVector(axisB, alongY);
         const Vector4s carCentre = ToCarUnits(centre);
-        body->SetBox(carCentre, ToCarUnits(axisA), ToCarUnits(axisB), static_cast<int>(r), static_cast<int>(r));
+        body->SetBox(carCentre, ToCarAxis(axisA), ToCarAxis(axisB), Truncated(r), Truncated(r));
         body->m_restPosition = carCentre;
     }
 }
@@ -354,8 +366,12 @@ int Scene::GetLightmapColorUnderCar(const Vector4s& position) const {
     if (game == nullptr || index < 0 || static_cast<size_t>(index) >= game->m_tables.mapOffsets.size()) return 0;
     const TMapOffsets& box = game->m_tables.mapOffsets[static_cast<size_t>(index)];
     // A track without an extent has its whole map under every car at the map's middle.
-    const float u = box.extentX != 0.0f ? (-static_cast<float>(position.x) - box.centreX) / box.extentX : 0.0f;
-    const float v = box.extentZ != 0.0f ? (static_cast<float>(position.z) - box.centreZ) / box.extentZ : 0.0f;
+    // Shares of the box, kept within a little past its edges so that a far car or a tiny box converts safely.
+    const auto share = [](float offset, float extent) {
+        return extent != 0.0f ? std::clamp(offset / extent, -1.0f, 1.0f) : 0.0f;
+    };
+    const float u = share(-static_cast<float>(position.x) - box.centreX, box.extentX);
+    const float v = share(static_cast<float>(position.z) - box.centreZ, box.extentZ);
     return GetLightmapColor(static_cast<int>(static_cast<float>(m_lightmap.width) * (u + 0.5f)),
                             static_cast<int>(static_cast<float>(m_lightmap.height) * (v + 0.5f)));
 }

@@ -134,7 +134,13 @@ void Scene::InitZoneMessageWaypoints() {
     }
     if (numbered) return;
     S_Print("mission data: the zone messages are not numbered 0 to %d once each; all are off", x.zoneCount - 1);
-    for (int k = 0; k < x.zoneCount; ++k) x.zones[static_cast<size_t>(k)]->flags = k_WaypointDisabled;
+    // As the waypoints' initial flags too, so that a restart, which puts every waypoint back to its initial
+    // flags, keeps them off as a fresh load does.
+    for (int k = 0; k < x.zoneCount; ++k) {
+        WAYPOINT* zone = x.zones[static_cast<size_t>(k)];
+        zone->flags = k_WaypointDisabled;
+        zone->initialFlags = k_WaypointDisabled;
+    }
 }
 
 // --- Areas and triggers ---------------------------------------------------------------------------------------
@@ -258,6 +264,12 @@ void Scene::UpdateCheckPoints() {
 int Scene::RunStartupSceneScript() {
     const int script = FindStartUpScript();
     if (script < 0) return NoStartupScript();
+    // What scripts set about the race starts from its defaults, so that a restart sets up what a fresh load does.
+    m_mission.bloom = BloomSettings{};
+    m_mission.respawnCutscene = RespawnCutscene{};
+    m_mission.fogDensity = MissionState{}.fogDensity;
+    m_mission.carScriptValues.fill(0);
+    Message_Disable();
     RunScript(script);
     // TODO: the HUD's position blink (counter 30, no colour, first update), the nitro bar's shown value (−1), the
     // end of race's loss reason and text and its trophy animation, once the HUD and the race rules exist.
@@ -280,8 +292,7 @@ CarSceneObject* Scene::GetCarSceneObjectBySpawnWaypoint(const WAYPOINT* w) {
     for (int i = 0; i < m_cars.Size(); ++i) {
         const CCar* car = m_cars[i];
         if (car == nullptr || car->m_scene.spawnWaypoint != w) continue;
-        // TODO: the race-car body of slot i, or the cop body of cop i − race cars, once the car bodies exist.
-        return nullptr;
+        return GetCarBody(i);
     }
     return nullptr;
 }

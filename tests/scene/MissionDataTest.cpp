@@ -141,6 +141,28 @@ TEST(MissionData, RefusesBlocksThatDoNotFit) {
     }
 }
 
+// Every cut and every byte set to 0xff either loads or fails with a code; a load that succeeds offers only links
+// and script ids inside its tables.
+TEST(MissionData, DamagedBlocksNeverReadPastTheirTables) {
+    const std::vector<uint8_t> good = Block(ThreeWaypoints(), TwoScripts());
+    TestAppFolder folder;
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<uint8_t> spoilt = good;
+        spoilt[at] = 0xff;
+        for (const std::vector<uint8_t>* bytes : {&cut, &spoilt}) {
+            CGameResource mission;
+            const int result = LoadFrom(folder, *bytes, mission);
+            EXPECT_LE(result, 0) << at;
+            for (int i = 0; i < mission.GetWaypointCount(); ++i) {
+                const WAYPOINT* w = mission.GetWaypoint(i);
+                EXPECT_LT(w->scriptId, mission.GetScriptCount()) << at;
+                for (int k = 0; k < w->linkCount; ++k) EXPECT_LT(w->links[k], mission.GetWaypointCount()) << at;
+            }
+        }
+    }
+}
+
 TEST(MissionData, LoosePackReadsOnlyTheEntriesItHas) {
     TestAppFolder folder;
     CGameResource mission;

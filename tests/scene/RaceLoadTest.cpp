@@ -7,6 +7,7 @@
 #include "Lib3D/render/TexturesLibrary.h"
 #include "RaceFixture.h"
 #include "core/LittleEndian.h"
+#include "core/Random.h"
 #include "ids/PackageLibs.h"
 #include "ids/RaceTypes.h"
 #include "scene/GameResource.h"
@@ -129,6 +130,7 @@ Vector4s CarUnits(const WAYPOINT& w) {
 }
 
 TEST_F(RaceTest, GridFollowsTheSixSpawnsOrTheRoad) {
+    game->m_garage.fixedCarSlots = 8;  // every slot keeps the chosen car, whose start pose is the spawn itself
     ASSERT_NE(LoadRace({.opponents = 7}), nullptr);
     Scene& scene = *game->m_pScene;
     ASSERT_EQ(scene.m_grid.spawnCount, 6);
@@ -298,8 +300,11 @@ TEST_F(RaceTest, ARestartGivesTheSceneOfAFreshLoad) {
 
 // The next race deletes the previous scene at its step 0 and builds its own.
 TEST_F(RaceTest, TwoLoadsInARow) {
+    // The rivals' models come from the in-race generator: both loads start it alike.
+    setRandInGame(7);
     ASSERT_NE(LoadRace({.sceneId = 2, .city = 1}), nullptr);
     const SceneSnapshot first = SceneSnapshot::Of(*game->m_pScene);
+    setRandInGame(7);
     ASSERT_NE(LoadRace({.sceneId = 2, .city = 1}), nullptr);
     EXPECT_EQ(SceneSnapshot::Of(*game->m_pScene), first);
     ASSERT_NE(LoadRace({.sceneId = 5, .city = 4}), nullptr);

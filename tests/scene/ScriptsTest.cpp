@@ -11,6 +11,7 @@
 #include "io/GamePackageMgr.h"
 #include "io/LZMAFile.h"
 #include "io/TestFiles.h"
+#include "scene/GameCamera.h"
 #include "scene/GameResource.h"
 #include "scene/MissionBytes.h"
 #include "scene/Scene.h"
@@ -122,6 +123,37 @@ TEST_F(ScriptsTest, WeatherChanceDecidesTheStart) {
     EXPECT_TRUE(Wp(1)->IsDisabled());
 }
 
+// The camera actions, worked by hand: a field of view of 65° from 55° in 5 frames eases 2° a frame; the fixed
+// point stands at its waypoints; speeds are hundreds of units a second; a turn in 0 steps takes 1.
+TEST_F(ScriptsTest, CameraActionsDriveTheRaceCamera) {
+    UseMission({Waypoint{.x = 10, .y = 20}, Waypoint{.x = 500, .y = 20}},
+               {{{{355, {65, 0, 5}}, {372, {1}}, {340, {0, 1, 1}}, {433, {7}}, {436, {0}}, {439, {30, 1}}}},
+                {{{340, {-1, -1, 0}}, {330, {0, 90, 0, 100}}, {437, {0, 1, -1, 0}}}}});
+    if (!scene->m_pCamera) scene->m_pCamera = std::make_unique<CGameCamera>(scene.get());
+    CGameCamera& cam = *scene->m_pCamera;
+    scene->m_cameraFrame.fovCurrent = 55.0f;
+    scene->RunScript(0);
+    EXPECT_EQ(scene->m_cameraFrame.fovOverride, 65.0f);
+    EXPECT_FALSE(scene->m_cameraFrame.fovOverrideAdditive);
+    EXPECT_EQ(scene->m_cameraFrame.fovRate, 2.0f);
+    EXPECT_TRUE(scene->m_cameraFrame.roadBanking);
+    EXPECT_EQ(cam.m_view, CAMERA_VIEW_FIXED_POINT);
+    EXPECT_EQ(cam.m_fixedPositionWaypoint, Wp(0));
+    EXPECT_EQ(cam.m_fixedTargetWaypoint, Wp(1));
+    EXPECT_TRUE(scene->m_cameraFrame.fixedPointZoom);
+    EXPECT_FALSE(scene->m_cameraFrame.restoreBaseView);
+    EXPECT_EQ(cam.GetMoveSpeed(), 700.0f);
+    EXPECT_EQ(cam.GetLookAtSpeed(), 1.0f);
+    EXPECT_EQ(cam.m_shakeAmplitude, 30.0f);  // fewer than 2 frames: at once
+
+    scene->RunScript(1);
+    EXPECT_EQ(cam.m_fixedPositionWaypoint, nullptr);  // −1: the camera chooses
+    EXPECT_EQ(cam.m_shakeAmplitude, 0.0f);            // the scripted movement clears the shake
+    EXPECT_TRUE(scene->m_cameraFrame.restoreBaseView);
+    EXPECT_EQ(cam.GetPosition().x, 10.0f);  // placed at waypoint 0, looking at waypoint 1
+    EXPECT_EQ(cam.GetLookAt().x, 500.0f);
+}
+
 // An unknown code and actions naming a missing waypoint, script or material slot are skipped; the script runs on.
 TEST_F(ScriptsTest, UnknownAndBadActionsAreSkipped) {
     UseMission({Waypoint{}, Waypoint{}}, {{{{999, {}},
@@ -193,6 +225,7 @@ TEST_F(ScriptsTest, ZonesNumberedWrongAreAllOff) {
         }
         UseMission(waypoints, scripts);
         scene->InitZoneMessageWaypoints();
+        scene->ResetScene();  // a restart keeps them as the load left them
         ASSERT_EQ(scene->m_mission.indexes.zoneCount, c.indices.size());
         for (size_t i = 0; i < c.indices.size(); ++i)
             EXPECT_EQ(Wp(static_cast<int>(i))->flags, c.off ? k_WaypointDisabled : k_WaypointFiresOnEnter)
@@ -317,8 +350,12 @@ TEST_F(ScriptsTest, LoadingIndexesTheStartAndTheGrid) {
     EXPECT_EQ(scene->m_grid.spawns[5], Wp(2));
     EXPECT_EQ(scene->m_grid.spawns[0], Wp(9));  // the later of the two slot-0 spawns
     EXPECT_EQ(scene->m_grid.spawnCount, 7);     // slot 6 left out
+    scene->m_mission.fogDensity = 6.0f;         // left by a script of the race before a restart
+    scene->m_mission.messageBox = ScriptMessageBox{true, 40};
     EXPECT_EQ(scene->RunStartupSceneScript(), 0);
     EXPECT_EQ(scene->m_presentation.skyObjectId, 997);
+    EXPECT_EQ(scene->m_mission.fogDensity, 1.0f);
+    EXPECT_FALSE(scene->m_mission.messageBox.visible);
 
     UseMissionPackage({Waypoint{.script = 0, .type = 2}}, {{{{101, {}}}}});
     EXPECT_EQ(scene->LoadSceneScripts(1), -2);  // no start-up waypoint

@@ -189,6 +189,24 @@ TEST_F(TrackFilesTest, VisibilityListsReadPerSection) {
     EXPECT_EQ(scene->m_visibility.lists[2], (std::vector<int32_t>{1}));
 }
 
+// Both placements are kept with the scene, after the groups a placed object's particles started, so that a
+// restart can start them again.
+TEST_F(TrackFilesTest, EmitterPlacementsAreKeptForARestart) {
+    Bytes emitters;
+    emitters.I16(2).I32(30806);
+    F32(F32(F32(emitters, 10.0f), 20.0f), 30.0f).I32(30802);
+    F32(F32(F32(emitters, -1.0f), 0.0f), 0.5f);
+    UseLibrary(LIB_EMITTERS, SceneLibraryOf(emitters.data()));
+    scene->m_trackEmitters = {{30808, Vector3d(1.0f, 1.0f, 1.0f)}};
+    ASSERT_EQ(scene->LoadParticleEmitters(k_SceneId), 0);
+    ASSERT_EQ(scene->m_trackEmitters.size(), 3u);
+    EXPECT_EQ(scene->m_trackEmitters[0].particleSystem, 30808);
+    EXPECT_EQ(scene->m_trackEmitters[1].particleSystem, 30806);
+    EXPECT_EQ(scene->m_trackEmitters[1].position.z, 30.0f);
+    EXPECT_EQ(scene->m_trackEmitters[2].particleSystem, 30802);
+    EXPECT_EQ(scene->m_trackEmitters[2].position.x, -1.0f);
+}
+
 // The placed objects' block: a count of 0, a count the file cannot hold and a text longer than 583 bytes each
 // stop the track before anything is loaded from the object library.
 TEST_F(TrackFilesTest, DamagedPlacedObjectsFailTheTrack) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Game;
+class Scene;
 
 namespace z5test {
 
@@ -19,5 +20,10 @@ struct RaceStart {
 };
 
 void StartRace(Game& game, const RaceStart& race);
+
+// The cars' display matrices from their standing grid poses: turned by their yaw about the render world's up axis
+// and placed at their positions. The race steps pose the cars as they drive; until those run, the frames of a
+// loaded grid are drawn with this.
+void PoseGrid(Scene& scene);
 
 }  // namespace z5test

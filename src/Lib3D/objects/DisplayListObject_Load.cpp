@@ -48,7 +48,9 @@ public:
         if (!Need(n)) {
             return false;
         }
-        std::memcpy(out, Here(), static_cast<size_t>(n));
+        if (n > 0) {  // an empty block may come with no buffer at all
+            std::memcpy(out, Here(), static_cast<size_t>(n));
+        }
         m_pos += static_cast<size_t>(n);
         return true;
     }

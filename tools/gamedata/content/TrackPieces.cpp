@@ -239,34 +239,55 @@ bool RoadPiece(const TrackDescription& t, const std::vector<TrackSection>& strip
 
 // --- Buildings ---------------------------------------------------------------------------------------------------
 
-// The groups a building draws with; made once a piece, so that a block of buildings shares them.
-struct BuildingGroups {
-    int facade = -1;
-    int facadeLow = -1;
-    int glass = -1;
-    int roof = -1;
+// The groups a building draws with, each made when a building first needs it, so that a block of buildings
+// shares them and a piece holds no empty group.
+class BuildingGroups {
+public:
+    BuildingGroups(PieceBuilder& b, int city) : m_b(b), m_city(city) {}
 
-    BuildingGroups(PieceBuilder& b, int city)
-        : facade(b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_FACADE)))),
-          facadeLow(b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_FACADE_LOW)))),
-          glass(b.Group(SHADER_CAR_PAINT_GLOSS,
-                        {StaticStage{static_cast<int16_t>(CityTexture(city, CITY_TEX_FACADE)), k_WrapRepeat},
-                         StaticStage{static_cast<int16_t>(CityTexture(city, CITY_TEX_SKY)), k_WrapClamp}})),
-          roof(b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(city, CITY_TEX_ROOF)))) {}
+    int Facade() { return Make(m_facade, SHADER_WORLD_OPAQUE, One(CityTexture(m_city, CITY_TEX_FACADE))); }
+    int FacadeLow() { return Make(m_facadeLow, SHADER_WORLD_OPAQUE, One(CityTexture(m_city, CITY_TEX_FACADE_LOW))); }
+    int Glass() {
+        return Make(m_glass, SHADER_CAR_PAINT_GLOSS,
+                    {StaticStage{static_cast<int16_t>(CityTexture(m_city, CITY_TEX_FACADE)), k_WrapRepeat},
+                     StaticStage{static_cast<int16_t>(CityTexture(m_city, CITY_TEX_SKY)), k_WrapClamp}});
+    }
+    int Roof() { return Make(m_roof, SHADER_WORLD_OPAQUE, One(CityTexture(m_city, CITY_TEX_ROOF))); }
+    int Rock() { return Make(m_rock, SHADER_WORLD_OPAQUE, One(k_TexCanyonRock)); }
+
+private:
+    int Make(int& group, uint8_t shader, std::vector<StaticStage> stages) {
+        if (group < 0) group = m_b.Group(shader, std::move(stages));
+        return group;
+    }
+
+    PieceBuilder& m_b;
+    int m_city = 0;
+    int m_facade = -1;
+    int m_facadeLow = -1;
+    int m_glass = -1;
+    int m_roof = -1;
+    int m_rock = -1;
 };
 
 // Adds one building standing where it is described; answers its top.
-float AddBuilding(PieceBuilder& b, const BuildingGroups& g, const TrackBuilding& h) {
+float AddBuilding(PieceBuilder& b, BuildingGroups& g, const TrackBuilding& h) {
     b.StandAt(h.x, h.y, h.heading);
-    const int facade = h.glassTower ? g.glass : (h.height < 1000.0f ? g.facadeLow : g.facade);
     const Vec3 lo{-0.5f * h.width, -0.5f * h.depth, h.z};
     const Vec3 hi{0.5f * h.width, 0.5f * h.depth, h.z + h.height};
-    b.Box(facade, g.roof, lo, hi, k_WindowBay, k_StoreyHeight);
+    if (h.rock) {
+        const int rock = g.Rock();
+        b.Box(rock, rock, lo, hi, 4.0f * k_WindowBay, 4.0f * k_StoreyHeight);
+        return hi[2];
+    }
+    const int facade = h.glassTower ? g.Glass() : (h.height < 1000.0f ? g.FacadeLow() : g.Facade());
+    const int roof = g.Roof();
+    b.Box(facade, roof, lo, hi, k_WindowBay, k_StoreyHeight);
     float top = hi[2];
     if (h.setBackRoof) {
         const float s = k_SetBackShare * 0.5f;
         top += k_SetBackHeight;
-        b.Box(facade, g.roof, {-s * h.width, -s * h.depth, hi[2]}, {s * h.width, s * h.depth, top}, k_WindowBay,
+        b.Box(facade, roof, {-s * h.width, -s * h.depth, hi[2]}, {s * h.width, s * h.depth, top}, k_WindowBay,
               k_StoreyHeight);
     }
     return top;
@@ -274,7 +295,7 @@ float AddBuilding(PieceBuilder& b, const BuildingGroups& g, const TrackBuilding&
 
 bool BuildingPiece(const TrackDescription& t, const TrackBuilding& h, uint16_t id, TrackPieceSet& out) {
     PieceBuilder b;
-    const BuildingGroups groups(b, t.city);
+    BuildingGroups groups(b, t.city);
     const float top = AddBuilding(b, groups, h);
     const Vec3 lo{-0.5f * h.width, -0.5f * h.depth, h.z};
     if (!b.Write(id, true, b.Box(lo, {0.5f * h.width, 0.5f * h.depth, top}), out)) return false;
@@ -284,7 +305,7 @@ bool BuildingPiece(const TrackDescription& t, const TrackBuilding& h, uint16_t i
 
 bool BlockPiece(const TrackDescription& t, const std::vector<TrackBuilding>& block, uint16_t id, TrackPieceSet& out) {
     PieceBuilder b;
-    const BuildingGroups groups(b, t.city);
+    BuildingGroups groups(b, t.city);
     for (const TrackBuilding& h : block) AddBuilding(b, groups, h);
     if (!b.Write(id, false, {}, out)) return false;
     out.placements.push_back({id, 0, 0, 0, 0, k_TypePlain, false});
@@ -456,6 +477,52 @@ bool WaterPiece(const TrackWater& w, uint16_t id, TrackPieceSet& out) {
     return true;
 }
 
+// A quad seen from both sides.
+void TwoSided(PieceBuilder& b, int group, const std::array<Vec3, 4>& p, const std::array<Uv, 4>& uv) {
+    b.Quad(group, p, uv, k_Shade, k_Lit);
+    b.Quad(group, {p[3], p[2], p[1], p[0]}, {uv[3], uv[2], uv[1], uv[0]}, k_Lit, k_Shade);
+}
+
+Vec3 Raised(Vec3 p, float h) { return {p[0], p[1], p[2] + h}; }
+
+// Every tunnel of the loop in one piece: its walls stand on the road's walls, its roof spans them, and a band
+// of wall over each mouth closes it above the opening.
+bool TunnelPiece(const TrackDescription& t, uint16_t id, TrackPieceSet& out) {
+    constexpr float k_MouthBand = 192.0f;
+    PieceBuilder b;
+    const int wall = b.Group(SHADER_WORLD_OPAQUE, One(k_TexTunnelWall));
+    const int roof = b.Group(SHADER_WORLD_OPAQUE, One(CityTexture(t.city, CITY_TEX_ROOF)));
+    const size_t n = t.sections.size();
+    const float h = t.tunnelHeight;
+    for (const auto& [first, last] : t.tunnels) {
+        for (size_t k = first; k < last; ++k) {
+            const TrackSection& s0 = t.sections[k % n];
+            const TrackSection& s1 = t.sections[(k + 1) % n];
+            const float sw = s0.roadHalfWidth + s0.kerbWidth + s0.shoulderWidth;
+            for (const float side : {-sw, sw}) {
+                const Vec3 a0 = Across(s0, side, k_KerbRise);
+                const Vec3 a1 = Across(s1, side, k_KerbRise);
+                TwoSided(b, wall, {a0, a1, Raised(a1, h), Raised(a0, h)}, {Uv{0, 0}, Uv{1, 0}, Uv{1, 2}, Uv{0, 2}});
+            }
+            TwoSided(b, roof,
+                     {Raised(Across(s0, -sw), h), Raised(Across(s1, -sw), h), Raised(Across(s1, sw), h),
+                      Raised(Across(s0, sw), h)},
+                     {Uv{0, 0}, Uv{1, 0}, Uv{1, 2}, Uv{0, 2}});
+        }
+        for (const size_t mouth : {first, last}) {
+            const TrackSection& s = t.sections[mouth % n];
+            const float sw = s.roadHalfWidth + s.kerbWidth + s.shoulderWidth;
+            const Vec3 l = Raised(Across(s, -sw), h - k_MouthBand);
+            const Vec3 r = Raised(Across(s, sw), h - k_MouthBand);
+            TwoSided(b, wall, {l, r, Raised(r, k_MouthBand), Raised(l, k_MouthBand)},
+                     {Uv{0, 0}, Uv{4, 0}, Uv{4, 1}, Uv{0, 1}});
+        }
+    }
+    if (!b.Write(id, false, {}, out)) return false;
+    out.placements.push_back({id, 0, 0, 0, 0, k_TypePlain, false});
+    return true;
+}
+
 }  // namespace
 
 bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet& out) {
@@ -528,6 +595,10 @@ bool BuildTrackPieces(const TrackDescription& t, uint16_t firstId, TrackPieceSet
     for (const TrackWater& w : t.water) {
         const int i = next();
         if (i < 0 || !WaterPiece(w, static_cast<uint16_t>(i), out)) return false;
+    }
+    if (!t.tunnels.empty()) {
+        const int i = next();
+        if (i < 0 || !TunnelPiece(t, static_cast<uint16_t>(i), out)) return false;
     }
     return true;
 }

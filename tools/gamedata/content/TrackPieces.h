@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "formats/ObjectWriter.h"
@@ -41,6 +42,7 @@ struct TrackBuilding {
     bool setBackRoof = false;  // a narrower storey on top
     bool glassTower = false;   // a mirrored facade: the two-stage paint shader
     float z = 0.0f;            // the ground it stands on
+    bool rock = false;         // a mesa of canyon rock rather than a building
 };
 
 enum class RoadsideKind : uint8_t { Lamp, Tree, Bollard, Billboard, Palm, Pine, Vines, Bush, Sign, Ramp, Landmark };
@@ -76,6 +78,9 @@ struct TrackDescription {
     std::vector<TrackRoadside> roadside;
     std::vector<std::array<float, 2>> lampPools;  // lamp heads placed separately, for the light pools
     std::vector<TrackWater> water;
+    // Stretches of the loop under a roof, sections first to last: walls on the road's walls, a roof across.
+    std::vector<std::pair<size_t, size_t>> tunnels;
+    float tunnelHeight = 640.0f;
 };
 
 // How a piece is placed: at the origin (or, for a piece with its own matrix, where it stands), with the

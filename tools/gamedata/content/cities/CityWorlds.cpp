@@ -7,6 +7,7 @@
 
 #include "content/Cities.h"
 #include "content/cities/CityRoads.h"
+#include "content/cities/Missions.h"
 #include "content/cities/RoadGeometry.h"
 #include "formats/SceneDirectoryWriter.h"
 #include "ids/Cities.h"
@@ -58,6 +59,7 @@ struct CityLook {
     int32_t furnitureEffect = 0;  // started by a particles attribute of one piece of furniture; 0 none
     int spots = 0;                // street lamps that are also spot lights
     bool water = false;
+    bool mesas = false;  // the skyline is of red rock
 };
 
 using RK = RoadsideKind;
@@ -128,7 +130,8 @@ const std::array<CityLook, k_CityCount>& Looks() {
                               .heightMin = 600.0f,
                               .heightMax = 1500.0f,
                               .furniture = {k_ObjBarrel, k_ObjPalletStack, k_ObjFencePanel},
-                              .effects = {{EFFECT_TYRE_SMOKE, 0.3f, 1100.0f}, {EFFECT_STEAM, 0.62f, 700.0f}}};
+                              .effects = {{EFFECT_TYRE_SMOKE, 0.3f, 1100.0f}, {EFFECT_STEAM, 0.62f, 700.0f}},
+                              .mesas = true};
         // Alpine Pass: low winter sun on snow and pines, chalet chimneys, pass flags.
         l[CITY_ALPINE_PASS] = {.sun = {235, 240, 255},
                                .sunAzimuthDegrees = 160.0f,
@@ -472,6 +475,7 @@ private:
             }
             m_track.branches.push_back(std::move(branch));
         }
+        MakeTunnels();
         MakeBuildings();
         m_track.blocks.assign(k_Blocks, {});
         for (size_t k = 0; k < m_buildings.size(); ++k) m_track.blocks[m_buildingBlock[k]].push_back(m_buildings[k]);
@@ -526,6 +530,36 @@ private:
         return (fi == 0 ? std::min(d, n - d) : d) <= k_ApronNeighbours;
     }
 
+    // The tunnels stand where the mission data's tunnel areas are: the sections whose centres lie inside the
+    // square round the middle section.
+    void MakeTunnels() {
+        const int n = static_cast<int>(m_main.size());
+        for (const int middle : CityTunnelSections(m_city)) {
+            const P3& c = m_main[static_cast<size_t>(middle)].centre;
+            const auto inside = [&](int i) {
+                const P3& p = m_main[static_cast<size_t>(((i % n) + n) % n)].centre;
+                return std::fabs(p[0] - c[0]) <= k_TunnelHalfSize && std::fabs(p[1] - c[1]) <= k_TunnelHalfSize;
+            };
+            int back = 0;
+            int ahead = 0;
+            while (inside(middle - back - 1) && back < n / 4) ++back;
+            while (inside(middle + ahead + 1) && ahead < n / 4) ++ahead;
+            const size_t first = static_cast<size_t>((middle - back + n) % n);  // a section past the last wraps
+            m_track.tunnels.push_back({first, first + static_cast<size_t>(back + ahead)});
+        }
+    }
+
+    bool InTunnel(float x, float y) const {
+        const int n = static_cast<int>(m_main.size());
+        for (const auto& [first, last] : m_track.tunnels) {
+            for (size_t k = first; k <= last; ++k) {
+                const Section& s = m_main[k % static_cast<size_t>(n)];
+                if (std::hypot(x - s.centre[0], y - s.centre[1]) <= s.wall) return true;
+            }
+        }
+        return false;
+    }
+
     void MakeBuildings() {
         const int n = static_cast<int>(m_main.size());
         int index = 0;
@@ -544,9 +578,14 @@ private:
             b.depth = Distance2D(c0, c1);
             AddBuilding(b, index++, NearestMain({b.x, b.y, 0}), n);
         }
-        for (int k = 0; k < k_SkylineTowers; ++k) {
-            const int i = (k * n) / k_SkylineTowers + n / (2 * k_SkylineTowers);
+        const int towers = m_look.mesas ? 2 * k_SkylineTowers : k_SkylineTowers;
+        for (int k = 0; k < towers; ++k) {
+            const int i = (k * n) / towers + n / (2 * towers);
             const Section& s = m_main[static_cast<size_t>(i)];
+            if (m_look.mesas) {
+                AddMesa(s, k, i, n);
+                continue;
+            }
             const P3 p = Beyond(s, s.wall + k_SkylineBeyondWall);
             if (!Clear(p, 1400.0f)) continue;
             if (m_look.water && p[1] < m_low[1] - 1000.0f) continue;  // the basin's side stays open
@@ -559,6 +598,24 @@ private:
             b.depth = 1000.0f + 300.0f * Spread(k, 8);
             AddBuilding(b, index++, i, n, 1.4f);
         }
+    }
+
+    // A block of red rock beyond the road, on either side of the loop in turn, rising well over the cars.
+    void AddMesa(const Section& s, int k, int section, int n) {
+        const float side = k % 2 == 0 ? 1.0f : -1.0f;
+        TrackBuilding b;
+        b.width = 2600.0f + 1600.0f * Spread(k, 11);
+        b.depth = 1800.0f + 1200.0f * Spread(k, 12);
+        const P3 p = Beyond(s, s.wall + 600.0f + 0.5f * b.depth + 800.0f * Spread(k, 13), side);
+        if (!Clear(p, 0.5f * std::max(b.width, b.depth) + 200.0f)) return;
+        b.x = p[0];
+        b.y = p[1];
+        b.z = s.centre[2] - 64.0f;
+        b.heading = HeadingOf(s.forward) + 0.4f * (Spread(k, 14) - 0.5f);
+        b.height = 900.0f + 1500.0f * Spread(k, 15);
+        b.rock = true;
+        m_buildings.push_back(b);
+        m_buildingBlock.push_back(static_cast<size_t>((section * k_Blocks) / n));
     }
 
     void AddBuilding(TrackBuilding b, int index, int section, int n, float tall = 1.0f) {
@@ -723,7 +780,8 @@ private:
             const P3 p = Beyond(s, 0.5f * (s.shoulderEnd + s.wall));
             chosen.push_back(i);
             PlaceProp(RK::Sign, p, HeadingOf(s.forward), k_KindMovable, 0,
-                      "destroyable=all\nsounds=" + std::to_string(SOUND_METAL_OBJECT) + "\nignore_in_flight=true");
+                      "destroyable=all\nsounds=" + std::to_string(SOUND_METAL_OBJECT) +
+                          "\nignore_in_flight=true\nbillboard=true");
         }
     }
 
@@ -890,6 +948,7 @@ private:
                 const float y = centreY + extentY * ((static_cast<float>(row) + 0.5f) / k_LightmapSide - 0.5f);
                 float level = m_look.ambient;
                 if (InShade(x, y, az, el)) level *= 0.45f;
+                if (InTunnel(x, y)) level *= 0.3f;
                 for (const P3& h : m_lampHeads) {
                     const float d2 = (x - h[0]) * (x - h[0]) + (y - h[1]) * (y - h[1]);
                     level += m_look.pool * std::exp(-d2 / (2.0f * k_PoolRadius * k_PoolRadius));

@@ -1,9 +1,10 @@
 // The world of each city around its road, built from the same description as the road map so that what a player
 // sees stands where the cars drive: the track pieces laid on the road's sections (main loop and shortcuts), the
-// buildings of the road map's boxes with a skyline behind them, lamps, trees, signs, bollards and billboards on
-// the verges, street furniture a car knocks away, the city's animated props and landmark; its lights (a sun in
-// every city, street-lamp spots and a highlight in the dark ones), the nav line, the lightmap of sunlight, shade
-// and lamp pools, the effects that rise from the track, and the visibility list of every road section.
+// buildings of the road map's boxes with a skyline behind them, open ground out to where another part of the road
+// begins, the tunnels of the mission data, lamps, trees, signs, bollards and billboards on the verges, street
+// furniture, the city's animated props and landmark; its lights (a sun in every city, street-lamp spots and a
+// highlight in the dark ones), the nav line, the lightmap of sunlight, shade and lamp pools, the effects that rise
+// from the track, and the visibility list of every road section.
 //
 // Render space throughout: x is the road map's x negated, y its z, z up.
 #pragma once

@@ -24,11 +24,11 @@ constexpr int k_GridSlots = 6;
 constexpr float k_CheckpointRadius = 1400.0f;
 constexpr float k_TriggerRadius = 1000.0f;
 constexpr float k_ZoneRadius = 1200.0f;
-constexpr float k_TunnelHalfSize = 1100.0f;
 constexpr int16_t k_SpeedTriggerKmh = 100;
 constexpr int16_t k_ShortcutFoundText = 1526;
 constexpr int16_t k_IntroCutscene = 0;  // cut-scene k of a scene is 100 × scene id + k
 constexpr int16_t k_BikeIntroCutscene = 1;
+constexpr int16_t k_RespawnCutscene = 2;
 
 // What the start-up script and the triggers of a city set; the road gives every position.
 struct CityMissionLook {
@@ -350,6 +350,7 @@ void MissionBuilder::AddCityTriggers() {
         case CITY_NEON_BAY:
         case CITY_MIDNIGHT_LOOP:
             AddTrigger(0.2f, k_WaypointFiresOnEnter, {{SCRIPT_WEATHER_START, {1, 10, 100, 40, 80, 0}}});
+            AddTrigger(0.9f, k_WaypointFiresOnEnter, {{SCRIPT_WEATHER_STOP, {75}}});  // the rain eases off
             if (m_city == CITY_MIDNIGHT_LOOP) {
                 const int16_t slide = AddPath(0.78f);
                 AddTrigger(0.76f, k_WaypointFiresOnEnter, {{SCRIPT_CRASH_ZONE, {slide}}});
@@ -369,7 +370,13 @@ void MissionBuilder::AddCityTriggers() {
                        {{SCRIPT_OBJECT_SPAWN, {pad, static_cast<int16_t>(k_ObjBarrel)}},
                         {SCRIPT_OBJECT_MOVE_SPEED, {pad, 900}},
                         {SCRIPT_OBJECT_MOVE_TO, {pad, away}},
-                        {SCRIPT_OBJECT_DESTROY_SCRIPT, {pad, -1}}});
+                        {SCRIPT_OBJECT_LOOK_AT, {pad, away}},
+                        {SCRIPT_OBJECT_TURN_SPEED, {pad, 20}},
+                        {SCRIPT_OBJECT_DESTROY_SCRIPT, {pad, -1}},
+                        {SCRIPT_DELAY_STEPS, {150, 0}}});
+            ThenLater({{SCRIPT_OBJECT_TURN_TO, {pad, pad}},
+                       {SCRIPT_OBJECT_POSITION, {pad, away}},
+                       {SCRIPT_OBJECT_DESTROY, {pad}}});
             AddTrigger(0.7f, k_WaypointFiresOnEnter, {{SCRIPT_SLOW_MOTION, {3, 10}}, {SCRIPT_DELAY_STEPS, {25, 0}}});
             ThenLater({{SCRIPT_SLOW_MOTION, {0, 10}}});
             break;
@@ -379,16 +386,31 @@ void MissionBuilder::AddCityTriggers() {
             AddTrigger(0.5f, k_WaypointFiresOnEnter,
                        {{SCRIPT_CAMERA_FIXED_POINT, {corner, -1, 1}}, {SCRIPT_DELAY_STEPS, {60, 0}}});
             ThenLater({{SCRIPT_CAMERA_MOVEMENT, {0, 0, 0, 10}}});
+            AddTrigger(0.05f, k_WaypointFiresOnEnter, {{SCRIPT_CUTSCENE_STOP, {}}});  // the intro ends at the lights
+            break;
+        }
+        case CITY_VINEYARD_HILLS: {
+            // Crows over the vines: one of two camera shakes, picked at random on the next step.
+            const int16_t light = AddScript({{SCRIPT_CAMERA_SHAKE, {8, 10}}});
+            const int16_t strong = AddScript({{SCRIPT_CAMERA_SHAKE, {16, 10}}});  // the next script: 422 picks a range
+            AddTrigger(0.65f, k_WaypointFiresOnEnter, {{SCRIPT_DELAY_RANDOM, {light, strong}}, {SCRIPT_NOTHING, {}}});
+            AddTrigger(0.3f, k_WaypointFiresOnEnter, {{SCRIPT_DELAY_NEXT_STEP, {strong}}});
             break;
         }
         case CITY_RIVERSIDE: {
+            AddTrigger(0.6f, k_WaypointFiresOnEnter,
+                       {{SCRIPT_CAR_BRAKE_DISTANCE, {2, 600}}, {SCRIPT_CAR_SPARE_VALUE, {2, 1}}});
             const int16_t tunnel = static_cast<int16_t>(1 + k_GridSlots + m_look.checkpoints);
             AddTrigger(0.2f, k_WaypointFiresOnEnter, {{SCRIPT_WAYPOINT_SWITCH, {tunnel, 1}}});
             break;
         }
-        case CITY_CANYON_RUN:
+        case CITY_CANYON_RUN: {
             AddTrigger(0.55f, k_WaypointFiresOnEnter, {{SCRIPT_CAR_BRAKE_DISTANCE, {1, 800}}});
+            // A short start: a leave trigger away from the grid fires at the first step, once.
+            const int16_t self = static_cast<int16_t>(m_data.waypoints.size());
+            AddTrigger(0.4f, k_WaypointFiresOnLeave, {{SCRIPT_SHORT_START, {}}, {SCRIPT_WAYPOINT_SWITCH, {self, 0}}});
             break;
+        }
         default:
             break;
     }
@@ -411,9 +433,13 @@ std::vector<MissionAction> MissionBuilder::StartupScript() const {
                      {static_cast<int16_t>(k_TexNeonSignFirst), static_cast<int16_t>(k_TexNeonSignLast), 250}});
     if (l.dark) {
         s.push_back({SCRIPT_CAR_LIGHTS, {1}});
+        // The paint in the dark: its material, the sun light's ambient (also the player's car colour under a
+        // street lamp, with the emission) and its warm diffuse.
         s.push_back({SCRIPT_CAR_MATERIAL, {0, 90, 90, 110}});
         s.push_back({SCRIPT_CAR_MATERIAL, {1, 200, 200, 230}});
-        s.push_back({SCRIPT_CAR_LIGHT, {0, 1, 255, 220, 180}});
+        s.push_back({SCRIPT_CAR_MATERIAL, {3, 40, 40, 50}});
+        s.push_back({SCRIPT_CAR_LIGHT, {k_ScriptLight0, 0, 150, 140, 130}});
+        s.push_back({SCRIPT_CAR_LIGHT, {k_ScriptLight0, 1, 255, 220, 180}});
         s.push_back({SCRIPT_SHADOW_COLOUR, {20, 20, 30, 200}});
     } else {
         s.push_back({SCRIPT_CAR_LIGHTS, {0}});
@@ -433,7 +459,11 @@ std::vector<MissionAction> MissionBuilder::StartupScript() const {
     } else {
         s.push_back({SCRIPT_CUTSCENE_PLAY, {intro, 0, 1, k_CutsceneForAll}});
     }
-    if (m_city == CITY_CANYON_RUN) s.push_back({SCRIPT_SHORT_START, {}});
+    // Fjordholm and Midtown show a short film of the player's car at its respawns.
+    if (m_city == CITY_FJORDHOLM || m_city == CITY_MIDTOWN) {
+        const int16_t respawn = static_cast<int16_t>(100 * SceneIdOfCity(m_city) + k_RespawnCutscene);
+        s.push_back({SCRIPT_RESPAWN_CUTSCENE, {respawn, 0, 0, 1, -1}});
+    }
     s.push_back({SCRIPT_CAMERA_POSITION, {m_introPath}});
     return s;
 }
@@ -450,6 +480,14 @@ bool LoadRoad(int city, Road& road) {
 }  // namespace
 
 int CityMissionSkyDome(int city) { return k_Looks[static_cast<size_t>(city)].skyDome; }
+
+std::vector<int> CityTunnelSections(int city) {
+    std::vector<int> sections;
+    Road road;
+    if (city < 0 || city >= k_CityCount || !LoadRoad(city, road)) return sections;
+    for (const float share : k_Looks[static_cast<size_t>(city)].tunnels) sections.push_back(road.At(share));
+    return sections;
+}
 
 bool BuildCityMission(int city, MissionData& out) {
     Road road;

@@ -5,6 +5,8 @@
 // materials, bloom record and intro. Also the cut-scene library (library 13), so far its closing entry alone.
 #pragma once
 
+#include <vector>
+
 #include "formats/ByteWriter.h"
 #include "formats/MissionDataWriter.h"
 
@@ -13,6 +15,11 @@ bool BuildCityMission(int city, MissionData& out);
 
 // The sky dome the start-up script of a city chooses (object 990-999).
 int CityMissionSkyDome(int city);
+
+// The main-loop sections at the middle of the city's tunnels; a tunnel's area is the square of half side
+// k_TunnelHalfSize round its section's centre.
+std::vector<int> CityTunnelSections(int city);
+constexpr float k_TunnelHalfSize = 1100.0f;
 
 // Library 7: city c in variant c + 1.
 bool MissionLibrary(Bytes& out);

@@ -20,15 +20,12 @@ constexpr uint16_t k_TexLensFlareLast = 30933;
 
 constexpr uint16_t k_TexGarageFirst = 22000;  // the room: floor, walls, ceiling, lamps, shelves, posters
 constexpr int k_GarageRoomTextures = 12;
-constexpr uint16_t k_TexSirenGlow = 22019;
-constexpr uint16_t k_TexRoofLightGlow = 22020;
 constexpr uint16_t k_TexNewCarSpot = 22034;  // the new-car screen: spotlight, curtain, podium, banner
 constexpr uint16_t k_TexNewCarCurtain = 22035;
 constexpr uint16_t k_TexNewCarPodium = 22036;
 constexpr uint16_t k_TexNewCarBanner = 22039;
 constexpr uint16_t k_TexTuningButtonFirst = 22090;  // object 600's buttons
 constexpr uint16_t k_TexTuningButtonLast = 22110;
-constexpr uint16_t k_TexRoofLight = 22200;  // object 290
 
 constexpr uint16_t k_TexServiceBodyFirst = 21100;  // police and traffic bodies: body k (0-10) at + 10 k
 constexpr int k_TexServiceBodyStride = 10;

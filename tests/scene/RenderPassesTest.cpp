@@ -1,0 +1,71 @@
+// The race frame's own state: the screen fade's frames on hand-worked values, and the draw-order pass over
+// visibility lists that name objects past the track's or miss the camera's section.
+#include <gtest/gtest.h>
+
+#include "Lib3D/render/Light.h"
+#include "RaceFixture.h"
+#include "scene/Scene.h"
+#include "support/ScopedGame.h"
+
+// A fade request with no fade running starts a five-frame fade at once; black holds until the next request.
+TEST(SceneFade, RequestsFadeToBlackAndBackOverFiveFrames) {
+    ScopedGame game;
+    Scene scene;
+    EXPECT_EQ(scene.m_render.fadeRequest, 2) << "no request after a reset";
+    scene.m_render.fadeRequest = 1;
+    scene.RenderScreenFade();  // the request starts 0 → 255 over 5 frames and takes its first step
+    EXPECT_FLOAT_EQ(scene.m_render.fadeAlpha, 51.0f);
+    EXPECT_EQ(scene.m_render.fadeFrames, 4);
+    EXPECT_EQ(scene.m_render.fadeRequest, 2);
+    for (int i = 0; i < 6; ++i) scene.RenderScreenFade();
+    EXPECT_FLOAT_EQ(scene.m_render.fadeAlpha, 255.0f) << "black stays";
+    scene.m_render.fadeRequest = 0;
+    scene.RenderScreenFade();
+    EXPECT_FLOAT_EQ(scene.m_render.fadeAlpha, 204.0f);
+    for (int i = 0; i < 4; ++i) scene.RenderScreenFade();
+    EXPECT_NEAR(scene.m_render.fadeAlpha, 0.0f, 1e-3f);
+
+    scene.SetFade(100.0f, 0.0f, 4);  // from a given alpha: 25 a frame
+    EXPECT_FLOAT_EQ(scene.m_render.fadeStep, -25.0f);
+    scene.SetFade(-1.0f, 0.0f, 0);  // no frames: at once
+    EXPECT_FLOAT_EQ(scene.m_render.fadeAlpha, 0.0f);
+}
+
+class RenderPassesTest : public RaceTest {};
+
+TEST_F(RenderPassesTest, VisibilityListsOutsideTheTrackAreIgnored) {
+    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
+    Scene& scene = *game->m_pScene;
+    ASSERT_FALSE(scene.m_sceneObjects.empty());
+    const int section = scene.GetCurrentVisibilitySection();
+    ASSERT_GE(section, 0);
+    ASSERT_LT(section, static_cast<int>(scene.m_visibility.lists.size()));
+    const int count = static_cast<int>(scene.m_sceneObjects.size());
+
+    // Indices past the objects (and below 0) mark nothing; the one real index is the only object that may show.
+    scene.m_visibility.lists[static_cast<size_t>(section)] = {count, count + 1000, -3, 0};
+    scene.SortObjectsDrawOrder();
+    int marked = 0;
+    for (auto& o : scene.m_sceneObjects) marked += o->m_potentiallyVisible ? 1 : 0;
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(scene.m_sceneObjects[0]->m_potentiallyVisible);
+
+    // A camera section past the lists has none: every object may be seen.
+    scene.m_visibility.lists.resize(static_cast<size_t>(section));
+    scene.SortObjectsDrawOrder();
+    for (auto& o : scene.m_sceneObjects) EXPECT_TRUE(o->m_potentiallyVisible);
+}
+
+TEST_F(RenderPassesTest, ASceneWithoutLightsIsLitByTheDefaultSun) {
+    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
+    Scene& scene = *game->m_pScene;
+    const Vector3d own = scene.SunPosition();
+    scene.m_lights.clear();
+    const Vector3d sun = scene.SunPosition();
+    EXPECT_GT(sun.z, 0.0f) << "above the track";
+    EXPECT_FALSE(sun.x == own.x && sun.y == own.y && sun.z == own.z);
+    lib->BeginRendering();
+    scene.Render();
+    lib->EndRendering();
+    EXPECT_FLOAT_EQ(scene.m_render.lightPosition.z, sun.z * 3.0f);
+}
