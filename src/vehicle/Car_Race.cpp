@@ -31,14 +31,13 @@ bool IsRaceOver() {
 }
 
 // Only the local player's car scores (a carom counts for any car), and never once the race is over. An event
-// that passes is counted in the car's first event table and handed to the point system.
+// that passes goes to the point system, which counts it in the car's first event table.
 void CCar::NotifyEvent(ePOINT_EVENT e, int n) {
     if (IsRaceOver()) return;
     if (e != POINT_EVENT_CAROM) {
         if (!IsLocalCar()) return;
         if (e == POINT_EVENT_DRIFT_FRAME && (m_stateFlags & CAR_STATE_WRONG_WAY) != 0) return;
     }
-    if (e >= 0 && e < k_PointEventCount) m_eventCounters[0][static_cast<size_t>(e)] += n;
     if (g_carRace.events != nullptr) g_carRace.events->ManageEvent(e, *this, n);
 }
 
