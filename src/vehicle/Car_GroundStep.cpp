@@ -252,8 +252,8 @@ void CCar::UpdateRotationByCollisions() {
     if ((m_collisionFlags & COLLISION_WALL) != 0) {
         const int64_t along = (Dot3(m_contact.wallImpact, m_forward)) >> k_FixedShift;
         const int step = std::llabs(along) <= 4 ? 5 : 10;
-        // Away from the wall: a larger yaw turns left, the right edge gives border side 1 and the left edge -1;
-        // driving the wrong way the other way round.
+        // Away from the wall: border side 1 is the edge through point 1, and a larger yaw turns the nose away from
+        // it toward point 7 (side -1); driving the wrong way the other way round.
         int turn = 0;
         if (!wrongWay)
             turn = m_borderSide == -1 ? -step : (m_borderSide == 1 ? step : 0);

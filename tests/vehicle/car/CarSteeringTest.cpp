@@ -65,8 +65,9 @@ TEST_F(CarSteeringTest, DirectionVectorsFollowTheYaw) {
     }
 }
 
-// A wall scrape turns the yaw by 5 (grazing) or 10: the right edge (border side 1) turns it up, to the left and
-// away; the left edge (-1) down. Driving the wrong way: -1 up, any other side down; reversing turns it back.
+// A wall scrape turns the yaw by 5 (grazing) or 10: the point-1 edge (border side 1) turns it up, the nose away
+// from that edge; the point-7 edge (-1) down. Driving the wrong way: -1 up, any other side down; reversing turns
+// it back.
 TEST_F(CarSteeringTest, AWallScrapeTurnsTheCarAwayFromTheWall) {
     const struct {
         int border;
@@ -88,7 +89,7 @@ TEST_F(CarSteeringTest, AWallScrapeTurnsTheCarAwayFromTheWall) {
         m_car.UpdateRotationByCollisions();
         EXPECT_EQ(m_car.m_rotation.y, c.turn) << c.border << c.wrongWay << c.reversing;
     }
-    // Going along −z with the wall on the right (+x), the turned car heads toward −x.
+    // Going along −z the point-1 edge lies at +x (its push (d.z, −d.x) points to −x): the turned car heads toward −x.
     m_car.m_rotation = Vector4s(0, 10, 0);
     m_car.UpdateDirectionVector();
     EXPECT_LT(m_car.m_forward.x, 0);
