@@ -26,8 +26,10 @@
 #include "io/DataFault.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "scene/PointSystem.h"
 #include "scene/Scene.h"
 #include "vehicle/EngineSound.h"
+#include "vehicle/RaceContext.h"
 
 Game* g_pMainGameClass = nullptr;
 
@@ -350,7 +352,10 @@ void Game::FreeAppData() {
     g_pLib3D = nullptr;
     m_pGamePadManager.reset();
     m_pStringManager.reset();
-    // TODO: delete m_pPointSystem once it exists
+    if (g_carRace.events == m_pPointSystem.get()) {
+        g_carRace.events = nullptr;
+    }
+    m_pPointSystem.reset();
     CSingleton<CGameSettings>::GetInstance()->Release();
     CSingleton<GamePackageMgr>::GetInstance()->FreeAllData();
     CSingleton<SpriteManager>::GetInstance()->FreeAllData();

@@ -138,7 +138,7 @@ struct PackageTables {
 
 // Tables of "gamecfg.bar" (Game_Config.cpp).
 struct GameConfigTables {
-    std::array<PointEventValues, k_PointEventRows> pointEvents{};  // TODO: hand to PointSystem when it exists
+    std::array<PointEventValues, k_PointEventRows> pointEvents{};  // handed to the point system
     int32_t pointEventCount = 0;
     std::array<int32_t, k_CrimeLevels> crimeThresholds{};
     int32_t crimeThresholdCount = 0;
@@ -578,8 +578,7 @@ public:
     std::unique_ptr<StringManager> m_pStringManager;
     std::unique_ptr<SoundManager> m_pSoundManager;
     std::unique_ptr<GamePadManager> m_pGamePadManager;  // the class singleton, owned from the start-up on
-    // TODO: std::unique_ptr once the point system exists; nothing makes it yet.
-    PointSystem* m_pPointSystem = nullptr;
+    std::unique_ptr<PointSystem> m_pPointSystem;        // made by the configuration load, kept for the program's life
     std::unique_ptr<Scene> m_pScene;  // the race scene, from the race loader's step 33 until the next load
     std::unique_ptr<CTrailManager[]> m_trailManagers;  // an array of one, published as g_pTrailManager
 };

@@ -22,6 +22,7 @@
 #include "ids/ShaderIds.h"
 #include "io/FileReader.h"
 #include "io/GamePackageMgr.h"
+#include "scene/PointSystem.h"
 #include "vehicle/Car.h"
 
 namespace {
@@ -618,7 +619,9 @@ int Game::LoadConfigFiles() {
         ReportMissingFile(k_GameConfigFile);
         return k_LoadMissing;
     }
-    // TODO: create the PointSystem here when the game has none, once it exists.
+    if (!m_pPointSystem) {
+        m_pPointSystem = std::make_unique<PointSystem>();
+    }
     TableReader in(file.get(), file->fileSize());
     SeekGameConfigTables(in);
     ReadPointEvents(in, *tables);
@@ -636,7 +639,8 @@ int Game::LoadConfigFiles() {
         return k_LoadBadData;
     }
     m_gameCfg = std::move(*tables);
-    // TODO: write m_gameCfg.pointEvents and m_gameCfg.crimeThresholds into the PointSystem once it exists.
+    m_pPointSystem->SetEventValues(m_gameCfg.pointEvents);
+    m_pPointSystem->SetCrimeThresholds(m_gameCfg.crimeThresholds, m_gameCfg.crimeThresholdCount);
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "ids/RaceTypes.h"
 #include "ids/SpriteIds.h"
 #include "profile/CGameSettings.h"
+#include "scene/PointSystem.h"
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
 
@@ -173,7 +174,9 @@ int Game::LoadGame(int& step, int lastStep, int& progress, int, unsigned char re
             Fail("7 error step %d\n", step, "the sky or the road reflection did not load", r);
             return k_LoadErrSkybox;
         }
-        // TODO: PointSystem::ClearEvents() once the point system exists
+        if (m_pPointSystem) {
+            m_pPointSystem->ClearEvents();
+        }
         if (reload == 0) {
             RefreshGameSounds();
         }

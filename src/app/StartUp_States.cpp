@@ -20,6 +20,7 @@
 #include "ids/TextureIds.h"
 #include "io/GamePackageMgr.h"
 #include "profile/CGameSettings.h"
+#include "scene/PointSystem.h"
 #include "scene/Scene.h"
 
 // --- GS_TrailerMovie --------------------------------------------------------------------------------------
@@ -361,7 +362,9 @@ int Game::quitToMainMenu(bool restart, bool startReplay, bool stopSounds) {
 
 int Game::ReloadGame() {
     StartRecordRace();
-    // TODO: PointSystem::ClearEvents() once the point system exists
+    if (m_pPointSystem) {
+        m_pPointSystem->ClearEvents();
+    }
     if (m_pScene == nullptr) {
         return 0;
     }

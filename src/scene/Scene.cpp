@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "profile/CGameSettings.h"
 #include "scene/GameResource.h"
+#include "scene/PointSystem.h"
 #include "scene/SceneLibrary.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarServices.h"
@@ -154,7 +155,9 @@ void Scene::ResetScene() {
     // traffic exists
     RepairAndRespawn();
     ResetWaypoints();
-    // TODO: PointSystem::ClearEvents() once the point system exists
+    if (m_pGame != nullptr && m_pGame->m_pPointSystem) {
+        m_pGame->m_pPointSystem->ClearEvents();
+    }
 }
 
 void Scene::ResetFeatureState() {
@@ -357,7 +360,10 @@ int Scene::LoadScene(int sceneId) {
     ResetStartSequence();
     m_presentation.cameraUpdateA = 0;
     m_presentation.cameraUpdateB = 0;
-    // TODO: a new money queue, and the point system's flag, once the point system exists
+    // TODO: a new money queue (the scene's CMoneyQueue, which nothing fills yet)
+    if (m_pGame != nullptr && m_pGame->m_pPointSystem) {
+        m_pGame->m_pPointSystem->SetScoreMultiplier(1);
+    }
     if (g_pTrailManager != nullptr) {
         g_pTrailManager->Reset();
     }
@@ -396,8 +402,10 @@ int Scene::LoadPhysicsMap(int sceneId) {
         return m_grid.carInitError;
     }
     // TODO: TraficInit(true) once the traffic exists
-    // TODO: the minimap, CMiniMap::Init(road of the map, 0, scene id, the profile's minimap style), and
-    // PointSystem::RefreshFont(), once the minimap and the point system exist
+    // TODO: the minimap, CMiniMap::Init(road of the map, 0, scene id, the profile's minimap style), once it exists
+    if (m_pGame != nullptr && m_pGame->m_pPointSystem) {
+        m_pGame->m_pPointSystem->RefreshFont();
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "ids/RaceTypes.h"
 #include "scene/GameResource.h"
+#include "scene/PointSystem.h"
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/RaceContext.h"
@@ -122,6 +123,7 @@ int Scene::InitCarPhysiscs() {
     g_carRace.playerCar = GetPlayerCar();
     g_carRace.followedCar = g_carRace.playerCar;
     g_carRace.scene = this;
+    g_carRace.events = m_pGame != nullptr ? m_pGame->m_pPointSystem.get() : nullptr;  // the cars score into it
     for (int k = 0; k < k_CopSlots; ++k) {
         g_carRace.policeSlots[static_cast<size_t>(k)] = m_cops[static_cast<size_t>(k)];
     }

@@ -444,7 +444,7 @@ void Scene::PlayTrafficPassSounds(const CTrafficCar& v) {
         // TODO: while recording, frame event 8 with the id (Game::AddEventToFrame), once the race recorder exists
     };
     start(m_traffic.soundId, wrongWay ? SOUND_WRONG_WAY : SOUND_PASS_BY);
-    const int lane = player->m_placement.borderSide;
+    const int lane = player->m_borderSide;
     const bool oncoming = v.m_traffic.direction != 0;
     const bool second = oncoming ? ((lane == 0 || lane == -1) && !wrongWay) : ((lane == 0 || lane == 1) && wrongWay);
     if (second) start(m_traffic.secondSoundId, getRand(SOUND_WHOOSH_A, SOUND_WHOOSH_C));

@@ -39,7 +39,6 @@ constexpr int32_t k_EscapeCrimePoints = 10000;
 constexpr int32_t k_MaxSpeedPercent = 65;
 constexpr int32_t k_MeshStartMin = 99999;
 constexpr int32_t k_ExtentStart = 100000;
-constexpr int32_t k_MaxMeshVertices = 4096;  // a car hull has tens; more is a broken record
 
 // The wall impact that crashes a car, hard and soft contact.
 struct BorderThreshold {
@@ -76,7 +75,7 @@ int CCarBase::GetMaxSpeed() { return m_maxSpeed * carsvc::Profile().m_nMaxSpeedP
 
 int CCarBase::LoadMesh(ByteSpanReader& in) {
     const int count = in.U16();
-    if (in.Failed() || count <= 0 || count > k_MaxMeshVertices || !in.Has(static_cast<size_t>(count) * 6)) return -1;
+    if (in.Failed() || count <= 0 || count > k_CarMaxMeshVertices || !in.Has(static_cast<size_t>(count) * 6)) return -1;
     auto mesh = std::make_unique<CMesh>();
     Vector4sArray vertices;
     vertices.m_data = std::make_shared<std::vector<Vector4s>>(static_cast<size_t>(count));
@@ -332,7 +331,7 @@ int CTrafficCar::ImpactNeededToTakeDown(const CCarBase& other, int flags) {
 }
 
 void CTrafficCar::ResetFactors() {
-    m_placement.borderSide = 0;
+    m_borderSide = 0;
     m_placement.roadSide = 1;
     m_placement.inSectionPos = 4095;
     SetInitialVelocity(Vector4s());

@@ -221,7 +221,7 @@ enum eCAR_DATA_RESULT : int32_t {
     CAR_DATA_BAD_COLOURS = -6,  // colour row count outside 0..16
     CAR_DATA_BAD_MESH = -7,     // no vertex, or more than a car hull holds
 };
-constexpr int32_t k_CarMaxMeshVertices = 4096;
+constexpr int32_t k_CarMaxMeshVertices = 4096;  // a car hull has tens; more is a broken record
 
 // How a car starts: written by the scene for race cars, police and road blocks, by the menus for their car.
 struct CCarSettings {
@@ -386,7 +386,6 @@ struct WheelState {
 
 // Where the car lies across and along its section.
 struct RoadPlacement {
-    int32_t borderSide = 0;  // a traffic car keeps its lane here
     int32_t roadSide = 0;
     int32_t edgeSide = 0;
     int32_t inSectionPos = 0;  // 0..4095 along the section
@@ -543,6 +542,8 @@ public:
     void UpdateGroundY(const RoadStruct* road);
     void ComputeWheelPositionAndLanes(const RoadStruct* road);
     int GetGroundUnderWheel(const RoadStruct* road, int wheel, int x, int z);
+    // Each wheel's y from the road under it, keeping the lowest and highest wheel (ties keep the earlier one).
+    void SetWheelGroundHeights(const RoadStruct* road);
     int ComputeForwardGroundY(const RoadStruct* road, int n);  // the ground n × 116 units ahead
     void ComputeRoadFactor();
     // The first k of the nine cross-section lines that the car lies on or left of; 9 right of them all; −1
@@ -695,7 +696,9 @@ public:
     // Contacts, crashes and pose.
     PoseState m_pose;
     int32_t m_borderDepth = 0;  // depth value of the last lane-separator contact, 0..16
-    int32_t m_borderSide = 0;   // side of the last border contact: 1 left, −1 right, 0 none
+    // Side of the last border contact of a driven car: 1 left, −1 right, 0 none; a traffic car keeps its lane
+    // (0, 1, 2) here.
+    int32_t m_borderSide = 0;
     int32_t m_impactSpeed = 0;  // |relative motion| of the last car-versus-car hit
 };
 

@@ -292,8 +292,10 @@ void ConvertGears(CCar& car, const CarRecord& r, bool human) {
     car.m_steerRateBase = car.m_steerRate;
 }
 
-// The two record angles in angle units: abs(int(degrees)) × 2048 / 360, the product taken in integers.
-float ShakeAngle(float degrees) { return static_cast<float>(std::abs(static_cast<int32_t>(degrees)) * 2048 / 360); }
+// The two record angles in angle units: abs(int(degrees)) × 2048 / 360, the whole degrees scaled in floats.
+float ShakeAngle(float degrees) {
+    return static_cast<float>(std::abs(static_cast<int32_t>(degrees))) * 2048.0f / 360.0f;
+}
 
 // Steps 13 to 18: the start state of the driving model and of the race bookkeeping.
 void ApplyStartState(CCar& car, const CarRecord& r, const CCarSettings& settings) {
@@ -333,7 +335,7 @@ void ApplyStartState(CCar& car, const CarRecord& r, const CCarSettings& settings
     car.m_grip = k_GripFull;
     car.m_placement.roadSide = 1;
     car.m_placement.inSectionPos = 4095;
-    car.m_placement.borderSide = 0;
+    car.m_borderSide = 0;
     car.m_penalty = 0;
     car.m_trafficPass = TrafficPass{};
     car.m_nearMissPartner = nullptr;
@@ -386,8 +388,11 @@ void ApplyStartState(CCar& car, const CarRecord& r, const CCarSettings& settings
 
     car.m_skillPoints = {};
     car.m_skillPoints[k_SkillTopSpeedLatch] = 1;
-    if (car.m_carIndex != k_TuningMenuCarIndex)
-        car.m_skillPoints[k_SkillBestPlace] = settings.human == 0 ? settings.startPlace : g_carRace.carCount;
+    // The worst place of the race the road map was set up for; an AI car starts from its grid place.
+    if (car.m_carIndex != k_TuningMenuCarIndex) {
+        const int32_t cars = g_carRace.map != nullptr ? g_carRace.map->m_carCount : 0;
+        car.m_skillPoints[k_SkillBestPlace] = settings.human == 0 ? settings.startPlace : cars;
+    }
     car.m_prevGear = 1;
     car.m_aiDefaultLane = k_AiDefaultLane;
     car.m_respawnHold = 0;

@@ -27,6 +27,7 @@ float Cfg(int key) { return CFG::Get(key); }
 uint32_t NowMs() { return static_cast<uint32_t>(GetCurrentTimeMiliseconds()); }
 
 int32_t FrameStartMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.frameStart : 0; }
+int32_t LogicStep() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.logicStepCounter : 0; }
 
 int EffectVolume() { return Profile().m_nSfxVolume; }
 
@@ -41,6 +42,14 @@ int PenaltyValue(int kind) {
     const Game* game = g_pMainGameClass;
     if (game == nullptr || game->m_ai.firstRecord == nullptr || kind < 0 || kind > 5) return 0;
     return (*game->m_ai.firstRecord)[static_cast<size_t>(k_FirstPenaltyEntry) + static_cast<size_t>(kind)];
+}
+
+int32_t CarConstant(int index) {
+    constexpr int32_t k_Defaults[] = {70, 70, 90, 60, 55};
+    constexpr int k_Count = static_cast<int>(sizeof k_Defaults / sizeof k_Defaults[0]);
+    if (index < 0 || index >= k_Count) return 0;
+    const Game* game = g_pMainGameClass;
+    return game != nullptr ? game->m_ai.carConstants[static_cast<size_t>(index)] : k_Defaults[index];
 }
 
 void PlaySample(int id, int priority, int volumePercent, bool loop) {

@@ -15,10 +15,14 @@ int CfgInt(int key);       // int(CFG::Get(key))
 float Cfg(int key);
 uint32_t NowMs();        // the millisecond clock of the timers
 int32_t FrameStartMs();  // the game's frame start time
-int EffectVolume();
+// The game's logic step counter: flights are clocked by it, so a replay flies them as the race did.
+int32_t LogicStep();
+int EffectVolume();          // the profile's effect volume, 0-100
 int AiParam(int index);      // entry index (0..46) of the AI parameters of "gamecfg.bar"; 0 without a Game
-int PenaltyValue(int kind);  // ePENALTY_KIND: entry 13 + kind of the first AI record; 0 without one      // the
-                             // profile's effect volume, 0-100
+int PenaltyValue(int kind);  // ePENALTY_KIND: entry 13 + kind of the first AI record; 0 without one
+// The game's five car constants: the display pose's pitch and roll scales (0, 1) and the turning constants in
+// tenths of a degree (2, 3, 4); without a Game the values the game starts with, 70, 70, 90, 60, 55.
+int32_t CarConstant(int index);
 
 // Sound effects by id: started on a free channel with a priority at a volume in percent of the effect volume.
 void PlaySample(int id, int priority, int volumePercent, bool loop = false);

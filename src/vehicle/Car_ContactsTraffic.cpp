@@ -46,8 +46,6 @@ int64_t Dot3(const Vector4s& a, const Vector4s& b) {
 
 bool InCrashClip(const CCarBase& v) { return v.m_CrashFrame != -1; }
 
-int32_t FrameCounter() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.displayFrameCounter : 0; }
-
 }  // namespace
 
 void CCar::CollideWithTrafic(StaticArray<CTrafficCar>& traffic, const RoadStruct* /*road*/, bool allowWrecks) {
@@ -151,7 +149,7 @@ bool CCar::CarryOverJumpTruck(CTrafficCar& t, int32_t contactFlags) {
     m_launch.verticalSpeed = 0;
     // The flight starts here, level off the truck's back, so that it never runs on the values of a former jump
     // (a first carry has none).
-    m_jump.takeOffFrame = FrameCounter();
+    m_jump.takeOffFrame = carsvc::LogicStep();
     m_jump.takeOffPosition = m_position;
     const int kmh = GetSpeed() * carsvc::Fps() * 9 / 160;
     m_jump.launchSpeed = std::min(static_cast<float>(kmh) * k_KmhToMetresPerSecond, k_MaxLaunchSpeed);

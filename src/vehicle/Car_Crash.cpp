@@ -350,8 +350,8 @@ int CCarBase::PushBegin(CCarBase* other) {
 }
 
 Vector4s CCarBase::UpdatePush() {
-    if (m_pushFrame == -1) return Vector4s();
     ++m_clip.pushSteps;
+    if (m_pushFrame == -1) return Vector4s();
     const CCarAnim& clip = *CCarAnim::GetAnim(m_pushClip);
     if (m_pushFrame >= clip.m_frameCount) {
         m_pushFrame = -1;
@@ -589,8 +589,7 @@ void CCarBase::ForcePosition(Vector4s position, Vector4s) {
     m_velocity = Vector4s();
     m_speedMagnitude = 0;
     m_gear = 1;
-    int section = m_section;
-    CCollideCar::RecomputeSection(this, m_road, m_position, section, true);
+    CCollideCar::RecomputeSection(this, m_road, m_position, m_section, true);
     m_rotation = Vector4s();
     UpdateSectionAndGroundY(m_road, true);
     int pitch = 0;

@@ -84,17 +84,18 @@ void CCarBase::UpdateSectionAndGroundY(const RoadStruct* road, bool crossShortcu
         yPrev = yNext;
         yNext = oldPrev;
     }
-    const bool airborne = car != nullptr && (car->m_stateFlags & CAR_STATE_AIRBORNE) != 0;
-    if (car != nullptr && !airborne && GetSpeed() > GetMaxSpeed() / 5)
+    const auto airborne = [car] { return car != nullptr && (car->m_stateFlags & CAR_STATE_AIRBORNE) != 0; };
+    if (car != nullptr && !airborne() && GetSpeed() > GetMaxSpeed() / 5)
         DetectJumpStart(road, yCur, yPrev, yPrevB, yNext);
     else
         m_jump.jumpPending = 0;
 
-    const bool longInTheAir = airborne && car->m_launch.airborneFrames >= k_AirborneImpassableFrames;
+    // A take-off found just now counts from here on: the car flies from this step.
+    const bool longInTheAir = airborne() && car->m_launch.airborneFrames >= k_AirborneImpassableFrames;
     if (!longInTheAir && m_jump.jumpPending == 0 && g_carRace.cutSceneCamera == 0)
         CCollideCar::CollideCarWithImpassableRoad(this);
 
-    if (airborne)
+    if (airborne())
         UpdateJumpY(road);
     else
         UpdateGroundY(road);
@@ -105,12 +106,7 @@ void CCarBase::UpdateGroundY(const RoadStruct* road) {
     const Vector4s next = m_position + m_velocity;
     CCollideCar::UpdateSection(this, road, next, m_section, true);
     ComputeWheelPositionAndLanes(road);
-    for (int w = 0; w < k_CarWheels; ++w) {
-        Vector4s& p = m_wheels.positions[static_cast<size_t>(w)];
-        p.y = GetGroundUnderWheel(road, w, p.x, p.z);
-        if (p.y < m_wheels.positions[static_cast<size_t>(m_wheels.lowest)].y || w == 0) m_wheels.lowest = w;
-        if (p.y > m_wheels.positions[static_cast<size_t>(m_wheels.highest)].y || w == 0) m_wheels.highest = w;
-    }
+    SetWheelGroundHeights(road);
     int lift = 0;
     if (m_topSpeed > 0 && m_CrashFrame == -1 && m_crashEndFrames == 0) {
         const float ratio = std::min(static_cast<float>(m_speedMagnitude) / static_cast<float>(m_topSpeed), 1.0f);
@@ -120,7 +116,11 @@ void CCarBase::UpdateGroundY(const RoadStruct* road) {
     const int highest = m_wheels.positions[static_cast<size_t>(m_wheels.highest)].y;
     m_groundY = lift + (lowest + highest) / 2;
     const bool clipPlays = m_CrashFrame != -1 && m_CrashFrame < CCarAnim::GetAnim(m_CrashAnimIndex)->m_frameCount;
-    if (!clipPlays) m_position.y = m_groundY;
+    if (!clipPlays) {
+        m_position.y = m_groundY;
+        // Where the car last stood on the road: a take-off starts its flight from here.
+        m_lastGroundPosition = m_position;
+    }
 }
 
 // --- Wheels --------------------------------------------------------------------------------------------------
@@ -159,6 +159,15 @@ int CCarBase::GetGroundUnderWheel(const RoadStruct* road, int wheel, int x, int 
     const int section = m_wheels.sections[i];
     return CCollideCar::GetGroundY(x, z, road->GetSection(section), road->GetPrevSection(section, 1), m_wheels.lanes[i],
                                    m_wheels.triangleHalves[i]);
+}
+
+void CCarBase::SetWheelGroundHeights(const RoadStruct* road) {
+    for (int w = 0; w < k_CarWheels; ++w) {
+        Vector4s& p = m_wheels.positions[static_cast<size_t>(w)];
+        p.y = GetGroundUnderWheel(road, w, p.x, p.z);
+        if (w == 0 || p.y < m_wheels.positions[static_cast<size_t>(m_wheels.lowest)].y) m_wheels.lowest = w;
+        if (w == 0 || p.y > m_wheels.positions[static_cast<size_t>(m_wheels.highest)].y) m_wheels.highest = w;
+    }
 }
 
 int CCarBase::ComputeForwardGroundY(const RoadStruct* road, int n) {
@@ -222,9 +231,8 @@ void CCarBase::ComputeRoadFactor() {
         m_placement.roadSide = (!player || l1 < l4) ? 1 : 0;
         m = l1 < l4 ? d1 : d4;
     }
-    // A driven car's border side comes from its border collision; a traffic vehicle keeps its lane there.
-    const int side = CastToCCar() != nullptr ? m_borderSide : m_placement.borderSide;
-    const size_t point = side == 0 ? 5 : (side == 2 ? 3 : 4);
+    // The border side (a traffic vehicle's lane) picks the line the section's length is measured along.
+    const size_t point = m_borderSide == 0 ? 5 : (m_borderSide == 2 ? 3 : 4);
     const Vector2s dir = Ground(cur.points[point]) - Ground(prev.points[point]);
     const int32_t along = Add32(Mul32(m.x, dir.x), Mul32(m.y, dir.y)) / 256;
     const int32_t span = Add32(Mul32(dir.x, dir.x), Mul32(dir.y, dir.y)) / 256;

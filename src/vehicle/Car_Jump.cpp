@@ -16,6 +16,8 @@ namespace {
 constexpr int32_t k_CrestDrop = 450;  // centre heights stepping more than this between sections make a crest
 constexpr int32_t k_CrestFlat = 224;  // ... when the step before or after stays within this
 constexpr int32_t k_ProbeDrop = 50;   // the ground 116 units ahead lies this much below the ground 232 ahead
+constexpr int k_NearCrestProbe = 3;
+constexpr int k_FarCrestProbe = 30;
 constexpr int32_t k_JumpScaleMain = 30;
 constexpr int32_t k_JumpScaleShortcut = 50;
 constexpr int32_t k_SectionEndPos = 4049;  // a slow take-off waits for the section's end (or start)
@@ -42,7 +44,6 @@ constexpr float k_RisingPitchStep = 4.0f;
 constexpr float k_FallingPitchStep = 8.0f;
 constexpr float k_AngleToRadians = 2.0f * 3.14159265f / 2048.0f;
 
-int32_t FrameCounter() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.displayFrameCounter : 0; }
 int32_t SceneId() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_params.sceneId : 0; }
 
 }  // namespace
@@ -51,17 +52,16 @@ int32_t SceneId() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_par
 
 void CCarBase::DetectJumpStart(const RoadStruct* road, int yCur, int yPrev, int yPrevB, int yNext) {
     CCar& car = *CastToCCar();
-    for (int w = 0; w < k_CarWheels; ++w) {
-        Vector4s& p = m_wheels.positions[static_cast<size_t>(w)];
-        p.y = GetGroundUnderWheel(road, w, p.x, p.z);
-    }
+    SetWheelGroundHeights(road);
     if (g_carRace.startCountdown > 0 || (car.m_stateFlags & CAR_STATE_REVERSING) != 0) {
         m_jump.jumpPending = 0;
         return;
     }
-    // Probes 3 and 30 steps ahead would be read by nothing, so they are not taken.
     const int g2 = ComputeForwardGroundY(road, 2);
     const int g1 = ComputeForwardGroundY(road, 1);
+    // The ground 348 and 3480 units ahead is probed as well; no rule of the take-off reads it.
+    [[maybe_unused]] const int g3 = ComputeForwardGroundY(road, k_NearCrestProbe);
+    [[maybe_unused]] const int g30 = ComputeForwardGroundY(road, k_FarCrestProbe);
     const bool fast = GetSpeed() > GetMaxSpeed() * 3 / 5;
     const bool dropAhead = g1 - g2 > k_ProbeDrop;
 
@@ -127,7 +127,7 @@ void CCarBase::InitJump(const RoadStruct* road, float angle) {
     m_jump.launchAngleCopy = m_jump.launchAngle;
     m_position.y = m_lastGroundPosition.y;
     m_jump.takeOffPosition = m_lastGroundPosition;
-    m_jump.takeOffFrame = FrameCounter();
+    m_jump.takeOffFrame = carsvc::LogicStep();
     m_jump.jumpHeight = k_JumpHeightUnset;
     const int kmh = GetSpeed() * carsvc::Fps() * 9 / 160;
     m_jump.launchSpeed = std::min(static_cast<float>(kmh) * k_KmhToMetresPerSecond, k_MaxLaunchSpeed);
@@ -141,7 +141,7 @@ void CCarBase::InitJump(const RoadStruct* road, float angle) {
 
 void CCarBase::UpdateJumpY(const RoadStruct* road) {
     CCar& car = *CastToCCar();
-    float t = static_cast<float>(FrameCounter() - m_jump.takeOffFrame) / k_StepsPerSecond * k_FlightTimeScale;
+    float t = static_cast<float>(carsvc::LogicStep() - m_jump.takeOffFrame) / k_StepsPerSecond * k_FlightTimeScale;
     if (t == 0.0f) t = k_FirstFlightTime;
     const float h = static_cast<float>(m_jump.takeOffPosition.y) +
                     static_cast<float>(m_jump.jumpScale) *
@@ -150,12 +150,7 @@ void CCarBase::UpdateJumpY(const RoadStruct* road) {
     m_jump.jumpHeight = static_cast<int32_t>(h);
 
     ComputeWheelPositionAndLanes(road);
-    for (int w = 0; w < k_CarWheels; ++w) {
-        Vector4s& p = m_wheels.positions[static_cast<size_t>(w)];
-        p.y = GetGroundUnderWheel(road, w, p.x, p.z);
-        if (p.y < m_wheels.positions[static_cast<size_t>(m_wheels.lowest)].y || w == 0) m_wheels.lowest = w;
-        if (p.y > m_wheels.positions[static_cast<size_t>(m_wheels.highest)].y || w == 0) m_wheels.highest = w;
-    }
+    SetWheelGroundHeights(road);
     int lift = 0;
     if (m_topSpeed != 0) {
         const float ratio = static_cast<float>(m_speedMagnitude) / static_cast<float>(m_topSpeed);

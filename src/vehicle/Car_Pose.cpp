@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ constexpr int32_t k_WobbleBrake = 16;
 constexpr int32_t k_WobbleBrakeSpeed = 99;
 constexpr int32_t k_DriftRollMin = 16;
 constexpr int32_t k_LeanDivisor = 131072;
-constexpr int32_t k_PoseScale = 70;  // the game's two pose scales, over 50
+constexpr int k_PitchScaleConstant = 0;  // the game's two pose scales (car constants 0 and 1), over 50
+constexpr int k_RollScaleConstant = 1;
 constexpr int32_t k_PoseScaleBase = 50;
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
@@ -467,6 +469,6 @@ void CCar::ComputeDisplayCarAngle(int& pitch, int& yaw, int& roll, Vector4s& off
     }
     roll = DriftRoll(*this, rollScale);
     if (bike) roll += BikeLean(*this, steer, rollScale);
-    pitch = k_PoseScale * pitch / k_PoseScaleBase;
-    roll = k_PoseScale * roll / k_PoseScaleBase;
+    pitch = carsvc::CarConstant(k_PitchScaleConstant) * pitch / k_PoseScaleBase;
+    roll = carsvc::CarConstant(k_RollScaleConstant) * roll / k_PoseScaleBase;
 }

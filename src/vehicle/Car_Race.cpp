@@ -12,7 +12,6 @@ namespace {
 constexpr int32_t k_LapQuarters = 4;
 constexpr int32_t k_LastQuarter = 3;
 constexpr int32_t k_BestLapPoints = 1000;
-constexpr int32_t k_YawMask = 2047;
 constexpr int32_t k_FirstPlace = 1;
 constexpr int32_t k_SampleDriftTyres = 126;
 // Lane segments of the drift lane record that count as reaching an edge.
@@ -32,14 +31,13 @@ bool IsRaceOver() {
 }
 
 // Only the local player's car scores (a carom counts for any car), and never once the race is over. An event
-// that passes is counted in the car's first event table and handed to the point system.
+// that passes goes to the point system, which counts it in the car's first event table.
 void CCar::NotifyEvent(ePOINT_EVENT e, int n) {
     if (IsRaceOver()) return;
     if (e != POINT_EVENT_CAROM) {
         if (!IsLocalCar()) return;
         if (e == POINT_EVENT_DRIFT_FRAME && (m_stateFlags & CAR_STATE_WRONG_WAY) != 0) return;
     }
-    if (e >= 0 && e < k_PointEventCount) m_eventCounters[0][static_cast<size_t>(e)] += n;
     if (g_carRace.events != nullptr) g_carRace.events->ManageEvent(e, *this, n);
 }
 
@@ -136,7 +134,6 @@ int CCar::GetAbsoluteRacePosition() {
 }
 
 void CCar::AddRotation(const Vector4s& v) {
-    m_rotation += v;
-    m_rotation.y &= k_YawMask;
+    m_rotation += v;  // the after-collision step wraps the yaw once a step
     UpdateDirectionVector();
 }

@@ -39,7 +39,7 @@ constexpr int32_t k_DriftSteerEntry = 1024;
 constexpr int32_t k_DriftBalanceEntry = 5;
 constexpr int32_t k_DriftBrakeHeldEntry = 4;
 constexpr int32_t k_DriftSpeedPercent = 40;  // of 120 km/h: 48 km/h
-constexpr int32_t k_DriftSpeedLoss = 5600;   // / (9 fps): 35 km/h
+constexpr float k_DriftSpeedLoss = 5600.0f;  // / (9 fps): 35 km/h
 constexpr uint32_t k_DriftCounterSteerMs = 1000;
 constexpr float k_DriftPhoneTurn = 0.5235988f;
 constexpr int32_t k_DriftCounterSteer = 3072;
@@ -67,6 +67,12 @@ bool RainTakesGrip() {
     return g_carRace.rainActive != 0 && handling != k_HandlingRainProofA && handling != k_HandlingRainProofB;
 }
 
+// The drift sound of a drift that goes on: started again when it is not playing.
+void KeepDriftSound() {
+    if (!carsvc::IsSamplePlaying(k_SoundDriftStart)) carsvc::PlaySample(k_SoundDriftStart, k_PriorityDrift, 100);
+}
+
+// A drift that starts cuts the brake screech short.
 void StartDriftSound() {
     if (carsvc::IsSamplePlaying(k_SoundDriftStart)) return;
     carsvc::StopSample(k_SoundBrakeScreech);
@@ -209,10 +215,13 @@ void CCar::UpdateDrift(int& mask) {
         carsvc::StopSample(k_SoundBrakeScreech);
         return;
     }
-    if (!IsBike() && !DriftSteps(mask)) return;
-    UpdateDriftSideMotion();
+    // A bike does not drift: it only keeps the drift sound.
+    if (!IsBike()) {
+        if (!DriftSteps(mask)) return;
+        UpdateDriftSideMotion();
+    }
     if (IsDrifting())
-        StartDriftSound();
+        KeepDriftSound();
     else
         carsvc::StopSample(k_SoundDriftStart);
 }
@@ -248,7 +257,7 @@ bool CCar::DriftSteps(int mask) {
     if ((mask & counterBit) == 0) m_drift.counterSteerTime = now;
     const bool tooSlow = speed < slowest;
     const bool lostSpeed =
-        static_cast<float>(m_drift.entrySpeed) - speed > static_cast<float>(k_DriftSpeedLoss / (9 * fps));
+        static_cast<float>(m_drift.entrySpeed) - speed > k_DriftSpeedLoss / static_cast<float>(9 * fps);
     const bool heldTooLong = now - m_drift.counterSteerTime > k_DriftCounterSteerMs;
     const bool phoneTurned =
         std::abs(static_cast<int32_t>(static_cast<float>(GetPhoneOrientationAngle()) - m_drift.phoneAngle)) >
@@ -420,10 +429,12 @@ void CCarBase::UpdateDirectionVector() {
     m_rotMatrix.DefRotateY(m_rotation.y);
     m_rotMatrix.RotateX(m_rotation.x);
     m_rotMatrix.RotateZ(m_rotation.z);
-    // Rows of R[row][col] = e[3·col + row]: the first row is (e0, e3, e6), the third (e2, e5, e8).
+    // The matrix is stored axis by axis: e0-e2 is where the body's +x (its right) points in the world, e6-e8 its
+    // +z (its back, the mesh faces -z). So a yaw y faces the road heading y + 1024, the same turn as the traffic's
+    // rotated forward, and a larger yaw turns the car to its left.
     const auto& e = m_rotMatrix.e;
-    m_right = Vector4s(e[0], e[3], e[6]);
-    m_forward = Vector4s(-e[2], -e[5], -e[8]);
+    m_right = Vector4s(e[0], e[1], e[2]);
+    m_forward = Vector4s(-e[6], -e[7], -e[8]);
 }
 
 void CCar::UpdateReplayCarParameters(int mask, const RoadStruct* road, CMultiArray<CCar*>&) {

@@ -36,6 +36,8 @@ constexpr int32_t k_SlipstreamFar = 2500;
 constexpr int32_t k_SlipstreamSide = 100;
 constexpr int32_t k_DriftSteerGain = 2457;
 constexpr uint32_t k_DriftHalfGainMs = 1000;
+constexpr float k_TurnGainMidSpeed = 24000.0f;  // / (9 fps): 150 km/h
+constexpr float k_TurnGainTopSpeed = 56000.0f;  // / (9 fps): 350 km/h
 constexpr int32_t k_CopChaseStart = 1;
 constexpr int k_SoundDriftLoop = 129;
 constexpr int k_PriorityDriftLoop = 4;
@@ -55,10 +57,9 @@ int32_t Square(int32_t i) {
 }
 
 // The three turning gains: int((value / 10) × 2048 / 720 × 3 × 0.5) of the game's turning constants 90, 60, 55.
-float TurningGain(size_t i) {
-    constexpr std::array<int32_t, 3> k_Defaults = {90, 60, 55};
-    const Game* game = g_pMainGameClass;
-    const int32_t value = game != nullptr ? game->m_ai.carConstants[2 + i] : k_Defaults[i];
+float TurningGain(int i) {
+    constexpr int k_FirstTurningConstant = 2;
+    const int32_t value = carsvc::CarConstant(k_FirstTurningConstant + i);
     return static_cast<float>(static_cast<int32_t>(static_cast<float>(value) / 10.0f * 2048.0f / 720.0f * 3.0f * 0.5f));
 }
 
@@ -462,9 +463,10 @@ int32_t CCar::YawChange() {
         sc = std::abs(t) * 120 * (sc > 0 ? 1 : -1) / 100;
     if (m_finished != 0)
         return static_cast<int32_t>(static_cast<int64_t>(p) * (static_cast<int64_t>(m_turnRate) * sc + t) / 409600);
-    const int fps = carsvc::Fps();
-    const float slow = static_cast<float>(24000 / (9 * fps));
-    const float fast = static_cast<float>(56000 / (9 * fps));
+    // 150 and 350 km/h in speed units, kept as fractions.
+    const float nineFps = static_cast<float>(9 * carsvc::Fps());
+    const float slow = k_TurnGainMidSpeed / nineFps;
+    const float fast = k_TurnGainTopSpeed / nineFps;
     float f = m_fSpeed < slow
                   ? Lib3D_NameSpace::InterpolateFloatLimited(TurningGain(0), TurningGain(1), 0.0f, m_fSpeed, slow)
                   : Lib3D_NameSpace::InterpolateFloatLimited(TurningGain(1), TurningGain(2), slow, m_fSpeed, fast);

@@ -108,8 +108,8 @@ Vector2s EdgeNormal(int32_t x, int32_t z) {
     return {Clamp(x, -k_WallNormalClamp, k_WallNormalClamp), Clamp(z, -k_WallNormalClamp, k_WallNormalClamp)};
 }
 
-// Length of a wall normal; long ones are scaled down first so that the squares cannot wrap.
-int32_t NormalLength(const Vector2s& m) { return m.SafeLength(); }
+// Length of a wall normal, its squares summed in 32 bits: road edges are far shorter than 32768 a section.
+int32_t NormalLength(const Vector2s& m) { return m.Length(); }
 
 bool ReplayAfterStart() { return carsvc::IsReplay() && g_carRace.startCountdown <= 0; }
 
@@ -335,26 +335,34 @@ int CCollideCar::CollideSphereWithImpassableRoad(Vector4s& centre, int radius, i
         return 0;
     }
     const RoadStruct& road = *player->m_road;
-    // With the sphere and the race camera more than a section apart, an impassable section between them that the
-    // camera moves toward is the one tested.
+    if (!road.IsValidIndex(section)) return 0;
+    int tested = section;
+    // With the sphere and the race camera more than a section apart, a steep step between them that the camera is
+    // heading for is the one that holds the sphere back. The race scene answers for its camera; without one the
+    // race context's camera view stands in.
+    RaceSceneServices* services = g_carRace.scene;
     Vector4s camera;
-    if (g_carRace.scene != nullptr && g_carRace.scene->CameraTrackedPosition(camera)) {
-        int sphereSection = section;
-        int cameraSection = section;
-        UpdateSection(player, &road, centre, sphereSection, false);
-        UpdateSection(player, &road, camera, cameraSection, false);
-        const int low = std::min(sphereSection, cameraSection);
-        const int high = std::max(sphereSection, cameraSection);
-        for (int between = low + 1; high - low > 1 && between < high; ++between) {
-            if (!road.IsValidIndex(between) || !IsImpassable(road, between)) continue;
-            if (g_carRace.scene->IsCameraMovingTowardsSection(between)) section = between;
-            break;
+    const bool fromScene = services != nullptr && services->CameraTrackedPosition(camera);
+    if (!fromScene) camera = g_carRace.camera.trackedPosition;
+    if (fromScene || g_carRace.camera.movingTowardsSection != nullptr) {
+        int s1 = section;
+        int s2 = section;
+        UpdateSection(player, &road, centre, s1, false);
+        UpdateSection(player, &road, camera, s2, false);
+        if (std::abs(s1 - s2) > 1) {
+            for (int s = std::min(s1, s2) + 1; s < std::max(s1, s2); ++s) {
+                if (!road.IsValidIndex(s) || !IsImpassable(road, s)) continue;
+                const bool towards =
+                    fromScene ? services->IsCameraMovingTowardsSection(s) : g_carRace.camera.movingTowardsSection(s);
+                if (towards) tested = s;
+                break;
+            }
         }
     }
-    if (!road.IsValidIndex(section) || !IsImpassable(road, section)) return 0;
+    if (!IsImpassable(road, tested)) return 0;
     normal = Vector2s(0, 0);
-    const RoadSection& s = road.GetSectionRef(section);
-    const RoadSection& p = *road.GetPrevSection(section, 1);
+    const RoadSection& s = road.GetSectionRef(tested);
+    const RoadSection& p = *road.GetPrevSection(tested, 1);
     const bool behind = SideValue(player->m_position, s.points[k_PointLeftEdge], s.points[k_PointRightEdge]) < 0;
     const Vector4s& through = behind ? p.points[k_PointLeftEdge] : s.points[k_PointLeftEdge];
     const Vector2s m = behind ? Vector2s(p.points[k_PointRightEdge].z - p.points[k_PointLeftEdge].z,

@@ -261,7 +261,7 @@ bool IsNitroGod(CCarBase& car) {
 // A push never makes a car faster: the previous position follows so that the velocity stays the old one.
 void KeepSpeed(CCarBase& car, const Vector4s& oldVelocity) {
     const Vector4s now = car.m_position - car.m_prevPosition;
-    if (now.SafeLength() > oldVelocity.SafeLength()) car.m_prevPosition = car.m_position - oldVelocity;
+    if (now.Length() > oldVelocity.Length()) car.m_prevPosition = car.m_position - oldVelocity;
 }
 
 // The push velocity that a hit by a gives b: along a's forward, faster the more a outruns b.
@@ -278,7 +278,7 @@ void GivePushVelocity(CCarBase& a, CCarBase& b, int32_t sa, int32_t sb) {
     Vector4s push = a.GetCarForwardShifted12();
     push.Resize(length);
     const bool accepts = b.m_jump.pushVelocityLatch != 0 || (b.CastToCTrafficCar() != nullptr && !IsNitroGod(a));
-    if (push.SafeLength() > b.m_push.pushVelocity.SafeLength() && accepts) b.m_push.pushVelocity = push;
+    if (push.Length() > b.m_push.pushVelocity.Length() && accepts) b.m_push.pushVelocity = push;
 }
 
 // The camera of the local car shakes after a hard hit.
@@ -299,7 +299,7 @@ void FrontalBrake(CCarBase& hit, CCarBase& other, int32_t strength, bool brakeAl
 // The strength of the local car's own frontal brake when it hits `other` with its front.
 int32_t OwnBrakeStrength(CCarBase& self, CCarBase& other, int otherFlags) {
     CCar* c = self.CastToCCar();
-    const int32_t drive = c != nullptr ? c->m_desiredVelocity.SafeLength() : self.GetSpeed();
+    const int32_t drive = c != nullptr ? c->m_desiredVelocity.Length() : self.GetSpeed();
     if (other.CastToCTrafficCar() == nullptr) return Percent(drive, 90);
     if ((otherFlags & COLLISION_AXIS_A_PLUS) != 0) return Percent(self.GetSpeed(), 70);
     return Percent(drive, 40);
@@ -307,14 +307,14 @@ int32_t OwnBrakeStrength(CCarBase& self, CCarBase& other, int otherFlags) {
 
 int32_t DriveSpeed(CCarBase& car) {
     CCar* c = car.CastToCCar();
-    return c != nullptr ? c->m_desiredVelocity.SafeLength() : car.GetSpeed();
+    return c != nullptr ? c->m_desiredVelocity.Length() : car.GetSpeed();
 }
 
 // The two cars move apart by their shares; against traffic the driven car's share is shortened to 60 at most.
 void SeparateCars(CCarBase& a, CCarBase& b, Vector4s pushA, const Vector4s& pushB, const Vector4s& va,
                   const Vector4s& vb) {
     if (b.CastToCTrafficCar() != nullptr) {
-        while (pushA.SafeLength() > k_TrafficPushLimit) {
+        while (pushA.Length() > k_TrafficPushLimit) {
             pushA = Vector4s(pushA.x * k_TrafficPushShorten / 10, pushA.y * k_TrafficPushShorten / 10,
                              pushA.z * k_TrafficPushShorten / 10);
         }
@@ -373,7 +373,7 @@ int CCollideCar::CollideCars(CCarBase& a, CCarBase& b, unsigned int mask) {
                       contact, flagsA, flagsB, axis, 0, 0, false) == 0) {
         return 0;
     }
-    const int32_t impact = (va - vb).SafeLength();
+    const int32_t impact = (va - vb).Length();
     a.m_impactSpeed = impact;
     b.m_impactSpeed = impact;
     a.m_collisionFlags |= flagsA | (flagsB << 4);

@@ -110,9 +110,10 @@ int RoadStruct::ConvertIndexToMainTrack(int i) const {
     if (IsMainTrack(i)) return i;
     const int c = GetSectionRef(GetSectionRef(i).shortcutFirst).crossing;
     if (c == -1) return i - m_mainCount;
-    // The next junction on the main track past the entry crossing.
-    int j = c + 1 >= m_mainCount ? 0 : c + 1;
-    for (int n = 0; n < m_mainCount && GetSectionRef(j).crossing == -1; ++n) j = j + 1 >= m_mainCount ? 0 : j + 1;
+    // The next junction past the entry crossing, scanning on in index order: past the end of the main loop the
+    // scan runs into the shortcut sections, whose first and last sections are junctions too.
+    int j = c + 1;
+    while (j < m_totalCount - 1 && GetSectionRef(j).crossing == -1) ++j;
     const Vector4s& junction = GetSectionRef(j).Centre();
     const float f = Distance3(GetSectionRef(i).Centre(), junction);
     if (f > 0.0f) {
@@ -375,10 +376,12 @@ int CCollideCar::UpdateSection(CCarBase* car, const RoadStruct* road, const Vect
         }
     }
     if (!allowShortcuts) {
-        section = car->m_section;
+        // The car's indices go back first: the out value may be the car's own current index.
+        const int reached = car->m_section;
         car->m_section = savedCurrent;
         car->m_prevSection = savedPrev;
         car->m_nextSection = savedNext;
+        section = reached;
         return section;
     }
     Vector4s pos = p;

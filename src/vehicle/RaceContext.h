@@ -88,6 +88,13 @@ public:
     }
 };
 
+// The race camera as the road's sphere test sees it: the point it follows and whether it moves toward a road
+// section. The race scene's camera fills it in; without one the sphere test keeps to the section it is given.
+struct RaceCameraView {
+    Vector4s trackedPosition{};
+    bool (*movingTowardsSection)(int section) = nullptr;
+};
+
 struct RaceContext {
     CCar* playerCar = nullptr;  // borrowed: the car in the scene's player slot, the local car in a race
     int32_t racePhase = k_RacePhaseRacing;
@@ -130,6 +137,7 @@ struct RaceContext {
     int32_t aiRacePhase = 0;
     uint8_t trafficRunning = 0;
     StaticArray<CTrafficCar>* traffic = nullptr;  // borrowed
+    RaceCameraView camera{};
 };
 
 // The race of the cars now; the scene resets it when it sets up a race.

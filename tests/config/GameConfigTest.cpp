@@ -12,6 +12,7 @@
 #include "core/Singleton.h"
 #include "ids/RaceTypes.h"
 #include "io/GamePackageMgr.h"
+#include "scene/PointSystem.h"
 #include "support/ScopedGame.h"
 
 namespace {
@@ -256,6 +257,16 @@ TEST_F(GameTables, GameConfigTablesAreCappedAndKitsStartLocked) {
     EXPECT_EQ(c.moneyOverrideCount, 2);
     EXPECT_EQ(c.moneyOverrides[1].raceMode, 10);
     EXPECT_EQ(c.moneyOverrides[1].money, 300);
+
+    // The point system made for the file holds its rows and its five thresholds.
+    const PointSystem* points = m_game->m_pPointSystem.get();
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->GetPoints(30, PointSystem::TYPE_MONEY), 300);
+    EXPECT_EQ(points->GetPoints(30, PointSystem::TYPE_NITRO), 30);
+    EXPECT_EQ(points->GetPoints(30, PointSystem::TYPE_VALUE_2), -30);
+    ASSERT_EQ(points->GetCrimeThresholdCount(), 5);
+    EXPECT_EQ(points->GetCrimeThreshold(0), 500);
+    EXPECT_EQ(points->GetCrimeThreshold(4), 10000);
 }
 
 TEST_F(GameTables, BadGameConfigIsReportedAndChangesNothing) {

@@ -17,7 +17,10 @@
 #include "ids/SoundIds.h"
 #include "ids/StringIds.h"
 #include "io/GamePackageMgr.h"
+#include "scene/PointSystem.h"
 #include "support/ScopedGame.h"
+#include "vehicle/Car.h"
+#include "vehicle/RaceContext.h"
 
 #ifndef Z5_GAME_DIR
 #define Z5_GAME_DIR ""
@@ -180,4 +183,34 @@ TEST_F(SampleGameTables, ProgressionScoringAndDriversAreTheGenerators) {
 
     EXPECT_EQ(game->m_ai.records, AiDriverRecords());
     EXPECT_EQ(game->m_ai.firstRecord, &game->m_ai.records[0]);
+}
+
+// Every event the player scores is charged to the crime points, so the first half-minute's driving of an
+// ordinary race must not call the police on its own: top speed (300), the lead (50) and two drifts of 38 steps
+// (38 × 10 + 100 + 100 each) come to 1510 points. Two near passes (150 each), a traffic wreck (200) and a
+// takedown (500) on top make 2510, past the first threshold.
+TEST_F(SampleGameTables, ThePoliceJoinAnOrdinaryRaceAfterAFewOffences) {
+    CCar player{0};
+    player.m_stateFlags = CAR_STATE_LOCAL;
+    g_carRace = RaceContext{};
+    g_carRace.playerCar = &player;
+    PointSystem& points = *game->m_pPointSystem;
+    points.ManageEvent(POINT_EVENT_TOP_SPEED, player, 1);
+    points.ManageEvent(POINT_EVENT_TOOK_LEAD, player, 1);
+    for (int drift = 0; drift < 2; ++drift) {
+        for (int step = 0; step < 38; ++step) points.ManageEvent(POINT_EVENT_DRIFT_FRAME, player, 1);
+        points.ManageEvent(POINT_EVENT_DRIFT_END, player, 1);
+        points.ManageEvent(POINT_EVENT_DRIFT_END_SHORT, player, 1);
+    }
+    EXPECT_EQ(player.m_crimePoints, 1510);
+    EXPECT_EQ(player.m_crimeLevel, 0);
+    const ePOINT_EVENT offences[] = {POINT_EVENT_NEAR_MISS_ONCOMING, POINT_EVENT_CLOSE_OVERTAKE,
+                                     POINT_EVENT_TRAFFIC_WRECK, POINT_EVENT_TAKEDOWN};
+    for (const ePOINT_EVENT e : offences) {
+        EXPECT_EQ(player.m_crimeLevel, 0) << e;
+        points.ManageEvent(e, player, 1);
+    }
+    EXPECT_EQ(player.m_crimePoints, 2510);
+    EXPECT_EQ(player.m_crimeLevel, 1);
+    g_carRace = RaceContext{};
 }

@@ -52,8 +52,12 @@ public:
     // The body pose a drawn frame gives a car after the step (suspensions and body rotation).
     static void DrawnFramePose(CCar& car);
 
-    // A jump as the scene's jump objects start one.
-    void LaunchJump(CCar& car, float angle) { car.InitJump(m_map->GetRoad(), angle); }
+    // A jump as the scene's jump objects start one: the car leaves from the top of a ramp `rampHeight` above the
+    // road under it (a take-off starts from where the car last stood).
+    void LaunchJump(CCar& car, float angle, int32_t rampHeight = 0) {
+        car.m_lastGroundPosition.y = car.m_groundY + rampHeight;
+        car.InitJump(m_map->GetRoad(), angle);
+    }
 
     // FNV-1a over every car's position, velocity, rotation, speed, sections, gear and state flags.
     uint32_t Checksum() const;

@@ -60,8 +60,10 @@ int64_t Dot3(const Vector4s& a, const Vector4s& b) {
 
 RaceEventRecorder::RaceEventRecorder() { ResetTimeExpMultipliers(); }
 
+// The local car's events are counted in its first event table once each, as the point system counts them.
 void RaceEventRecorder::ManageEvent(ePOINT_EVENT e, CCar& car, int count) {
     m_events.push_back(Event{e, car.m_carIndex, count, m_scoreMultiplier});
+    if (car.IsLocalCar() && e >= 0 && e < k_PointEventCount) ++car.m_eventCounters[0][static_cast<size_t>(e)];
 }
 
 void RaceEventRecorder::ResetTimeExpMultipliers() {

@@ -15,7 +15,8 @@
 #include "vehicle/RaceContext.h"
 
 // The point system's side of the race events, recorded: every event with the car that scored it and its count,
-// the score multiplier it was sent with, and the time-expiring multipliers of the near passes.
+// the score multiplier it was sent with, and the time-expiring multipliers of the near passes; the local car's
+// event counters count as the point system's do.
 class RaceEventRecorder : public RaceEventSink {
 public:
     struct Event {

@@ -113,7 +113,7 @@ TEST_F(Ground, JumpFliesItsArcAndLands) {
     car->UpdateGroundY(road());
     car->m_lastGroundPosition = car->m_position;
     car->m_speedMagnitude = 64;  // 64 × 25 × 9 / 160 = 90 km/h: 24.993 m/s
-    game->m_clock.displayFrameCounter = 0;
+    game->m_clock.logicStepCounter = 0;
     car->InitJump(road(), -100.0f);  // 100 angle units nose up: 0.3068 rad
     EXPECT_NE(car->m_stateFlags & CAR_STATE_AIRBORNE, 0u);
     EXPECT_NEAR(car->m_jump.launchAngle, 0.30680f, 1e-4f);
@@ -130,13 +130,13 @@ TEST_F(Ground, JumpFliesItsArcAndLands) {
     int frame = 0;
     for (const auto& a : arc) {
         for (; frame < a.frame; ++frame) {
-            game->m_clock.displayFrameCounter = frame + 1;
+            game->m_clock.logicStepCounter = frame + 1;
             car->UpdateJumpY(road());
         }
         EXPECT_EQ(car->m_position.y, a.height) << a.frame;
         EXPECT_NE(car->m_stateFlags & CAR_STATE_AIRBORNE, 0u) << a.frame;
     }
-    game->m_clock.displayFrameCounter = 13;
+    game->m_clock.logicStepCounter = 13;
     car->UpdateJumpY(road());
     EXPECT_EQ(car->m_stateFlags & CAR_STATE_AIRBORNE, 0u);
     EXPECT_NE(car->m_stateFlags & CAR_STATE_LANDED, 0u);
@@ -218,6 +218,25 @@ TEST_F(Ground, BorderContactWrecksAfterItsTimer) {
     }
 }
 
+// A wall contact steers the car off the wall: going along +z, a push toward +x means the wall at -x, and the
+// steering goes up by 409 + 1024 (a larger yaw turns the nose toward +x, away); against the road the turn flips.
+TEST_F(Ground, AWallContactSteersTheCarOffTheWall) {
+    ASSERT_TRUE(Load(Version7(Straight(40))));
+    const struct {
+        int32_t pushX;
+        bool againstRoad;
+        int32_t steering;
+    } cases[] = {{4096, false, 1433}, {-4096, false, -1433}, {4096, true, -615}, {-4096, true, 615}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CCar> car = CarAt(0, 64, 8000);
+        car->m_fSpeed = 10.0f;
+        car->m_contact.staticContact = {c.pushX, 0};
+        if (c.againstRoad) car->m_stateFlags |= CAR_STATE_AGAINST_ROAD;
+        car->SteerOffTheWall(road());
+        EXPECT_EQ(car->m_steering, c.steering) << c.pushX << c.againstRoad;
+    }
+}
+
 TEST_F(Ground, GearCursorShiftsAtItsEnds) {
     ASSERT_TRUE(Load(Version7(Straight(12))));
     const struct {
@@ -288,6 +307,37 @@ TEST_F(Ground, RoadQueries) {
     }
 }
 
+namespace {
+bool s_cameraHeadsForStep = false;  // what the stand-in camera answers
+}  // namespace
+
+TEST_F(Ground, TheCameraSphereStopsAtASteepStepTheCameraHeadsFor) {
+    ASSERT_TRUE(Load(Version7(Straight(16))));
+    map.m_road.GetSectionRef(5).pitch = 500;            // too steep to drive
+    std::unique_ptr<CCar> player = CarAt(0, 64, 1000);  // in section 2
+    player->m_stateFlags |= CAR_STATE_LOCAL;
+    g_carRace.playerCar = player.get();
+    g_carRace.camera.trackedPosition = Vector4s(0, 200, 1100);  // section 3
+    g_carRace.camera.movingTowardsSection = [](int s) { return s_cameraHeadsForStep && s == 5; };
+    // The sphere at z = 3000 lies in section 6, the camera in 3: section 5 between them is steep. Heading for it,
+    // the sphere is held behind its previous section's boundary (z = 2048): pen = 952 + 20 along (0, −1).
+    const struct {
+        bool heading;
+        int result;
+        int z;
+    } cases[] = {{true, 1, 2028}, {false, 0, 3000}};
+    for (const auto& c : cases) {
+        s_cameraHeadsForStep = c.heading;
+        Vector4s centre(0, 200, 3000);
+        Vector2s normal(7, 7);
+        EXPECT_EQ(CCollideCar::CollideSphereWithImpassableRoad(centre, 20, 6, normal), c.result) << c.heading;
+        EXPECT_EQ(centre.z, c.z) << c.heading;
+        if (c.heading) {
+            EXPECT_EQ(normal, Vector2s(0, -4096));
+        }
+    }
+}
+
 TEST_F(Ground, SlowCarsWaitAtACrestForTheSectionsEnd) {
     // Flat at 64 up to section 5, then 364 lower: the ground 116 ahead of z = 2700 lies 82 above the ground
     // 232 ahead, so the road drops away in front of the car.
@@ -329,6 +379,31 @@ TEST_F(Ground, SlowCarsWaitAtACrestForTheSectionsEnd) {
     g_carRace.startCountdown = 2;  // nothing jumps before the start
     crestStep(*waiting, 3000);
     EXPECT_FALSE(airborne(*waiting));
+}
+
+TEST_F(Ground, AJumpLeavesTheGroundOnTheStepOfItsCheck) {
+    ScopedGame game;
+    // The road of the crest test: the ground 116 ahead of z = 2700 lies 82 above the ground 232 ahead.
+    std::vector<Section> sections = Straight(12);
+    for (int i = 6; i < 12; ++i) sections[static_cast<size_t>(i)] = Across(0, -300, 512 * i);
+    ASSERT_TRUE(Load(Version7(sections)));
+    std::unique_ptr<CCar> car = CarAt(0, 500, 2000);
+    car->m_maxSpeed = 100;
+    car->m_speedMagnitude = 80;  // fast: above 3/5 of the top speed
+    game->m_clock.logicStepCounter = 40;
+    car->UpdateGroundY(road());  // a grounded step keeps where the car stands
+    EXPECT_EQ(car->m_lastGroundPosition, Vector4s(0, 64, 2000));
+
+    car->m_position.z = 2700;
+    car->UpdateSectionAndGroundY(road(), true);
+    ASSERT_NE(car->m_stateFlags & CAR_STATE_AIRBORNE, 0u);
+    EXPECT_EQ(car->m_jump.takeOffFrame, 40);
+    EXPECT_EQ(car->m_jump.takeOffPosition, Vector4s(0, 64, 2000));
+    // The flight's first step ran on the step of the check: one airborne frame, and the curve taken at
+    // t = 0.0001 s, within a unit of the take-off height (the ground under the car is far lower).
+    EXPECT_EQ(car->m_launch.airborneFrames, 1);
+    EXPECT_NEAR(car->m_jump.jumpHeight, 64, 1);
+    EXPECT_EQ(car->m_position.y, car->m_jump.jumpHeight);
 }
 
 TEST_F(Ground, DeathZonesWreckCarsOnTheGround) {

@@ -41,6 +41,11 @@ TEST_F(Navigation, TracksTheSectionAheadOfTheCar) {
     EXPECT_EQ(out, 4);
     EXPECT_EQ(car.m_section, 3);  // only asked: the indices stay
     EXPECT_EQ(car.m_prevSection, 2);
+    // Asked with the car's own current index as the out value, the answer is what is left in it.
+    CCollideCar::UpdateSection(&car, road(), Vector4s(0, 64, 2000), car.m_section, false);
+    EXPECT_EQ(car.m_section, 4);
+    EXPECT_EQ(car.m_prevSection, 2);
+    EXPECT_EQ(car.m_nextSection, 4);
 
     // Two boundaries crossed in one step advance the car by two, and back again.
     Place(1, 2, 3);

@@ -115,6 +115,12 @@ struct gxAniGroup {
     uint8_t index = 0;  // its position in the mesh
 
     int Shader() const { return material != nullptr ? material->shader : k_DefaultGroupShader; }
+
+    // Draws the group with the instance's texture slots (AnimatedObject_Render.cpp): its shader, stage textures
+    // and texture-coordinate sets, its material, then each display list. The flags are not used.
+    void render_v2(const InstanceTexTable& slots, unsigned int flags);
+    // One list: its palette from the mesh's skin pivots, then one draw a command range.
+    void renderDList_v2(gxAniDList& list);
 };
 
 struct gxLocalPivot {
@@ -230,7 +236,6 @@ public:
                          gxAnimation* a);
     void RenderMesh(const InstanceTexTable& slots, int mesh);
     void RenderMeshGroups(const InstanceTexTable& slots, int mesh, const unsigned char* mask);
-    void RenderGroup(const InstanceTexTable& slots, gxAniGroup& group);
 
     // --- Reading ------------------------------------------------------------------------------------------------
     gxAnimation* GetAnimation(int a) const;  // null outside the count
@@ -334,7 +339,7 @@ private:
     void ComputeSkinnedMesh(gxAniMesh& mesh, float t, gxAnimation* a);
     void ComputeLocalPivot(gxAniMesh& mesh, int local, float t, gxAnimation* a);
     void ComputeMeshPivot(gxAniMesh& mesh, int pivot, float t, gxAnimation* a);
-    void RenderDList(gxAniMesh& mesh, gxAniDList& list);
+    friend struct gxAniGroup;               // its drawing skins each list through SkinList
     void SkinList(const gxAniDList& list);  // the list's vertex range through the palette, on the processor
     void SortTranslucent();
 

@@ -90,12 +90,15 @@ int AniObj_v4::CheckDescriptor() {
     return 0;
 }
 
+// A skinned object blends each vertex through the palette slots it names, so those must be slots of its list's
+// palette; a rigid object draws every list at the one matrix of slot 0 and reads no slot of a vertex.
 int AniObj_v4::ConvertLists(DListConverter& converter) {
     for (gxAniMesh& mesh : m_meshes) {
         for (gxAniGroup& group : mesh.groups) {
             for (gxAniDList& list : group.lists) {
+                const int slots = m_bSkinned != 0 ? list.paletteCount : k_DListAnySlot;
                 const int r = converter.Convert(list.buffer.data(), static_cast<int>(list.buffer.size()), mesh.desc,
-                                                list.converted, list.paletteCount);
+                                                list.converted, slots);
                 if (r != k_DListOk) {
                     return r;
                 }

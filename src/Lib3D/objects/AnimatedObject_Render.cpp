@@ -120,13 +120,13 @@ void AniObj_v4::RenderMeshRange(const InstanceTexTable& slots, int first, int en
             m_sortBuffer.emplace_back(mesh.GetZ(), m);
         }
         for (gxAniGroup* g = mesh.opaque; g != nullptr; g = g->next) {
-            RenderGroup(slots, *g);
+            g->render_v2(slots, 0);
         }
     }
     SortTranslucent();
     for (const auto& [depth, m] : m_sortBuffer) {
         for (gxAniGroup* g = m_meshes[static_cast<size_t>(m)].translucent; g != nullptr; g = g->next) {
-            RenderGroup(slots, *g);
+            g->render_v2(slots, 0);
         }
     }
 }
@@ -150,7 +150,7 @@ void AniObj_v4::RenderMesh(const InstanceTexTable& slots, int mesh) {
         return;
     }
     for (gxAniGroup& g : m_meshes[static_cast<size_t>(mesh)].groups) {
-        RenderGroup(slots, g);
+        g.render_v2(slots, 0);
     }
 }
 
@@ -161,7 +161,7 @@ void AniObj_v4::RenderMeshGroups(const InstanceTexTable& slots, int mesh, const 
     auto& groups = m_meshes[static_cast<size_t>(mesh)].groups;
     for (size_t g = 0; g < groups.size(); ++g) {
         if (mask[g] != 0) {
-            RenderGroup(slots, groups[g]);
+            groups[g].render_v2(slots, 0);
         }
     }
 }
@@ -171,18 +171,19 @@ void AniObj_v4::RenderMeshGroups(const InstanceTexTable& slots, int mesh, const 
 // The shader (the renderer's forced one first), its stages' textures (the forced ones first) on units 0 to n − 1,
 // the texture-coordinate sets its stages read, the material, then each display list. An instance keeps four
 // texture slots a group, so a group draws at most four stages.
-void AniObj_v4::RenderGroup(const InstanceTexTable& slots, gxAniGroup& group) {
-    if (g_pLib3D == nullptr) {
+void gxAniGroup::render_v2(const InstanceTexTable& slots, unsigned int) {
+    if (g_pLib3D == nullptr || mesh == nullptr || mesh->owner == nullptr) {
         return;
     }
     Lib3D& lib = *g_pLib3D;
-    const int shaderId = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : group.Shader();
-    const Shader* shader = ShaderOf(shaderId);
-    const int stages = std::min<int>(group.stageCount, k_GroupTexSlots);
+    AniObj_v4& object = *mesh->owner;
+    const int shaderId = lib.m_settings.forcedShader >= 0 ? lib.m_settings.forcedShader : Shader();
+    const ::Shader* shader = ShaderOf(shaderId);
+    const int stages = std::min<int>(stageCount, k_GroupTexSlots);
     const int n = shader != nullptr ? std::min(stages, shader->GetTexMapNum()) : 0;
-    const auto meshIndex = static_cast<size_t>(group.mesh - m_meshes.data());
+    const auto meshIndex = static_cast<size_t>(mesh - object.m_meshes.data());
     const GroupTexSlots* own =
-        meshIndex < slots.size() && group.index < slots[meshIndex].size() ? &slots[meshIndex][group.index] : nullptr;
+        meshIndex < slots.size() && index < slots[meshIndex].size() ? &slots[meshIndex][index] : nullptr;
     for (int k = 0; k < n; ++k) {
         Texture* texture = lib.m_settings.forcedTextures[static_cast<size_t>(k)];
         if (texture == nullptr && own != nullptr) {
@@ -194,31 +195,32 @@ void AniObj_v4::RenderGroup(const InstanceTexTable& slots, gxAniGroup& group) {
         }
     }
     lib.DisableUnusedTexMap(n);
-    SendBuffersToGPU(true, shader != nullptr ? shader->GetTexCoord(0, n) : -1,
-                     shader != nullptr ? shader->GetTexCoord(1, n) : -1);
-    if (group.material != nullptr) {
-        group.material->Set();
+    object.SendBuffersToGPU(true, shader != nullptr ? shader->GetTexCoord(0, n) : -1,
+                            shader != nullptr ? shader->GetTexCoord(1, n) : -1);
+    if (material != nullptr) {
+        material->Set();
     } else if (lib.m_pShaderMgr) {
         lib.m_pShaderMgr->SetShader(shaderId);
     }
-    for (gxAniDList& list : group.lists) {
-        RenderDList(*group.mesh, list);
+    for (gxAniDList& list : lists) {
+        renderDList_v2(list);
     }
-    if (group.material != nullptr) {
-        group.material->ResetTextureMatrix();
+    if (material != nullptr) {
+        material->ResetTextureMatrix();
     }
 }
 
 // Palette slot j takes the skin matrix of the list's mesh pivot j. Unskinned, slot 0 becomes the model-view.
-void AniObj_v4::RenderDList(gxAniMesh& mesh, gxAniDList& list) {
+void gxAniGroup::renderDList_v2(gxAniDList& list) {
     Lib3D& lib = *g_pLib3D;
-    const bool skinned = m_bSkinned != 0;
+    AniObj_v4& object = *mesh->owner;
+    const bool skinned = object.m_bSkinned != 0;
     for (int j = 0; j < list.paletteCount; ++j) {
         const int pivot = list.palette[static_cast<size_t>(j)];
-        lib.SetPaletteMtx(j, &mesh.meshPivots[static_cast<size_t>(pivot)].skin, skinned);
+        lib.SetPaletteMtx(j, &mesh->meshPivots[static_cast<size_t>(pivot)].skin, skinned);
     }
     if (skinned) {
-        SkinList(list);
+        object.SkinList(list);
         lib.SetPaletteMtx(0, &Identity(), false);
     }
     lib.m_perf.triangles += list.triangleCount;
@@ -228,14 +230,14 @@ void AniObj_v4::RenderDList(gxAniMesh& mesh, gxAniDList& list) {
         const int32_t start = c.offsets[static_cast<size_t>(k)];
         const int32_t count = c.offsets[static_cast<size_t>(k) + 1] - start;
         if (count > 0) {
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, m_indices.data() + start);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, object.m_indices.data() + start);
         }
     }
     if (skinned) {
         // The next list of a rigid object, or the next object, expects the interleaved arrays again.
-        glVertexPointer(3, GL_FLOAT, m_nStride, m_vertices.data());
-        if (m_bHasNormals != 0) {
-            glNormalPointer(GL_FLOAT, m_nStride, m_vertices.data() + m_nNormalOffset);
+        glVertexPointer(3, GL_FLOAT, object.m_nStride, object.m_vertices.data());
+        if (object.m_bHasNormals != 0) {
+            glNormalPointer(GL_FLOAT, object.m_nStride, object.m_vertices.data() + object.m_nNormalOffset);
         }
     }
 }

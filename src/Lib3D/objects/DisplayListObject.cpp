@@ -134,7 +134,9 @@ void CAniObjDLists::CopyVBufferAndIdxBuffer(uint8_t* vertices, uint16_t* indices
             std::memcpy(out + 16, uv, sizeof uv);
         }
     }
-    std::memcpy(indices, m_indices.data(), m_indices.size() * sizeof(uint16_t));
+    if (!m_indices.empty()) {  // an object of empty lists has none
+        std::memcpy(indices, m_indices.data(), m_indices.size() * sizeof(uint16_t));
+    }
 }
 
 void CAniObjDLists::ClearGLBuffers() {

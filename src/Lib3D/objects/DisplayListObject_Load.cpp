@@ -45,12 +45,10 @@ public:
         }
     }
     bool Bytes(uint8_t* out, int n) {
-        if (!Need(n)) {
-            return false;
+        if (n <= 0 || !Need(n)) {
+            return Need(n);  // an empty array reads nothing (its buffer may be null)
         }
-        if (n > 0) {  // an empty block may come with no buffer at all
-            std::memcpy(out, Here(), static_cast<size_t>(n));
-        }
+        std::memcpy(out, Here(), static_cast<size_t>(n));
         m_pos += static_cast<size_t>(n);
         return true;
     }

@@ -142,7 +142,13 @@ void Lib3D::ResetPerfCounters() { m_perf = PerfCounters{}; }
 
 namespace {
 
-uint8_t ColorByte(float value) { return static_cast<uint8_t>(std::min(value, k_ColorByteMax)); }
+// A forced colour component clamped to 0 .. 255; NaN and negative values read as 0.
+uint8_t ColorByte(float value) {
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return static_cast<uint8_t>(std::min(value, k_ColorByteMax));
+}
 
 }  // namespace
 

@@ -71,10 +71,10 @@ void Lib3D::SkinVertices(const SkinJob& job) const {
         float sumN[k_Xyz] = {0.0f, 0.0f, 0.0f};
         for (int32_t k = 0; k < job.influences; ++k) {
             const int32_t slot = job.slots[i * job.influences + k];
-            if (slot >= k_PaletteMatrices) {
-                continue;
-            }
             const float w = job.weights[i * job.influences + k];
+            if (slot >= k_PaletteMatrices || w == 0.0f) {
+                continue;  // an unused slot of thirty adds nothing, so it costs nothing either
+            }
             const CMatrix& m = m_palette.matrices[slot];
             float t[k_Xyz];
             m.TransformVector(t, p);

@@ -129,7 +129,12 @@ TEST_F(AnimatedObjectFile, RefusesBadDataWithTheCodeOfItsStep) {
         {"-1 animations", [](AniRecord& r) { r.animations = -1; }, k_AniErrAnimations},
         {"descriptor without skinning data", [](AniRecord& r) { r.matrixAttr = 12; }, k_AniErrInitObj},
         {"tuple names position 9", [](AniRecord& r) { r.lastPosition = 9; }, k_AniErrInitObj},
-        {"matrix slot 1 of a one-slot palette", [](AniRecord& r) { r.matrixSlot = 1; }, k_AniErrInitObj},
+        {"skinned, matrix slot 1 of a one-slot palette",
+         [](AniRecord& r) {
+             r.meshPivots = 2;
+             r.matrixSlot = 1;
+         },
+         k_AniErrInitObj},
         // Four vectors: the binormal is read one further (3 + 1), the tangent two further (2 + 2).
         {"binormal past the vectors",
          [](AniRecord& r) {
@@ -153,7 +158,8 @@ TEST_F(AnimatedObjectFile, RefusesBadDataWithTheCodeOfItsStep) {
 }
 
 // The same record within its bounds loads: the overrides name a listed attribute, two influences share a pivot,
-// the normal triples end on the last vector, a name without its terminator ends at its length.
+// the normal triples end on the last vector, a name without its terminator ends at its length, and the vertices of
+// a rigid mesh may name any matrix slot (it draws at the one matrix of slot 0).
 TEST_F(AnimatedObjectFile, AcceptsEveryFieldAtItsBound) {
     AniRecord record;
     record.overrideAttr = 13;
@@ -163,6 +169,7 @@ TEST_F(AnimatedObjectFile, AcceptsEveryFieldAtItsBound) {
     record.binormal = 2;
     record.tangent = 1;
     record.nameEnd = 'X';
+    record.matrixSlot = 5;
     AniObj_v4 object(101);
     ASSERT_EQ(Load(object, record.Body()), 0);
     EXPECT_EQ(object.m_meshes[0].name, "body");
@@ -284,6 +291,7 @@ TEST_F(AnimatedObjectFile, GroupDrawsAtMostFourStages) {
     ASSERT_EQ(player.Init(), 0);
     Texture texture{0, 0};
     Texture* holder = &texture;
+    player.SetTextures();  // six stage ids, four slots: the ids of stages 4 and 5 go nowhere
     for (int k = 0; k < 6; ++k) player.SetTexMap(k, &holder);  // stages 4 and 5 have no slot to take it
     player.SetAnim(0, true, 100);
     DrawOnce(player);

@@ -44,6 +44,7 @@ struct DLRecord {
     int32_t listLengthAdjust = 0;
     std::vector<uint8_t> shaders{4, 4};  // by group
     std::vector<float> uv{0, 0, 1, 0, 0, 1, 0.5f, 0.25f};
+    int16_t colourCount = 2;
     std::vector<std::vector<uint8_t>> lists;  // by group, when they differ from `list`
 
     static std::vector<uint8_t> Strip(const std::vector<std::array<uint8_t, 3>>& tuples) {
@@ -72,7 +73,10 @@ struct DLRecord {
             for (float v : uv) F(b, {v});
         }
         for (int k = 0; k < extraFormatEntries; ++k) b.I16(0);
-        if (colours) b.I16(2).U8(255).U8(0).U8(0).U8(0).U8(255).U8(0);
+        if (colours) {
+            b.I16(colourCount);
+            for (int c = 0; c < colourCount; ++c) b.U8(c == 0 ? 255 : 0).U8(c == 1 ? 255 : 0).U8(0);
+        }
         b.U8(static_cast<uint8_t>(desc.size()));
         for (const auto& [attr, type] : desc) b.U8(static_cast<uint8_t>(attr)).U8(static_cast<uint8_t>(type));
         for (int g = 0; g < groups; ++g) {
@@ -200,6 +204,27 @@ TEST_F(DisplayListObjects, WithoutMarkerColoursOrCoordinatesTheDefaultsHold) {
     EXPECT_EQ(q[3], 1.0f);
 }
 
+// A group whose display list is empty reads no list bytes and draws nothing; the other group stands as it was.
+TEST_F(DisplayListObjects, AnEmptyListDrawsNothing) {
+    DLRecord rec;
+    rec.groups = 2;
+    rec.lists = {rec.list, {}};
+    CAniObjDLists obj(ANIOBJ_TYPE_DLIST_BATCHED);
+    ASSERT_EQ(Load(obj, rec.Body()), 0);
+    EXPECT_EQ(obj.GetMeshGroup(0)->commandOffsets, (std::vector<int32_t>{0, 6}));
+    EXPECT_EQ(obj.GetMeshGroup(1)->triangleCount, 0);
+    EXPECT_EQ(obj.GetMeshGroup(1)->commandOffsets, (std::vector<int32_t>{6, 6}));
+    EXPECT_EQ(obj.GetIndexCount(), 6);
+
+    DLRecord bare;  // nothing but an empty list: no vertex and no index for the batch
+    bare.list.clear();
+    CAniObjDLists none(ANIOBJ_TYPE_DLIST_BATCHED);
+    ASSERT_EQ(Load(none, bare.Body()), 0);
+    EXPECT_EQ(none.GetVertexCount(), 0);
+    EXPECT_EQ(none.GetIndexCount(), 0);
+    none.CopyVBufferAndIdxBuffer(nullptr, nullptr, nullptr);
+}
+
 // The batch frees an object's buffers once it holds them; an instance drawn on its own keeps them until it goes.
 TEST_F(DisplayListObjects, BuffersStayWhileAnInstanceDrawsThem) {
     CAniObjDLists obj(ANIOBJ_TYPE_DLIST_BATCHED);
@@ -271,6 +296,7 @@ TEST_F(DisplayListObjects, BadRecordsFailWithTheirCode) {
          }),
          97, k_DLErrConversion},
         {"a command past its list", with([](DLRecord& r) { r.list[1] = 5; }), 97, k_DLErrConversion},
+        {"colours named from an empty array", with([](DLRecord& r) { r.colourCount = 0; }), 97, k_DLErrConversion},
         {"a record without a descriptor", whole, 93, k_DLErrDescriptor},
     };
     for (const auto& c : cases) {

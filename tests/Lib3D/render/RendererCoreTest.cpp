@@ -323,6 +323,8 @@ TEST_F(RendererCore, SmallServices) {
     EXPECT_EQ(lib->m_settings.forcedColor, (GXColor{10, 255, 0, 255}));
     lib->setForcedColor(10, 20, -1, 255);
     EXPECT_EQ(lib->m_settings.forcedColorOn, 0);
+    lib->setForcedColor(std::nanf(""), 20, 30, 255);  // a NaN component reads as 0, never an undefined cast
+    EXPECT_EQ(lib->m_settings.forcedColor, (GXColor{0, 20, 30, 255}));
 
     CMatrix scaled;
     scaled.DefScale(2, 2, 2);

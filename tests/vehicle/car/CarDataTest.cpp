@@ -7,6 +7,7 @@
 #include "profile/CGameSettings.h"
 #include "support/ScopedGame.h"
 #include "vehicle/RaceContext.h"
+#include "vehicle/RoadMap.h"
 #include "vehicle/car/CarRecordBytes.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(CarDataTest, RecordBecomesCarUnits) {
     EXPECT_EQ(car.m_driftSideFactor, 600);
     EXPECT_EQ(car.m_steerRate, 2048);
     EXPECT_FLOAT_EQ(car.m_camera.shakeAngles[0], 256.0f);
-    EXPECT_FLOAT_EQ(car.m_camera.shakeAngles[1], 56.0f);
+    EXPECT_FLOAT_EQ(car.m_camera.shakeAngles[1], 56.888889f);
     EXPECT_FLOAT_EQ(car.m_launch.gravity, 3.0f);
     EXPECT_FLOAT_EQ(car.m_launch.gravityCopy, 3.0f);
     EXPECT_EQ(car.m_coolCamera[0], 100);  // the last four of the thirteen placement values
@@ -94,6 +95,24 @@ TEST_F(CarDataTest, ClassByteAndAiSetup) {
     EXPECT_EQ(car.m_aiState, -1);
     EXPECT_EQ(car.m_aiStartRank, 3);
     EXPECT_EQ(car.m_aiSkill, 2);
+}
+
+// The best place so far starts at the race's car count as the road map holds it (opponents + 1), not at the cars
+// placed so far; an AI car starts from its grid place.
+TEST_F(CarDataTest, BestPlaceStartsAtTheRoadMapsCarCount) {
+    CMap map;
+    map.SetupRace(1, 3, 5);
+    g_carRace.map = &map;
+    g_carRace.carCount = 2;
+    CCar human(0);
+    ASSERT_EQ(Load(human, CarRecordBytes{}), CAR_DATA_OK);
+    EXPECT_EQ(human.m_skillPoints[k_SkillBestPlace], 6);
+    CCarSettings ai = TestCarSettings();
+    ai.human = 0;
+    ai.startPlace = 4;
+    CCar rival(1);
+    ASSERT_EQ(Load(rival, CarRecordBytes{}, false, false, ai), CAR_DATA_OK);
+    EXPECT_EQ(rival.m_skillPoints[k_SkillBestPlace], 4);
 }
 
 TEST_F(CarDataTest, GridBeyondSection100StartsAQuarterBehind) {

@@ -28,7 +28,7 @@ struct CarRecordBytes {
     uint16_t steering = 75;     // / 150 × 4096 = 2048
     float launchGravity = 3.0f;
     uint8_t gearChangeFrames = 3;
-    std::array<float, 2> shake = {45.7f, -10.2f};  // 45 × 2048 / 360 = 256, 10 × 2048 / 360 = 56
+    std::array<float, 2> shake = {45.7f, -10.2f};  // 45 × 2048 / 360 = 256, 10 × 2048 / 360 = 56.89
     int32_t mass = 1200;
     uint8_t carClass = 2;
     int32_t colourRows = 1;

@@ -100,6 +100,38 @@ TEST_F(CarStepTest, InTheAirTheBrakeDoesNothingAndTheFlightFactorSteers) {
     EXPECT_EQ(m_car.m_steering, 512);  // (0 + 16 × 1024 / 16) / 2
 }
 
+TEST_F(CarStepTest, InTheAirTheButtonsSteerByHalfSteps) {
+    CSingleton<CGameSettings>::GetInstance()->m_nControlMode = 2;  // the buttons steer, full lock 3072
+    m_car.m_steerRate = 4;                                         // r × F / 16 = 256 with the default factor
+    // Each press halves the step and adds 256 (left) or takes 256 off (right); letting go centres the wheel.
+    const struct {
+        int mask;
+        int step;
+        int steering;
+    } sequence[] = {
+        {CAR_INPUT_LEFT, 128, 128},
+        {CAR_INPUT_LEFT, 192, 320},
+        {CAR_INPUT_RIGHT, -32, 288},
+        {CAR_INPUT_RIGHT, -144, 144},
+        {0, 0, 0},
+    };
+    for (const auto& s : sequence) {
+        m_car.m_steerHoldFrames = 7;
+        m_car.UpdateTurningInFlight(s.mask);
+        EXPECT_EQ(m_car.m_steerStep, s.step) << s.steering;
+        EXPECT_EQ(m_car.m_steering, s.steering);
+        EXPECT_EQ(m_car.m_steerHoldFrames, 0);
+    }
+    // Full lock holds the wheel, and below 120 km/h one short of it.
+    m_car.m_steering = 3000;
+    m_car.UpdateTurningInFlight(CAR_INPUT_LEFT);
+    EXPECT_EQ(m_car.m_steering, 3071);
+    m_car.m_steering = -3000;
+    m_car.m_steerStep = 0;
+    m_car.UpdateTurningInFlight(CAR_INPUT_RIGHT);
+    EXPECT_EQ(m_car.m_steering, -3071);
+}
+
 TEST_F(CarStepTest, ThrottleWhileRollingBackBrakes) {
     m_car.m_fSpeed = -20.0f;
     m_car.m_speedMagnitude = 20;
@@ -166,6 +198,48 @@ TEST_F(CarStepTest, FullDriftLaneRecordKeepsItsSlots) {
     EXPECT_EQ(lanes.slots[k_DriftLaneSlots - 1], 77);
     EXPECT_EQ(lanes.lastSection, m_car.m_section);
     EXPECT_GE(segment, 0);
+}
+
+// The wall kick of the after-collision step may leave the steering past full lock (4096 + 409); the next step
+// brings it back to the limit before it turns the car, also when the buttons steer the other way from there.
+TEST_F(CarStepTest, SteeringPastFullLockIsClampedBeforeItTurns) {
+    CSingleton<CGameSettings>::GetInstance()->m_nControlMode = 2;  // the buttons steer; full lock is 3072
+    m_car.m_fSpeed = 100.0f;
+    m_car.m_speedMagnitude = 100;
+    m_car.m_steerRate = 16;
+    m_car.m_steering = 3072 + 409;
+    Step(CAR_INPUT_RIGHT);  // δ = int((0 − 16 × 40 / 16) / 2) = −20: 3461 is still past the limit
+    EXPECT_EQ(m_car.m_steering, 3072);
+    m_car.m_steering = -(3072 + 409);
+    Step(0);  // back toward the middle by 1400 from −3481
+    EXPECT_EQ(m_car.m_steering, -2081);
+}
+
+// A replayed car takes its drift, brake lights and nitro from the recorded mask but neither steers nor moves:
+// the replay sets its speed and the scene its position.
+TEST_F(CarStepTest, AReplayedCarShowsItsInputButDoesNotDrive) {
+    m_car.m_fSpeed = 71.0f;
+    m_car.m_speedMagnitude = 71;
+    m_car.m_steering = -2000;
+    m_car.m_drift.balance = -10;
+    m_car.m_brakeHeldFrames = 1;
+    m_car.m_stepFlags |= k_StepFlagAirborne;
+    const Vector4s position = m_car.m_position;
+    m_car.UpdateReplayCarParameters(CAR_INPUT_BRAKE | CAR_INPUT_LEFT | CAR_INPUT_ACCELERATE, m_map.GetRoad(), m_cars);
+    EXPECT_TRUE(m_car.IsDrifting());
+    EXPECT_EQ(m_car.m_drift.direction, 1);
+    EXPECT_EQ(m_car.m_brakeLightFrames, 10);
+    EXPECT_NE(m_car.m_stateFlags & CAR_STATE_BRAKING, 0u);
+    EXPECT_EQ(m_car.m_stepFlags & k_StepFlagAirborne, 0);
+    EXPECT_EQ(m_car.m_position, position);
+    EXPECT_EQ(m_car.m_rotation.y, k_FacingPlusZ);
+    EXPECT_EQ(m_car.m_steering, -2000);
+    EXPECT_EQ(m_car.m_fSpeed, 71.0f);
+    EXPECT_EQ(m_car.m_gearCursor, 0);
+    // While a script holds the cars the brake lights stay off.
+    g_carRace.controlsEnabled = 0;
+    m_car.UpdateReplayCarParameters(CAR_INPUT_BRAKE, m_map.GetRoad(), m_cars);
+    EXPECT_EQ(m_car.m_stateFlags & CAR_STATE_BRAKING, 0u);
 }
 
 TEST_F(CarStepTest, SlipstreamOnlyCloseAhead) {

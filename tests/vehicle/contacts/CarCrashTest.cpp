@@ -166,6 +166,8 @@ TEST_F(Crash, APushWithoutAnotherCarPlaysClipZeroToItsEnd) {
     car.m_pushFrame = clip.m_frameCount;
     EXPECT_EQ(car.UpdatePush(), Vector4s());
     EXPECT_EQ(car.m_pushFrame, -1);
+    EXPECT_EQ(car.UpdatePush(), Vector4s());  // no push runs: nothing moves, the step still counts
+    EXPECT_EQ(car.m_clip.pushSteps, 3);
 }
 
 // --- Respawn ----------------------------------------------------------------------------------------------------
@@ -201,6 +203,19 @@ TEST_F(Respawn, TheSearchSkipsTheImpassableStep) {
     EXPECT_EQ(out[0], 7);
     EXPECT_EQ(out[1], 8);
     EXPECT_EQ(out[2], 9);
+}
+
+// From a shortcut section the walk never comes back to its start: on a road too steep everywhere it ends after
+// one step per section, with nothing found.
+TEST_F(Respawn, TheSearchEndsOnARoadWithNoSafeStretch) {
+    const std::vector<uint8_t> lib = road_fixture::RoadWithShortcut();
+    ASSERT_EQ(map.LoadFromLibrary(lib.data(), lib.size(), 0), ROADMAP_OK);
+    for (int i = 0; i < map.m_road.m_totalCount; ++i) map.m_road.GetSectionRef(i).pitch = 500;
+    int out[3] = {7, 7, 7};
+    EXPECT_FALSE(car.SearchSafeSectionToRespawn(road(), 17, false, out));
+    EXPECT_EQ(out[0], -1);
+    EXPECT_EQ(out[1], -1);
+    EXPECT_EQ(out[2], -1);
 }
 
 // The local car's front wheels on the step at 60 a step: a forced crash, and the safe sections found walking back

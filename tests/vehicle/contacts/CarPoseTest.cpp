@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestCar.h"
+#include "support/ScopedGame.h"
 
 namespace {
 
@@ -105,6 +106,23 @@ TEST_F(Pose, ThePoseCorrectionPitchesWithAccelerationAndDrift) {
     car.ComputeDisplayCarAngle(pitch, yaw, roll, offset, extra, false);
     EXPECT_EQ(pitch, 0);
     EXPECT_EQ(roll, 0);
+}
+
+// The last scaling takes the game's two pose scales (70 and 70 when the game starts): 35 halves the pitch of 100,
+// 100 doubles the drift roll of −5.
+TEST_F(Pose, ThePoseCorrectionTakesTheGamesScales) {
+    ScopedGame game;
+    game->m_ai.carConstants = {35, 100, 90, 60, 55};
+    car.m_camera.views[2] = 3500;
+    car.m_camera.views[3] = 2048;
+    car.m_accelPitch = 100;
+    car.m_drift.sideDisplacement = 64;
+    car.m_yawDelta = 10;
+    int pitch = 0, yaw = 0, roll = 0, extra = 0;
+    Vector4s offset;
+    car.ComputeDisplayCarAngle(pitch, yaw, roll, offset, extra, false);
+    EXPECT_EQ(pitch, 70);
+    EXPECT_EQ(roll, -10);
 }
 
 TEST_F(Pose, ABikeLeansWithSpeedAndNotBelowATopSpeedOfTwo) {

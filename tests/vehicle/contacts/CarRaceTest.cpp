@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestCar.h"
+#include "support/RaceHarness.h"
 
 namespace {
 
@@ -93,22 +94,24 @@ TEST_F(Alignment, ASideHitStartsABounceScaledByTheOthersSpeed) {
 class RaceEvents : public RaceTest {};
 
 TEST_F(RaceEvents, OnlyTheLocalCarScoresExceptACarom) {
+    RaceEventRecorder points;
+    g_carRace.events = &points;
     CCar ai{0};
     ai.NotifyEvent(POINT_EVENT_TAKEDOWN, 1);
     ai.NotifyEvent(POINT_EVENT_CAROM, 1);
-    EXPECT_EQ(ai.m_eventCounters[0][POINT_EVENT_TAKEDOWN], 0);
-    EXPECT_EQ(ai.m_eventCounters[0][POINT_EVENT_CAROM], 1);
+    EXPECT_EQ(points.Count(POINT_EVENT_TAKEDOWN), 0);
+    EXPECT_EQ(points.Count(POINT_EVENT_CAROM), 1);
     CCar local{1};
     local.m_stateFlags = CAR_STATE_LOCAL | CAR_STATE_WRONG_WAY;
     local.NotifyEvent(POINT_EVENT_DRIFT_FRAME, 1);  // no drift score the wrong way
     local.NotifyEvent(POINT_EVENT_TAKEDOWN, 2);
-    EXPECT_EQ(local.m_eventCounters[0][POINT_EVENT_DRIFT_FRAME], 0);
-    EXPECT_EQ(local.m_eventCounters[0][POINT_EVENT_TAKEDOWN], 2);
+    EXPECT_EQ(points.Count(POINT_EVENT_DRIFT_FRAME), 0);
+    ASSERT_EQ(points.Count(POINT_EVENT_TAKEDOWN), 1);
+    EXPECT_EQ(points.Events().back().count, 2);
     g_carRace.raceOver = 1;
     local.NotifyEvent(POINT_EVENT_TAKEDOWN, 1);
     ai.NotifyEvent(POINT_EVENT_CAROM, 1);
-    EXPECT_EQ(local.m_eventCounters[0][POINT_EVENT_TAKEDOWN], 2);
-    EXPECT_EQ(ai.m_eventCounters[0][POINT_EVENT_CAROM], 1);
+    EXPECT_EQ(points.Events().size(), 2u);
 }
 
 // --- Laps ---------------------------------------------------------------------------------------------------------
@@ -122,12 +125,14 @@ protected:
         car.m_place = 1;
         car.m_lapQuarterState = -1;  // the grid lies behind the line
         car.m_lapQuarter = 3;
+        g_carRace.events = &points;
     }
     // The car's previous section is s: quarter s × 4 / 16.
     void Pass(int s) {
         car.m_prevSection = s;
         car.UpdateLap(road());
     }
+    RaceEventRecorder points;
     CCar car{0};
 };
 
@@ -148,7 +153,7 @@ TEST_F(Laps, ALapCountsAfterCrossingTheLineAndEveryQuarter) {
     EXPECT_EQ(car.m_clocks.bestLap.m_frames, 1000);  // the first lap is a best lap
     EXPECT_EQ(car.m_clocks.currentLap.m_frames, 0);
     EXPECT_EQ(car.m_skillPoints[k_SkillLapPoints], 1000);
-    EXPECT_EQ(car.m_eventCounters[0][POINT_EVENT_LAP], 1);
+    EXPECT_EQ(points.Count(POINT_EVENT_LAP), 1);
     EXPECT_EQ(car.m_lapsLed, 1);
 
     for (int s : {4, 8, 12}) Pass(s);

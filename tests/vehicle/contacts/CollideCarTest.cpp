@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "TestCar.h"
+#include "core/Singleton.h"
+#include "profile/CGameSettings.h"
 #include "vehicle/CollideCar.h"
 #include "vehicle/CollisionBody.h"
 #include "vehicle/ConvexHull.h"
@@ -121,6 +123,21 @@ CCollisionBody Box(const Vector4s& centre, int extentA, int extentB) {
     return b;
 }
 
+// What the swept box test gives back.
+struct Swept {
+    int result = 0;
+    Vector4s pushA, pushB, contact, axis;
+    int flagsA = 0;
+    int flagsB = 0;
+};
+
+Swept Sweep(const CCollisionBody& a, const Vector4s& va, int sa, const CCollisionBody& b, const Vector4s& vb, int sb) {
+    Swept s;
+    s.result = CCollideCar::CollideBodies(a, va, sa, b, vb, sb, s.pushA, s.pushB, s.contact, s.flagsA, s.flagsB, s.axis,
+                                          0, 0, false);
+    return s;
+}
+
 TEST(SweptBoxes, BoxesTakeTheMarginOffTheirExtents) {
     CCollisionBody small;
     small.SetBox({0, 0, 0}, {4096, 0, 0}, {0, 0, 4096}, 8, 5);
@@ -149,23 +166,17 @@ TEST(SweptBoxes, BoxesTakeTheMarginOffTheirExtents) {
 TEST(SweptBoxes, SeparateAlongTheAxisOfSmallestEarlierDepth) {
     const CCollisionBody a = Box({0, 0, 0}, 100, 50);
     const CCollisionBody b = Box({190, 0, 0}, 100, 50);
-    Vector4s pushA, pushB, contact, axis;
-    int flagsA = 0;
-    int flagsB = 0;
-    ASSERT_EQ(CCollideCar::CollideBodies(a, {20, 0, 0}, 4096, b, {}, 0, pushA, pushB, contact, flagsA, flagsB, axis, 0,
-                                         0, false),
-              1);
-    EXPECT_EQ(pushA, Vector4s(-18, 0, 0));
-    EXPECT_EQ(pushB, Vector4s(0, 0, 0));
-    EXPECT_EQ(axis, Vector4s(-4096, 0, 0));
-    EXPECT_EQ(flagsA, COLLISION_AXIS_A_PLUS);
-    EXPECT_EQ(flagsB, COLLISION_AXIS_A_MINUS | COLLISION_AXIS_B_MINUS);
-    EXPECT_EQ(contact, Vector4s(90, 0, -50));
+    const Swept s = Sweep(a, {20, 0, 0}, 4096, b, {}, 0);
+    ASSERT_EQ(s.result, 1);
+    EXPECT_EQ(s.pushA, Vector4s(-18, 0, 0));
+    EXPECT_EQ(s.pushB, Vector4s(0, 0, 0));
+    EXPECT_EQ(s.axis, Vector4s(-4096, 0, 0));
+    EXPECT_EQ(s.flagsA, COLLISION_AXIS_A_PLUS);
+    EXPECT_EQ(s.flagsB, COLLISION_AXIS_A_MINUS | COLLISION_AXIS_B_MINUS);
+    EXPECT_EQ(s.contact, Vector4s(90, 0, -50));
 
     const CCollisionBody apart = Box({0, 0, 200}, 100, 50);  // 200 apart along z, 100 of reach
-    EXPECT_EQ(CCollideCar::CollideBodies(a, {20, 0, 0}, 4096, apart, {}, 0, pushA, pushB, contact, flagsA, flagsB, axis,
-                                         0, 0, false),
-              0);
+    EXPECT_EQ(Sweep(a, {20, 0, 0}, 4096, apart, {}, 0).result, 0);
 }
 
 TEST(SweptBoxes, ADisabledBodyNeverCollides) {
@@ -177,6 +188,17 @@ TEST(SweptBoxes, ADisabledBodyNeverCollides) {
     body.m_radius = 150;
     EXPECT_EQ(CCollideCar::CollideCarWithStaticCollider(car, body, false, false), 1);
     EXPECT_EQ(car.m_position, Vector4s(0, 64, 0));  // asked only: nothing moves
+}
+
+// Both boxes 5000 each way along x and z, b 9988 ahead in z, b moving 8550 faster in x. Along x the depth 1450
+// weighs by |(10008 − 8550, 0, 0)|² to 3 082 357 800, past the int32 range; along z the depth 12 weighs by
+// |(−8550, 0, −20)|² to 877 234 800. The product in 64 bits keeps z the smaller, so z separates the boxes.
+TEST(SweptBoxes, MotionWeightedDepthsCompareInSixtyFourBits) {
+    const Swept s = Sweep(Box({0, 0, 0}, 5000, 5000), {1, 0, 1}, 4096, Box({0, 0, 9988}, 5000, 5000), {8551, 0, 1}, 0);
+    ASSERT_EQ(s.result, 1);
+    EXPECT_EQ(s.axis, Vector4s(0, 0, -4096));
+    EXPECT_EQ(s.pushA, Vector4s(0, 0, -20));  // separation 12 + 8 of margin, all of it a's
+    EXPECT_EQ(s.flagsA, COLLISION_AXIS_B_PLUS);
 }
 
 // The car (box 92 ahead and behind, 42 wide) drives 20 a step into a body 130 ahead that reaches 50 toward it:
@@ -220,6 +242,32 @@ TEST_F(CarHits, CarsShareAPushAQuarterToThreeQuarters) {
     EXPECT_EQ(b.m_collisionPartner, &a);
     EXPECT_EQ(a.m_impactSpeed, 20);
     EXPECT_EQ(CCollideCar::CollideCars(a, b, 3), 0);  // both low mask bits: no collision
+}
+
+// The hit car takes a push velocity along a's forward: (20 − 0) / 100 of the full push 70, 14 long; a top speed
+// of 0 for a gives no share of it, and the push keeps its least length, 10.
+TEST_F(CarHits, APushVelocityWithoutATopSpeedKeepsItsLeastLength) {
+    CGameSettings& profile = *CSingleton<CGameSettings>::GetInstance();
+    const uint8_t percent = profile.m_nMaxSpeedPercent;
+    profile.m_nMaxSpeedPercent = 100;
+    const struct {
+        int32_t topSpeed;
+        int32_t push;
+    } cases[] = {{100, 14}, {0, 10}};
+    for (const auto& c : cases) {
+        CCar a{0};
+        CCar b{1};
+        ShapeCar(a, 100, 100, 50, 40, Vector4s(0, 64, 0));
+        ShapeCar(b, 100, 100, 50, 40, Vector4s(0, 64, 180));
+        a.m_prevPosition = Vector4s(0, 64, -20);
+        a.m_speedMagnitude = 20;
+        a.m_maxSpeed = c.topSpeed;
+        b.m_maxSpeed = 100;
+        b.m_jump.pushVelocityLatch = 1;
+        ASSERT_EQ(CCollideCar::CollideCars(a, b, 12), 1) << c.topSpeed;
+        EXPECT_EQ(b.m_push.pushVelocity, Vector4s(0, 0, c.push)) << c.topSpeed;
+    }
+    profile.m_nMaxSpeedPercent = percent;
 }
 
 TEST_F(CarHits, ACarContactLinksAndMarksBothCars) {

@@ -2,8 +2,8 @@
 // crests and the jumps the harness launches at the rock step; a six-car grid race repeats bit for bit against
 // its stored per-step checksums; a car that hits the rock step on the ground crashes and comes back on a safe
 // section; every shortcut takes a car in through its entry gate and back onto the main loop through its exit
-// gate, except the two whose gap wrecks a slow car. The stored sequences are rewritten with Z5_WRITE_DRIVE_CHECKSUMS=1
-// after a deliberate change of the driving model.
+// gate, except the two whose gap wrecks a slow car; a braking turn at speed drifts. The stored sequences are rewritten
+// with Z5_WRITE_DRIVE_CHECKSUMS=1 after a deliberate change of the driving model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Singleton.h"
 #include "ids/Cities.h"
+#include "profile/CGameSettings.h"
 #include "support/DrivingHarness.h"
 #include "vehicle/CollideCar.h"
 
@@ -27,6 +29,7 @@ constexpr int k_PlayerCars = 30;
 constexpr int k_MaxLapSteps = 8000;
 constexpr int k_JumpBeforeStep = 2;         // sections before the rock step where the harness launches a jump
 constexpr float k_RockJumpAngle = -200.0f;  // nose up, angle units
+constexpr int32_t k_RockRampHeight = 600;   // the ramp the jump object stands on: the rock rises 960
 constexpr int k_GridCars = 6;
 constexpr std::array<int, k_GridCars> k_GridRecords = {11, 0, 21, 3, 28, 7};
 constexpr int k_GridSteps = 1500;
@@ -55,7 +58,7 @@ int RockStep(const RoadStruct& road) {
 DrivingHarness::Script JumpTheRockStep(int rock) {
     return [rock](DrivingHarness& h, CCar& car, int) {
         if (rock >= 0 && car.m_section == rock - k_JumpBeforeStep && (car.m_stateFlags & CAR_STATE_AIRBORNE) == 0)
-            h.LaunchJump(car, k_RockJumpAngle);
+            h.LaunchJump(car, k_RockJumpAngle, k_RockRampHeight);
         return h.FollowPath(car);
     };
 }
@@ -101,7 +104,7 @@ DrivingHarness::Script TurnInto(int first, int entry) {
         Vector4s d(aim.x, 0, aim.z);
         d.SafeNormalize();
         const int32_t sine = (car.m_forward.x * d.z - car.m_forward.z * d.x) >> 12;
-        car.m_steerInput = std::clamp(sine * 6, -k_FixedOne, k_FixedOne);
+        car.m_steerInput = std::clamp(-sine * 6, -k_FixedOne, k_FixedOne);  // a target to the left: sine < 0
         return static_cast<int>(CAR_INPUT_ACCELERATE);
     };
 }
@@ -216,9 +219,13 @@ TEST(Drive, RockStepOnTheGroundCrashesAndRespawnsOnASafeSection) {
     Vector4s p = car->m_position;
     EXPECT_TRUE(h.Map().IsPointInRoadSection(p, h.Road().GetPrevSectionIndex(car->m_section, 1), 0))
         << "respawned off the road";
-    const int before = h.SectionsDriven(0);
-    for (int s = 0; s < 40; ++s) h.Step();  // drives on toward the step again
-    EXPECT_GT(h.SectionsDriven(0), before) << "the car does not drive on";
+    // It drives on along the road toward the step again (and may reach it and crash once more within 40 steps).
+    const Vector4s from = car->m_position;
+    const Vector4s along = car->GetRoadVectorUnderCar();
+    for (int s = 0; s < 40 && car->m_CrashFrame == -1; ++s) h.Step();
+    const Vector4s moved = car->m_position - from;
+    EXPECT_GT(static_cast<int64_t>(moved.x) * along.x + static_cast<int64_t>(moved.z) * along.z, 0)
+        << "the car does not drive on";
 }
 
 TEST(Drive, ShortcutsTakeCarsInAndOutThroughTheirGates) {
@@ -258,5 +265,37 @@ TEST(Drive, ShortcutsTakeCarsInAndOutThroughTheirGates) {
                 EXPECT_LE(car->m_section, join + 1);
             }
         }
+    }
+}
+
+// At speed on the grid's straight, the local car drifts once it brakes with the wheel turned well past a quarter
+// lock: with analog steering the wheel follows the steering input, with the buttons the steer bit turns it. The
+// drift runs the way the wheel points (left: direction −1), and the brake held on ends it after six more steps.
+TEST(Drive, SteerAndBrakeAtSpeedStartADrift) {
+    for (const bool buttons : {false, true}) {
+        DrivingHarness h;
+        if (!h.Ready()) GTEST_SKIP() << "the sample game has not been generated";
+        SCOPED_TRACE(buttons ? "buttons" : "analog");
+        ASSERT_EQ(h.LoadCity(CITY_HARBORLINE), ROADMAP_OK);
+        CCar* car = h.AddGridCar(11, 0, true);
+        ASSERT_NE(car, nullptr);
+        for (int s = 0; s < 110; ++s) h.Step();
+        ASSERT_GT(car->GetSpeed(), car->m_speed120 * 40 / 100) << "not up to speed";
+        ASSERT_FALSE(car->IsDrifting());
+        if (buttons) CSingleton<CGameSettings>::GetInstance()->m_nControlMode = 2;
+        h.SetScript([](DrivingHarness& harness, CCar& c, int) {
+            harness.FollowPath(c);
+            c.m_steerInput = 2500;
+            return CAR_INPUT_BRAKE | CAR_INPUT_LEFT;
+        });
+        int braking = 0;
+        while (!car->IsDrifting() && braking < 4) {
+            h.Step();
+            ++braking;
+        }
+        ASSERT_TRUE(car->IsDrifting()) << "no drift within the first four braking steps";
+        EXPECT_EQ(car->m_drift.direction, -1);
+        for (int s = 0; s < 6; ++s) h.Step();
+        EXPECT_FALSE(car->IsDrifting()) << "the held brake did not end the drift";
     }
 }

@@ -47,8 +47,10 @@ const std::array<PointEventValues, k_PointEventCount> k_EventValues = {{
 
 const std::array<PointEventValues, k_PointEventCount>& EventValues() { return k_EventValues; }
 
-// Crime points at which the chase gets hotter: more police, then road blocks.
-std::vector<uint16_t> CrimeThresholds() { return {500, 1500, 3000, 6000, 10000}; }
+// Crime points at which the chase gets hotter, one police car more or a faster one at each. Every scored event
+// adds its money to the crime points, the drifts of a lap too, so the first level waits for a few near misses,
+// wrecks or takedowns on top of the first half-minute's driving, and the last for a long race driven hard.
+std::vector<uint16_t> CrimeThresholds() { return {2500, 6000, 10000, 15000, 22000}; }
 
 std::vector<int32_t> PlaceRewards() { return {5000, 3200, 2200, 1400, 900, 600, 400, 200}; }
 
