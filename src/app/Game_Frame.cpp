@@ -256,7 +256,9 @@ void Game::TimerCallback() {
     }
     const bool race = state->isKindOf(STATE_KIND_RUN);
     if (race) {
-        // TODO: m_pScene->UpdateLogicalFPS() (the scene may change the slow-motion divisor here)
+        if (m_pScene != nullptr) {
+            m_pScene->UpdateLogicalFPS();  // the scene may change the slow-motion divisor here
+        }
         StartRaceClockIfNeeded(*this, now);
     }
     RaceUpdate update = RaceUpdate::Drawn;

@@ -68,8 +68,6 @@ struct RiderMove {
 constexpr std::array<RiderMove, 7> k_RiderMoves = {{{1, 7, true}, {8, 0}, {3, 13}, {2, 9}, {4, 13}, {5, 15}, {6, 0}}};
 // A change to riding plays this, by the state it comes from (0-5).
 constexpr std::array<int32_t, 6> k_RiderStartRiding = {8, 8, 12, 10, 14, 16};
-constexpr float k_RiderRollLimit = 80.0f;
-constexpr float k_RiderPitchLimit = 40.0f;
 constexpr int k_DriverAnim = 0;
 
 // The roof light flashes while (race ms mod 1000) / 150 is 1 or 3.
@@ -506,10 +504,8 @@ void CarSceneObject::UpdateDriverState(float) {
     if (const CCar* car = DrivenCar(); car != nullptr) {
         // TODO: the recorded speed parameter 2 during a replay, once the recorder exists.
         state = car->m_fSpeed == 0.0f ? BIKER_STOPPED : BIKER_RIDING;
-        // TODO: the leans by the car's roll and pitch display angles (k_RiderRollLimit, k_RiderPitchLimit), once
-        // the car display pose exists.
-        static_cast<void>(k_RiderRollLimit);
-        static_cast<void>(k_RiderPitchLimit);
+        // TODO: the leans by the car's display angles (roll above 80 leans left, below −80 right; pitch above 40
+        // forward, below −40 back, the pitch winning), once the car display pose exists.
     }
     if (m_forcedRiderState >= 0) {
         state = m_forcedRiderState;

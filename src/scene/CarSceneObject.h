@@ -194,7 +194,9 @@ private:
     int AttachPaintMask(int baseIndex, bool menuVariant);  // 0, or k_CarLoadNoMasks
     void RebuildWheelPivots(const std::array<int, 4>& pivots, bool steer, bool spin, bool lift, float steering,
                             float halfPi, float movement, float sign);
-    float TakeMovement();  // distance moved since the last call; the previous translation follows
+    float TakeMovement();                       // distance moved since the last call; the previous translation follows
+    void BeginModel(const CMatrix& modelView);  // pushed and loaded, pivots from the base pivot
+    void EndModel();                            // buffers cleared, the matrix popped
     void RenderNearDetail(int shaderA, int shaderB);
     void RenderMiddleDetail(int shaderA, int shaderB);
     void RenderCopStrobes(CCar& car);

@@ -75,6 +75,19 @@ PosMtxStack& ModelView() { return g_pLib3D->m_matrices.position[0]; }
 
 }  // namespace
 
+// The model drawn in this model-view: its pivots start again from the base pivot.
+void CarSceneObject::BeginModel(const CMatrix& modelView) {
+    ModelView().PushMatrix(&modelView, 0);
+    ModelView().LoadCrtMtxInGPU();
+    m_pAniMgr->ClearComputedPivots();
+    m_pAniMgr->ComputeBasePivot();
+}
+
+void CarSceneObject::EndModel() {
+    m_pAniMgr->ClearBuffersFromGPU();
+    ModelView().PopMatrix();
+}
+
 // --- Race and menu cars -------------------------------------------------------------------------------------------
 
 void CarSceneObject::RenderCar(Vector3d, unsigned int, float kmh, float steering, float halfPi, int renderFlags) {
@@ -84,10 +97,7 @@ void CarSceneObject::RenderCar(Vector3d, unsigned int, float kmh, float steering
     UpdateDriverState(steering);
     RenderDriver();
     CAniMgr& anim = *m_pAniMgr;
-    ModelView().PushMatrix(&m_bodyViewMatrix, 0);
-    ModelView().LoadCrtMtxInGPU();
-    anim.ClearComputedPivots();
-    anim.ComputeBasePivot();
+    BeginModel(m_bodyViewMatrix);
     if (m_lod <= 1) ComputePivotsCar(kmh, steering, halfPi, true);
     anim.EvalMorphs();
     anim.SendBuffersToGPU(false, 0, 1);
@@ -101,8 +111,7 @@ void CarSceneObject::RenderCar(Vector3d, unsigned int, float kmh, float steering
     } else {
         RenderMiddleDetail(shaderA, shaderB);
     }
-    anim.ClearBuffersFromGPU();
-    ModelView().PopMatrix();
+    EndModel();
     RenderNinoNino();
 }
 
@@ -163,10 +172,7 @@ void CarSceneObject::RenderGhostCar(Vector3d, unsigned int, float kmh, float ste
     if (m_lod > 3 || !m_pAniMgr || g_pLib3D == nullptr) return;
     m_lod = 1;
     CAniMgr& anim = *m_pAniMgr;
-    ModelView().PushMatrix(&m_bodyViewMatrix, 0);
-    ModelView().LoadCrtMtxInGPU();
-    anim.ClearComputedPivots();
-    anim.ComputeBasePivot();
+    BeginModel(m_bodyViewMatrix);
     ComputePivotsCar(kmh, steering, halfPi, true);
     anim.EvalMorphs();
     anim.SendBuffersToGPU(false, 0, 1);
@@ -180,8 +186,7 @@ void CarSceneObject::RenderGhostCar(Vector3d, unsigned int, float kmh, float ste
         Mesh(anim, k_CarMeshExtraLow);
         Mesh(anim, k_CarMeshExtra, true);
     }
-    anim.ClearBuffersFromGPU();
-    ModelView().PopMatrix();
+    EndModel();
 }
 
 // --- Police, road-block and traffic cars ----------------------------------------------------------------------
@@ -190,10 +195,7 @@ void CarSceneObject::RenderCop(int renderFlags, CCar* car) {
     if (!m_pAniMgr || g_pLib3D == nullptr || g_pLib3D->GetCamera() == nullptr) return;
     CAniMgr& anim = *m_pAniMgr;
     m_workMatrix.SetMult(&g_pLib3D->GetCamera()->m_viewMtx, &m_worldMatrix);
-    ModelView().PushMatrix(&m_workMatrix, 0);
-    ModelView().LoadCrtMtxInGPU();
-    anim.ClearComputedPivots();
-    anim.ComputeBasePivot();
+    BeginModel(m_workMatrix);
     if (m_lod <= 1 && car != nullptr) {
         ComputePivotsCop(static_cast<int>(static_cast<float>(k_LogicalFps * k_KmhNumerator) * car->m_fSpeed /
                                           static_cast<float>(k_KmhDenominator)));
@@ -204,8 +206,7 @@ void CarSceneObject::RenderCop(int renderFlags, CCar* car) {
     if ((renderFlags & (k_RenderFlagBrake | k_RenderFlagForcedBrake)) != 0) Mesh(anim, k_CopMeshBrakeLights);
     if ((renderFlags & k_RenderFlagHeadlights) != 0) Mesh(anim, k_CopMeshHeadlights, true);
     Mesh(anim, k_CopMeshLights, true);
-    anim.ClearBuffersFromGPU();
-    ModelView().PopMatrix();
+    EndModel();
     if (car != nullptr && (car->m_stateFlags & k_CarStateCrashed) == 0) RenderCopStrobes(*car);
 }
 
@@ -251,10 +252,7 @@ void CarSceneObject::RenderCar(int renderFlags, float) {
     if (!m_pAniMgr || g_pLib3D == nullptr || g_pLib3D->GetCamera() == nullptr) return;
     CAniMgr& anim = *m_pAniMgr;
     m_workMatrix.SetMult(&g_pLib3D->GetCamera()->m_viewMtx, &m_worldMatrix);
-    ModelView().PushMatrix(&m_workMatrix, 0);
-    ModelView().LoadCrtMtxInGPU();
-    anim.ClearComputedPivots();
-    anim.ComputeBasePivot();
+    BeginModel(m_workMatrix);
     anim.SendBuffersToGPU(false, 0, 1);
     CurrentShader(k_ShaderTraffic);
     {
@@ -272,17 +270,13 @@ void CarSceneObject::RenderCar(int renderFlags, float) {
         Mesh(anim, k_CopMeshLights, true);
         Meshes(anim, k_CarMeshWheelsSecond, k_CarMeshWheelsSecondEnd, false);
     }
-    anim.ClearBuffersFromGPU();
-    ModelView().PopMatrix();
+    EndModel();
 }
 
 void CarSceneObject::RenderCarTransparentObjects(Vector3d, unsigned int, float, float, float, int renderFlags) {
     if (!m_visible || m_lod > 3 || !m_pAniMgr || g_pLib3D == nullptr) return;
     CAniMgr& anim = *m_pAniMgr;
-    ModelView().PushMatrix(&m_bodyViewMatrix, 0);
-    ModelView().LoadCrtMtxInGPU();
-    anim.ClearComputedPivots();
-    anim.ComputeBasePivot();
+    BeginModel(m_bodyViewMatrix);
     anim.SendBuffersToGPU(false, 0, 1);
     if (m_lod <= 1) {
         const int meshes = MeshCount(&anim);
@@ -295,6 +289,5 @@ void CarSceneObject::RenderCarTransparentObjects(Vector3d, unsigned int, float, 
             Meshes(anim, k_CarMeshHeadlightBeamA, k_CarMeshHeadlightBeamB + 1, true);
         }
     }
-    anim.ClearBuffersFromGPU();
-    ModelView().PopMatrix();
+    EndModel();
 }

@@ -140,7 +140,7 @@ CGameCamera::~CGameCamera() = default;
 void CGameCamera::SetView(int view) {
     const bool playback = carsvc::IsReplay();
     if (!playback && m_view == CAMERA_VIEW_CRASH && view != CAMERA_VIEW_CRASH) {
-        // TODO: Scene::ChangeLogicalFPS(9, 10), the slow-motion ramp out of the crash view, with the race clock
+        ChangeRaceLogicalFPS(9, 10);  // the slow-motion ramp out of the crash view
     }
     m_view = view;
     // TODO: replay frame event 1 with the view while a race is recorded, once the recorder exists

@@ -200,6 +200,9 @@ void Scene::ResetRaceRecords() {
 
 void Scene::ResetIdleValues() {
     m_timing = SceneTiming{};
+    m_carInput = CarStepInput{};
+    g_carRace.slowMotionCar = nullptr;
+    g_carRace.slowMotionSteps = 0;
     ResetLighting();
     g_carRace.crashSlowMotionCountdown = -1;
     if (m_pGame != nullptr) {

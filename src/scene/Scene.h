@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "vehicle/RaceContext.h"
 
 class Game;
+class RoadStruct;
 class CCar;
 class CCarBase;
 class CMap;
@@ -130,15 +132,44 @@ struct ScenePresentation {
     int32_t cameraUpdateB = 0;
 };
 
-// The fog and slow-motion values a reset brings back to idle.
+// The fog and slow-motion values a reset brings back to idle. The slow-motion factor ramps from its start to its
+// target by its step once a frame; its integer part n is the game's slow-motion divisor (one logic step every
+// n + 1 frames). A factor of exactly −1 holds the ramp.
 struct SceneTiming {
     float slowMotionFactor = 0.0f;  // 0 normal speed
-    float slowMotionStart = 0.0f;
-    float slowMotionTarget = 0.0f;
+    float slowMotionStart = 1.0f;
+    float slowMotionTarget = -1.0f;
     float slowMotionStep = 0.0f;
     int32_t crashSlowMotion = -1;  // −1 idle
     float fogPercent = 0.0f;
     float fogTarget = 0.0f;
+};
+
+// What the player steers with between steps (Scene_CarStep.cpp).
+constexpr int k_RollHistory = 16;
+struct CarStepInput {
+    float tilt = 0.0f;              // radians, written each step by the in-race state
+    float wheelAngle = 1.5707964f;  // radians, π / 2 straight ahead; the on-screen wheel turns in 15°..165°
+    float rangeStandstill = 80.0f;  // per cent of full steering at standstill
+    float rangeTopSpeed = 68.0f;    // and at the car's top speed
+    int32_t cameraRoll = 0;         // the tilt steering of two steps ago, read by the race camera
+    std::array<int32_t, k_RollHistory> rollHistory{};
+    int32_t reverseDelay = 0;  // steps left before the brake key turns into reverse
+};
+
+// The phases of a live car step, in the order they run.
+enum eCAR_STEP_PHASE : int32_t {
+    CAR_STEP_TRAFFIC = 0,
+    CAR_STEP_CRASH_SLOW_MOTION,
+    CAR_STEP_BEFORE_COLLISIONS,
+    CAR_STEP_COLLISIONS,
+    CAR_STEP_RECORD_INPUT,
+    CAR_STEP_AFTER_COLLISIONS,
+    CAR_STEP_CRIME_AND_POINTS,
+    CAR_STEP_LEAD,
+    CAR_STEP_RANKS_AND_SOUNDS,
+    CAR_STEP_COOLDOWNS,
+    CAR_STEP_END_CHECKS,
 };
 
 // The AI director at rest.
@@ -452,9 +483,49 @@ public:
     void SetFade(float from, float to, int frames);
     void RenderScreenFade();
     Vector3d SunPosition() const;  // light 0's position, or a default sun high in the south-east
+    // What the cars ask of the race camera.
+    bool CameraTrackedPosition(Vector4s& out) override;
+    bool IsCameraMovingTowardsSection(int section) override;
+    void ShakeCamera(float amplitude, int frames) override;
+    void ResetRaceCamera() override { ResetGameCamera(); }
     std::unique_ptr<CGameCamera> m_pCamera;
     SceneCameraFrame m_cameraFrame;
     SceneRenderState m_render;
+
+public:
+    // --- Scene_Clock.cpp: the race clock's slow motion and where the cars are drawn between logic steps ----------
+    void ChangeLogicalFPS(int target, int frames) override;  // a ramp of the slow-motion factor; 0 frames count as 1
+    void ResetLogicalFPS();                                  // back to normal speed at the next frame
+    void UpdateLogicalFPS();                                 // once a race frame, before its steps
+    void UpdateCrashSlowMotion();                            // once a logic step and once a slow-motion frame
+    void SaveCarPositionsConstFPS();
+    void UpdateCarsConstFPS();     // normal speed: the cars between their last two steps
+    void ResetCarsInSlowMotion();  // after a frame that ran a full step
+    void UpdateCarsInSlowMotion();
+    uint8_t m_cameraUpdate = 0;  // set by the in-race state: the race camera follows the drawn cars
+
+    // --- Scene_CarStep.cpp: one logic step of the race's vehicles ------------------------------------------------
+    void UpdatePhysics();
+    void UpdateCars();
+    void UpdateCarsReplay();
+    void ProcessPhoneRotationAngle();
+    void UpdateWheelPosition(int dx, int dy, bool dragging);  // the on-screen wheel; dy is not used
+    static float GetTurningCorrection(float a, float m);      // sin(a / m × quarter turn) × m
+    static float GetAssistedTurning(float v) { return v; }
+    void Debug_ToggleRain();
+    // The player's input mask of this step from the pad keys and the steering mode (steps 1 to 8 of the mask).
+    int BuildPlayerInputMask(CCar& player);
+    int SteeringRange(const CCar& player) const;  // full steering scaled between standstill and top speed
+    CarStepInput m_carInput;
+    // Told of each phase of a live car step as it starts, in order (the replay recorder and the tests).
+    std::function<void(eCAR_STEP_PHASE)> m_carStepObserver;
+
+private:
+    void PlayerBrakes(CCar& player, int& mask);  // the brake bit: reverse delay, brake efficiency, skid sample
+    void DriveFirstPass(CCar* player, const RoadStruct* road);
+    void DriveSecondPass(CCar* player, const RoadStruct* road);
+    void FinishPlayerStep(CCar& player);  // crime level, point messages, the lead event
+    void NoteCarStepPhase(eCAR_STEP_PHASE phase);
 
 private:
     int ReadPlacedObjects(int sceneId, SceneLibrary& file, int package);

@@ -211,3 +211,17 @@ void Scene::ResetGameCamera() {
 void Scene::UpdateCameraBobbing() {
     if (m_pCamera != nullptr) m_pCamera->UpdateCameraBobbing();
 }
+
+bool Scene::CameraTrackedPosition(Vector4s& out) {
+    if (m_pCamera == nullptr) return false;
+    out = m_pCamera->m_cameraPos;
+    return true;
+}
+
+bool Scene::IsCameraMovingTowardsSection(int section) {
+    return m_pCamera != nullptr && m_pCamera->IsCameraMovingTowardsSection(section);
+}
+
+void Scene::ShakeCamera(float amplitude, int frames) {
+    if (m_pCamera != nullptr) m_pCamera->SetShake(amplitude, frames);
+}

@@ -170,10 +170,9 @@ void SpawnedObjectAnim(Scene& s, const SCRIPT_ACTION& a) {
     if (o != nullptr) o->SetAnim(a.Param(1), a.Param(3) != 0, a.Param(2));
 }
 
-void SlowMotion(Scene&, const SCRIPT_ACTION& a) {
+void SlowMotion(Scene& s, const SCRIPT_ACTION& a) {
     if (IsReplay()) return;
-    (void)a;
-    // TODO: Scene::ChangeLogicalFPS(p0, p1) of the race clock's slow motion.
+    s.ChangeLogicalFPS(a.Param(0), a.Param(1));
 }
 
 void ClearShake(CGameCamera& camera) {
@@ -252,7 +251,8 @@ void ForcePosition(Scene& s, const SCRIPT_ACTION& a) {
     car->ForcePosition(CarUnits(to->position), CarUnits(next->position));
     s.m_timing.crashSlowMotion = -1;
     g_carRace.crashSlowMotionCountdown = -1;
-    // TODO: the frame update's respawn request and ChangeLogicalFPS(0, 0) of the race clock.
+    s.ChangeLogicalFPS(0, 0);
+    // TODO: the frame update's respawn request, once the frame update exists.
 }
 
 void CarBrakeDistance(Scene& s, const SCRIPT_ACTION& a) {

@@ -658,8 +658,15 @@ public:
     PushMotion m_push;
     Vector4s m_prevPosition{};
     Vector4s m_position{};
+    // Where the scene draws the vehicle between logic steps: the positions after the step before the latest one
+    // and after the latest one, the drawn position (interpolated between them, or stepped in slow motion) with its
+    // truncation, and the slow-motion stepping from where the vehicle was drawn to where the latest step put it.
     std::array<float, 3> m_renderPrevPosition{};
+    std::array<float, 3> m_stepPosition{};
     std::array<float, 3> m_renderPosition{};
+    Vector4s m_renderPositionInt{};
+    std::array<float, 3> m_slowMotionStart{};
+    std::array<float, 3> m_slowMotionIncrement{};
     Vector4s m_lastGroundPosition{};
     Vector4s m_velocity{};
     Vector4s m_velocityBeforeCollision{};
@@ -815,8 +822,6 @@ struct SceneCarState {
     int32_t pendingCopType = 0;
     int32_t heatLevel = 0;
     std::array<float, 4> baseRatings{};  // shown by the tuning bars
-    std::array<float, 3> slowMotionStart{};
-    std::array<float, 3> slowMotionIncrement{};
     int32_t busts = 0;
     int32_t cash = 0;
 };

@@ -254,7 +254,10 @@ void PlaceOnRoad(CCar& car, const CCarSettings& settings) {
     const std::array<float, 3> render{static_cast<float>(start.x), static_cast<float>(start.y),
                                       static_cast<float>(start.z)};
     car.m_renderPrevPosition = render;
+    car.m_stepPosition = render;
     car.m_renderPosition = render;
+    car.m_renderPositionInt = start;
+    car.m_slowMotionStart = render;
     // TODO: the local player's car also moves the scene camera's two stored positions, once the scene exists.
 }
 

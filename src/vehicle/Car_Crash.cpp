@@ -101,7 +101,7 @@ void StopForCrash(CCarBase& body, bool player) {
         CCar* slow = g_carRace.slowMotionCar;
         if (slow == nullptr || !InCrash(*slow)) {
             g_carRace.slowMotionCar = car;
-            // TODO: Scene::ChangeLogicalFPS(9, 10) comes with the race scene.
+            ChangeRaceLogicalFPS(9, 10);
             g_carRace.slowMotionSteps = 0;
         }
     }
@@ -514,7 +514,7 @@ void CCar::FinishCrashAnimation() {
     SafeRespawn(k_RespawnLateral, m_road, none);
     StandAlongTheRoad(*this);
     EndCrashSlowMotion(*this);
-    // TODO: Scene::ChangeLogicalFPS(0, 1) comes with the race scene.
+    ChangeRaceLogicalFPS(0, 1);
     if (IsLocalCar()) {
         m_crimeLevel = 0;
         WithdrawScenePolice();
@@ -523,7 +523,8 @@ void CCar::FinishCrashAnimation() {
 
 void CCar::SafeRespawn(int lateral, const RoadStruct* road, CMultiArray<CCar*>& cars) {
     if (road == nullptr) return;
-    // TODO: Scene::ResetCamera and the damage relief (10000) of the car's scene objects come with the race scene.
+    if (g_carRace.scene != nullptr) g_carRace.scene->ResetRaceCamera();
+    // TODO: the damage relief (10000) of the car's scene objects, once the car effects exist.
     m_contact.wallImpact = Vector4s();
     if (!road->IsMainTrack(m_section)) m_section = road->ConvertIndexToMainTrack(m_section);
     m_prevSection = road->GetPrevSectionIndex(m_section, 1);

@@ -437,8 +437,12 @@ void CCar::FireNitro() {
                 carsvc::PlaySample(k_SoundNitroLevel1 + m_nitroLevel - 1, k_PriorityNitro, 100);
             m_nitroSoundOn = 1;
             EndDriftForNitro();
-            // TODO: shake the race camera, SetShake(intensity, 0) then SetShake(0, int(time)) with the new level's
-            // CAMERA_SHAKE_NITRO keys, once the race camera exists.
+            if (g_carRace.scene != nullptr && IsNitroLevel(m_nitroLevel)) {
+                // The camera jolts to the level's intensity and settles over the level's time.
+                const NitroKeys& keys = KeysOf(m_nitroLevel);
+                g_carRace.scene->ShakeCamera(carsvc::Cfg(keys.shakeIntensity), 0);
+                g_carRace.scene->ShakeCamera(0.0f, static_cast<int>(carsvc::Cfg(keys.shakeTime)));
+            }
         }
     } else if (level < m_nitroMaxLevel && IsLocalCar() && m_nitroRefuseFrames == 0) {
         m_nitroRefuseFrames = k_NitroRefuseLock;

@@ -82,7 +82,7 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     }
     if (m_collisionPartner != nullptr) {
         if (++m_collisionPartnerFrames > k_PartnerFrames) {
-            // TODO: Scene::ChangeLogicalFPS(0, 10), back to normal speed over 10 frames, once the scene exists.
+            ChangeRaceLogicalFPS(0, 10);  // back to normal speed over 10 frames
             m_collisionPartner = nullptr;
             g_carRace.slowMotionCar = nullptr;
             g_carRace.slowMotionSteps = 0;
@@ -101,7 +101,8 @@ void CCar::UpdateBeforeCollisions(int mask, const RoadStruct* road, CMultiArray<
     }
     if (IsLocalCar() && g_carRace.crashSlowMotionCountdown != -1) {
         if (g_carRace.crashSlowMotionCountdown == 0) {
-            // TODO: Scene::ChangeLogicalFPS(0, 1) and Scene::StopCamAnim(), once the scene exists.
+            ChangeRaceLogicalFPS(0, 1);
+            // TODO: Scene::StopCamAnim(), once the cut-scenes exist.
             g_carRace.crashEndNotice = 0;
             g_carRace.crashSlowMotionCountdown = -1;
             FinishCrashAnimation();
@@ -288,7 +289,7 @@ bool CCar::UpdateCrashStep(int& mask, const RoadStruct* road) {
         return false;
     }
     m_crashEndFrames = 0;
-    // TODO: Scene::ChangeLogicalFPS(0, 1), once the scene exists.
+    ChangeRaceLogicalFPS(0, 1);
     FinishCrashAnimation();
     return true;
 }

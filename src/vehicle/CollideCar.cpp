@@ -337,19 +337,24 @@ int CCollideCar::CollideSphereWithImpassableRoad(Vector4s& centre, int radius, i
     const RoadStruct& road = *player->m_road;
     if (!road.IsValidIndex(section)) return 0;
     int tested = section;
-    // TODO: the race scene's camera fills g_carRace.camera; until then the given section is the one tested.
-    const RaceCameraView& camera = g_carRace.camera;
-    if (camera.movingTowardsSection != nullptr) {
-        // The sphere's section and the camera's, both walked from the player's car: a steep step between them
-        // that the camera is heading for is the one that holds the sphere back.
+    // With the sphere and the race camera more than a section apart, a steep step between them that the camera is
+    // heading for is the one that holds the sphere back. The race scene answers for its camera; without one the
+    // race context's camera view stands in.
+    RaceSceneServices* services = g_carRace.scene;
+    Vector4s camera;
+    const bool fromScene = services != nullptr && services->CameraTrackedPosition(camera);
+    if (!fromScene) camera = g_carRace.camera.trackedPosition;
+    if (fromScene || g_carRace.camera.movingTowardsSection != nullptr) {
         int s1 = section;
         int s2 = section;
         UpdateSection(player, &road, centre, s1, false);
-        UpdateSection(player, &road, camera.trackedPosition, s2, false);
+        UpdateSection(player, &road, camera, s2, false);
         if (std::abs(s1 - s2) > 1) {
             for (int s = std::min(s1, s2) + 1; s < std::max(s1, s2); ++s) {
-                if (!IsImpassable(road, s)) continue;
-                if (camera.movingTowardsSection(s)) tested = s;
+                if (!road.IsValidIndex(s) || !IsImpassable(road, s)) continue;
+                const bool towards =
+                    fromScene ? services->IsCameraMovingTowardsSection(s) : g_carRace.camera.movingTowardsSection(s);
+                if (towards) tested = s;
                 break;
             }
         }

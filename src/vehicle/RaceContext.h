@@ -52,10 +52,29 @@ public:
 class RaceSceneServices {
 public:
     virtual ~RaceSceneServices() = default;
+    // The race clock's slow motion: the slow-motion factor ramps to `target` over `frames` frames (0 counts as 1).
+    virtual void ChangeLogicalFPS(int target, int frames) {
+        (void)target;
+        (void)frames;
+    }
     virtual int GetActiveCopsByType(int copType) = 0;  // police cars of the type chasing now
     // A parked police car of the type (or of type 1) put behind the chased car, its strobes lit, AI state 7.
     virtual void SpawnCopBehind(CCar* chased, int sectionsBehind, int respawnArg, int copType) = 0;
     virtual void RespawnPowerups() = 0;  // at every lap completion
+    // The race camera; without one the answers are false and the requests do nothing.
+    virtual bool CameraTrackedPosition(Vector4s& out) {
+        (void)out;
+        return false;
+    }  // road coordinates
+    virtual bool IsCameraMovingTowardsSection(int section) {
+        (void)section;
+        return false;
+    }
+    virtual void ShakeCamera(float amplitude, int frames) {
+        (void)amplitude;
+        (void)frames;
+    }                                  // frames < 2: at once
+    virtual void ResetRaceCamera() {}  // after a respawn: the scripted movement back, the player's view again
 };
 
 // The race camera as the road's sphere test sees it: the point it follows and whether it moves toward a road
@@ -115,3 +134,8 @@ extern RaceContext g_carRace;
 
 // Once the car in the player slot has finished (or the scene has ended the race) no race event is sent.
 bool IsRaceOver();
+
+// The slow-motion ramp of the race scene's clock; nothing without a race scene.
+inline void ChangeRaceLogicalFPS(int target, int frames) {
+    if (g_carRace.scene != nullptr) g_carRace.scene->ChangeLogicalFPS(target, frames);
+}

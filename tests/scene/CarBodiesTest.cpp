@@ -335,6 +335,19 @@ TEST_F(RaceTest, AGhostRaceLoadsTheGhostBody) {
     EXPECT_FALSE(scene.m_carBodies.ghostRunStarted);
 }
 
+// Every car of the table loads its body with its paint mask fitting its first body texture, and says nothing.
+TEST_F(RaceTest, EveryCarModelLoadsWithItsPaintMask) {
+    ASSERT_NE(LoadRace({}), nullptr);
+    for (size_t model = 0; model < game->m_tables.cars.size(); ++model) {
+        CarSceneObject body(0, 0);
+        CCarAspect look;
+        testing::internal::CaptureStderr();
+        const int r = body.LoadCar(game->m_tables.cars[model].animObjectId, 7, static_cast<int>(model), &look, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << model;
+        EXPECT_EQ(r, 0) << model;
+    }
+}
+
 // A model object beyond library 14's entries loads with its paint as drawn, and says why.
 TEST_F(RaceTest, ABodyWithoutAPaintMaskEntryStillLoads) {
     ASSERT_NE(LoadRace({}), nullptr);

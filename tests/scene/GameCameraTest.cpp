@@ -2,6 +2,7 @@
 // scripted movement ramps and the fixed point's walk along a road too short to leave.
 #include <gtest/gtest.h>
 
+#include "RaceFixture.h"
 #include "profile/CGameSettings.h"
 #include "scene/GameCamera.h"
 #include "support/ScopedGame.h"
@@ -157,4 +158,32 @@ TEST_F(GameCameraTest, FixedPointWalkEndsOnARoadTooShortToLeave) {
     EXPECT_GE(m_camera.m_fixedReferenceDistance, 200);
     EXPECT_LE(m_camera.m_fixedReferenceDistance, 350);
     EXPECT_GE(m_camera.m_fixedLocation.y, 150);  // above the lane's point
+}
+
+class RaceCameraTest : public RaceTest {};
+
+// The player's first nitro level jolts the camera to its intensity (50) and lets it settle over its time (10
+// frames); a respawn takes the scripted movement back in a frame and returns to the player's view.
+TEST_F(RaceCameraTest, NitroShakesAndRespawnResetsTheRaceCamera) {
+    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
+    Scene& scene = *game->m_pScene;
+    CCar* player = scene.GetPlayerCar();
+    ASSERT_NE(player, nullptr);
+    player->m_nitro = 1000.0f;
+    player->m_nitroMaxLevel = 3;
+    player->FireNitro();
+    ASSERT_EQ(player->m_nitroLevel, 1);
+    CGameCamera& camera = *scene.m_pCamera;
+    EXPECT_FLOAT_EQ(camera.m_shakeAmplitude, 50.0f);
+    EXPECT_EQ(camera.m_shakeFrames, 10);
+    EXPECT_FLOAT_EQ(camera.m_shakeStep, -5.0f);
+
+    camera.SetCameraMovementPY(200, 100, 8, 70);
+    camera.SetView(CAMERA_VIEW_FIXED_POINT);
+    scene.ResetRaceCamera();
+    EXPECT_EQ(camera.m_view, carsvc::Profile().m_nCameraView);
+    camera.UpdateCameraMovement();  // the ramps back to rest take one frame
+    EXPECT_FALSE(camera.m_pitchRamp.Active());
+    EXPECT_FALSE(camera.m_yawRamp.Active());
+    EXPECT_FLOAT_EQ(camera.m_distanceRamp.current, 100.0f);
 }

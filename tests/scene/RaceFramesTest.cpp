@@ -1,17 +1,20 @@
-// Every city's race as the race frame draws it: once before the start, in the intro view the camera takes until
-// the start sequence runs (half-way through its approach from high behind the grid), and once from the chase view
-// behind the grid (chosen here, as the start logic will choose it), the cars posed on their grid places. The frames are
-// saved as race_<c>_intro.png and race_<c>_chase.png with contact sheets of the twelve (race_intro.png, race_chase.png)
-// for looking at; the test asks that each frame is filled and that the player's car stands ahead of the eye.
+// Every city's race as the game's frames draw it from a test state on top of the loaded race: once before the start, in
+// the intro view the camera takes until the start sequence runs (half-way through its approach from high behind the
+// grid), and once from the chase view behind the grid (chosen here, as the start logic will choose it), the cars posed
+// on their grid places. The frames are saved as race_<c>_intro.png and race_<c>_chase.png with contact sheets of the
+// twelve (race_intro.png, race_chase.png) for looking at; the test asks that each frame is filled and that the player's
+// car stands ahead of the eye.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Lib3D/render/Camera.h"
 #include "RaceFixture.h"
+#include "app/GameStates.h"
 #include "platform/common/Picture.h"
 #include "scene/GameCamera.h"
 #include "vehicle/Car.h"
@@ -58,17 +61,20 @@ double FilledShare(const Surface& s) {
 
 }  // namespace
 
+// The loaded race on top of the stack, run by the game's frames as the in-race state will run it: the camera
+// each frame, then the race frame.
+class RaceViewState : public gxGameState {
+public:
+    explicit RaceViewState(Scene& scene) : m_scene(scene) {}
+    void Update() override { m_scene.UpdateCamera(false); }
+    void Render() override { m_scene.Render(); }
+
+private:
+    Scene& m_scene;
+};
+
 class RaceFramesTest : public RaceTest {
 protected:
-    Surface DrawRace(Scene& scene) {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        lib->BeginRendering();
-        scene.Render();
-        lib->EndRendering();
-        return Surface::Read();
-    }
     // The player's car lies in the picture: its position projects inside the frame, in front of the camera.
     static bool CarInView(Scene& scene, Lib3D& renderer) {
         CCar* car = scene.GetPlayerCar();
@@ -92,21 +98,22 @@ TEST_F(RaceFramesTest, EveryCityDrawsItsGridInTheIntroAndChaseViews) {
         CGameCamera& camera = *scene.m_pCamera;
         z5test::PoseGrid(scene);
         EXPECT_EQ(camera.m_view, CAMERA_VIEW_INTRO) << "the race starts in the intro view";
+        game->ChangeState(std::make_unique<RaceViewState>(scene));
 
         // Half-way through the intro's approach from high behind the grid.
         const int t = 2 * carsvc::Fps();
-        while (camera.m_introFrame <= t / 6) scene.UpdateCamera(false);
+        while (camera.m_introFrame <= t / 6) Frame();
         EXPECT_TRUE(CarInView(scene, *lib)) << city;
-        const Surface before = DrawRace(scene);
+        const Surface before = Surface::Read();
         before.SavePicture("race_" + std::to_string(city) + "_intro.png");
         intro.Put(city, before);
 
         // The chase view behind the grid, settled.
         scene.m_cameraFrame.raceStarted = true;
         camera.SetView(CAMERA_VIEW_CHASE_1);
-        for (int i = 0; i < k_ChaseSettleFrames; ++i) scene.UpdateCamera(false);
+        for (int i = 0; i < k_ChaseSettleFrames; ++i) Frame();
         EXPECT_TRUE(CarInView(scene, *lib)) << city;
-        const Surface behind = DrawRace(scene);
+        const Surface behind = Surface::Read();
         behind.SavePicture("race_" + std::to_string(city) + "_chase.png");
         chase.Put(city, behind);
 

@@ -199,6 +199,11 @@ private:
         return AddWaypoint(WAYPOINT_PATH, p);
     }
     void Link(int16_t from, int16_t to) { m_data.waypoints[static_cast<size_t>(from)].links.push_back(to); }
+    // A camera shake that builds over 5 frames and is calmed again a second later (a shake otherwise stays).
+    std::vector<MissionAction> Rumble(int16_t amplitude) {
+        if (m_calmScript < 0) m_calmScript = AddScript({{SCRIPT_CAMERA_SHAKE, {0, 10}}});
+        return {{SCRIPT_CAMERA_SHAKE, {amplitude, 5}}, {SCRIPT_DELAY_STEPS, {25, m_calmScript}}};
+    }
     // The last script added ends with a delayed-script action (423) whose script is still to be named: `later`.
     void ThenLater(std::vector<MissionAction> later) {
         const size_t waiting = m_data.scripts.size() - 1;
@@ -221,7 +226,8 @@ private:
     const Road& m_road;
     const CityMissionLook& m_look;
     MissionData m_data;
-    int16_t m_introPath = -1;  // the first camera path point
+    int16_t m_introPath = -1;   // the first camera path point
+    int16_t m_calmScript = -1;  // the script that ends a rumble
 };
 
 bool MissionBuilder::Build(MissionData& out) {
@@ -327,7 +333,7 @@ void MissionBuilder::AddCameraPath() {
 // the car is outside) and a speed trap that fires only at 100 km/h or more.
 void MissionBuilder::AddTriggers() {
     const int16_t self = static_cast<int16_t>(m_data.waypoints.size() + 1);  // the leave trigger comes second
-    AddTrigger(0.3f, k_WaypointFiresOnEnter, {{SCRIPT_CAMERA_SHAKE, {20, 10}}});
+    AddTrigger(0.3f, k_WaypointFiresOnEnter, Rumble(20));
     AddTrigger(0.02f, k_WaypointFiresOnLeave, {{SCRIPT_WAYPOINT_SWITCH, {self, 0}}, {SCRIPT_NOTHING, {}}});
     AddTrigger(0.5f, k_WaypointFiresOnEnter, {{SCRIPT_CAMERA_FOV, {8, 1, 10}}, {SCRIPT_DELAY_STEPS, {50, 0}}},
                {0, 0, 0, k_SpeedTriggerKmh, 0, 0});
@@ -391,8 +397,8 @@ void MissionBuilder::AddCityTriggers() {
         }
         case CITY_VINEYARD_HILLS: {
             // Crows over the vines: one of two camera shakes, picked at random on the next step.
-            const int16_t light = AddScript({{SCRIPT_CAMERA_SHAKE, {8, 10}}});
-            const int16_t strong = AddScript({{SCRIPT_CAMERA_SHAKE, {16, 10}}});  // the next script: 422 picks a range
+            const int16_t light = AddScript(Rumble(8));
+            const int16_t strong = AddScript(Rumble(16));  // the next script: 422 picks from the range
             AddTrigger(0.65f, k_WaypointFiresOnEnter, {{SCRIPT_DELAY_RANDOM, {light, strong}}, {SCRIPT_NOTHING, {}}});
             AddTrigger(0.3f, k_WaypointFiresOnEnter, {{SCRIPT_DELAY_NEXT_STEP, {strong}}});
             break;
