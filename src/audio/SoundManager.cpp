@@ -31,7 +31,8 @@ constexpr int k_MixerStereo = 2;
 constexpr int k_MixerBufferFrames = 1024;
 constexpr int k_MainPackage = 0;
 constexpr int k_ExitNoAudio = 1;
-constexpr int k_PlayForever = -1;  // the mixer's repeat count of an engine voice
+constexpr int k_PlayForever = -1;  // the mixer's repeat count of a looping voice
+constexpr int k_PlayOnce = 0;      // and of a one-shot (start-up, clutch, turbo release)
 constexpr int k_NoTimeLimit = -1;
 constexpr float k_PercentAbove = 1.0f;  // a volume above this is a percentage
 constexpr float k_Percent = 100.0f;
@@ -460,11 +461,12 @@ void SoundManager::SampleStop(int id) {
 
 void SoundManager::stop(int id, int, int, int) { SampleStop(id); }
 
-int SoundManager::playEx(int id, const float*, bool, float volume, int, int, float pitch, void (*)(), bool engine) {
-    return playEx2(id, pitch, engine, volume);
+int SoundManager::playEx(int id, const float*, bool loop, float volume, int, int, float pitch, void (*)(),
+                         bool engine) {
+    return playEx2(id, pitch, engine, volume, loop);
 }
 
-int SoundManager::playEx2(int id, float pitch, bool engine, float volume) {
+int SoundManager::playEx2(int id, float pitch, bool engine, float volume, bool loop) {
     const int sample = SampleOfVoice(id);
     EffectSlot* slot = IsEffectSound(sample) ? EffectSlotOf(sample) : nullptr;
     if (slot == nullptr || !State().deviceOpen) {
@@ -495,7 +497,7 @@ int SoundManager::playEx2(int id, float pitch, bool engine, float volume) {
         shifter_set_ratio(&slot->shifter, pitch, k_ShifterRate);
         Mix_Volume(channel, mixerVolume);
         Mix_UnregisterAllEffects(channel);
-        played = Mix_PlayChannelTimed(channel, slot->chunk, k_PlayForever, k_NoTimeLimit);
+        played = Mix_PlayChannelTimed(channel, slot->chunk, loop ? k_PlayForever : k_PlayOnce, k_NoTimeLimit);
         if (played >= 0 && !Mix_RegisterEffect(played, setPitchCallback, nullptr, &slot->shifter)) {
             std::printf("Mix_RegisterDataReplacementEffect: %s\n", Mix_GetError());
         }

@@ -65,12 +65,14 @@ public:
     // Music id: stops the music; effect id: every channel holding it; −1: every channel.
     static void SampleStop(int id);
     static void stop(int id, int, int, int);
-    // An engine voice: the sample (id − 1000 for a second voice) loops forever through its pitch shifter at
+    // An engine voice: the sample (id − 1000 for a second voice) plays through its pitch shifter at
     // pitch × 22050 Hz, at mixer volume 128 × volume: the caller's volume is the voice's whole level, the master
-    // and engine volumes included. Position, loop, the ints and the function are not used. The channel, or −1.
+    // and engine volumes included. It loops forever when loop is set and plays once otherwise (the engine model's
+    // start-up, clutch and turbo-release one-shots). Position, the ints and the function are not used. The
+    // channel, or −1.
     static int playEx(int id, const float* position, bool loop, float volume, int, int, float pitch, void (*)(),
                       bool engine);
-    static int playEx2(int id, float pitch, bool engine, float volume);
+    static int playEx2(int id, float pitch, bool engine, float volume, bool loop = true);
     // The engine voice on channel voice, while it still holds id, plays at mixer volume 128 × v (stored); v is
     // its whole level as for playEx. Nothing for another channel's sound.
     static void setEngineVoiceVolume(int id, int voice, float v);

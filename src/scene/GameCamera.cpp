@@ -104,7 +104,8 @@ bool IsMainTrack(const CCarBase& car, const RoadStruct* road) {
 
 }  // namespace
 
-Vector4s CameraYawDirection(int32_t yaw) { return Vector4s(Sin12(yaw), 0, -Cos12(yaw)); }
+// As the car's forward vector: a yaw y faces the road heading y + 1024.
+Vector4s CameraYawDirection(int32_t yaw) { return Vector4s(-Sin12(yaw), 0, -Cos12(yaw)); }
 
 CameraConfig LoadCameraConfig() {
     CameraConfig c;

@@ -100,12 +100,11 @@ void Brake(int& mask, uint32_t& flags) {
 
 }  // namespace
 
-// A car's forward vector is (sin yaw, 0, −cos yaw) (UpdateDirectionVector), while a road heading runs from +z
-// (0) toward +x (512): the two turn opposite ways, so the yaw facing a heading h is a half turn minus h.
+// A car's yaw y faces the road heading y + 1024 (UpdateDirectionVector): both turn the same way, half a turn apart.
 int32_t CarYawFacing(const Vector4s& v) {
-    return (k_HalfTurn - Lib3D_NameSpace::GetYOrient(Vector4s(), v)) & (k_FullTurn - 1);
+    return (Lib3D_NameSpace::GetYOrient(Vector4s(), v) + k_HalfTurn) & (k_FullTurn - 1);
 }
-int32_t RoadHeadingOfYaw(int32_t yaw) { return (k_HalfTurn - yaw) & (k_FullTurn - 1); }
+int32_t RoadHeadingOfYaw(int32_t yaw) { return (yaw + k_HalfTurn) & (k_FullTurn - 1); }
 
 // Step 1: the AI's driving step.
 void CCar::UpdateAIBeforeCollisions(const RoadStruct* road, CMultiArray<CCar*>& cars) {

@@ -252,13 +252,13 @@ void CCar::UpdateRotationByCollisions() {
     if ((m_collisionFlags & COLLISION_WALL) != 0) {
         const int64_t along = (Dot3(m_contact.wallImpact, m_forward)) >> k_FixedShift;
         const int step = std::llabs(along) <= 4 ? 5 : 10;
-        // Away from the wall: steering left raises the yaw (UpdateTurning), so a wall on the right (border side
-        // −1) turns the yaw up and one on the left turns it down; driving the wrong way the other way round.
+        // Away from the wall: border side 1 is the edge through point 1, and a larger yaw turns the nose away from
+        // it toward point 7 (side -1); driving the wrong way the other way round.
         int turn = 0;
         if (!wrongWay)
-            turn = m_borderSide == -1 ? step : (m_borderSide == 1 ? -step : 0);
+            turn = m_borderSide == -1 ? -step : (m_borderSide == 1 ? step : 0);
         else
-            turn = m_borderSide == -1 ? -step : step;
+            turn = m_borderSide == -1 ? step : -step;
         if (reversing) turn = -turn;
         m_rotation.y += turn;
     }

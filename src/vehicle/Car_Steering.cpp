@@ -429,10 +429,12 @@ void CCarBase::UpdateDirectionVector() {
     m_rotMatrix.DefRotateY(m_rotation.y);
     m_rotMatrix.RotateX(m_rotation.x);
     m_rotMatrix.RotateZ(m_rotation.z);
-    // Rows of R[row][col] = e[3·col + row]: the first row is (e0, e3, e6), the third (e2, e5, e8).
+    // The matrix is stored axis by axis: e0-e2 is where the body's +x (its right) points in the world, e6-e8 its
+    // +z (its back, the mesh faces -z). So a yaw y faces the road heading y + 1024, the same turn as the traffic's
+    // rotated forward, and a larger yaw turns the car to its left.
     const auto& e = m_rotMatrix.e;
-    m_right = Vector4s(e[0], e[3], e[6]);
-    m_forward = Vector4s(-e[2], -e[5], -e[8]);
+    m_right = Vector4s(e[0], e[1], e[2]);
+    m_forward = Vector4s(-e[6], -e[7], -e[8]);
 }
 
 void CCar::UpdateReplayCarParameters(int mask, const RoadStruct* road, CMultiArray<CCar*>&) {

@@ -279,6 +279,21 @@ TEST_F(SoundTest, EngineVoicesArePitchShiftedOnTheMixedOutput) {
     EXPECT_EQ(SoundManager::Shifter(27)->ratioChanges, 0);
 }
 
+// A voice started without loop is a one-shot: the 200-frame ramp plays once, silence follows and the channel
+// is free again; with loop it comes round (the test above).
+TEST_F(SoundTest, AnEngineVoiceLoopsOnlyWhenAsked) {
+    int channel = -1;
+    const std::vector<Frame> frames =
+        MixAfter([&] { channel = SoundManager::playEx(26, nullptr, false, k_EngineLevel, 0, 0, 1.0f, nullptr, true); });
+    ASSERT_EQ(channel, 0);
+    ASSERT_GE(frames.size(), static_cast<size_t>(k_BufferFrames));
+    for (int j : {0, 1, k_RampFrames - 1}) EXPECT_EQ(frames[static_cast<size_t>(j)].left, k_EngineVolume * j) << j;
+    for (int j : {k_RampFrames, k_RampFrames + 1, k_BufferFrames - 1})
+        EXPECT_EQ(frames[static_cast<size_t>(j)].left, 0) << j;
+    EXPECT_EQ(Mix_Playing(channel), 0);
+    EXPECT_EQ(SoundManager::SamplePlaying(26), -1);
+}
+
 // --- The device -------------------------------------------------------------------------------------------
 
 TEST_F(SoundTest, AClosedDeviceRefusesEverything) {

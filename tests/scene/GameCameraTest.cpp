@@ -26,6 +26,18 @@ protected:
     CGameCamera m_camera;
 };
 
+// The camera looks the way the car faces: at yaw 512 along −x (road heading 1536), at 1536 along +x.
+TEST_F(GameCameraTest, TheYawDirectionIsTheCarsForward) {
+    ExpectAt(CameraYawDirection(512), -4096, 0, 0, "yaw 512");
+    ExpectAt(CameraYawDirection(1536), 4095, 0, 0, "yaw 1536");
+    CCar car(0);
+    for (int32_t yaw : {0, 300, 512, 1024, 1700}) {
+        car.m_rotation = Vector4s(0, yaw, 0);
+        car.UpdateDirectionVector();
+        EXPECT_EQ(CameraYawDirection(yaw), car.m_forward) << yaw;
+    }
+}
+
 // A blend starts from where the output stood relative to its target and closes on the camera in ten frames.
 TEST_F(GameCameraTest, ViewBlendClosesOnTheCameraInTenFrames) {
     m_camera.m_cameraPos = Vector4s(1000, 0, 0);

@@ -170,9 +170,10 @@ int DrivingHarness::FollowPath(CCar& car) {
     d.SafeNormalize();
     const int32_t sine = ((car.m_forward.x * d.z) - (car.m_forward.z * d.x)) >> 12;
     int mask = CAR_INPUT_ACCELERATE;
-    if (sine > k_SteerDeadBand) mask |= CAR_INPUT_LEFT;
-    if (sine < -k_SteerDeadBand) mask |= CAR_INPUT_RIGHT;
-    car.m_steerInput = std::clamp(sine * k_AnalogGain, -k_FixedOne, k_FixedOne);  // the local car steers analog
+    // A target to the left gives a negative sine (a larger yaw turns left).
+    if (sine < -k_SteerDeadBand) mask |= CAR_INPUT_LEFT;
+    if (sine > k_SteerDeadBand) mask |= CAR_INPUT_RIGHT;
+    car.m_steerInput = std::clamp(-sine * k_AnalogGain, -k_FixedOne, k_FixedOne);  // the local car steers analog
     // Lift off where the road turns hard ahead.
     const RoadSection& near = *road.GetNextSection(car.m_section, 1);
     const RoadSection& far = *road.GetNextSection(car.m_section, k_BendLookAhead);

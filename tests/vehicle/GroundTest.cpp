@@ -218,6 +218,25 @@ TEST_F(Ground, BorderContactWrecksAfterItsTimer) {
     }
 }
 
+// A wall contact steers the car off the wall: going along +z, a push toward +x means the wall at -x, and the
+// steering goes up by 409 + 1024 (a larger yaw turns the nose toward +x, away); against the road the turn flips.
+TEST_F(Ground, AWallContactSteersTheCarOffTheWall) {
+    ASSERT_TRUE(Load(Version7(Straight(40))));
+    const struct {
+        int32_t pushX;
+        bool againstRoad;
+        int32_t steering;
+    } cases[] = {{4096, false, 1433}, {-4096, false, -1433}, {4096, true, -615}, {-4096, true, 615}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CCar> car = CarAt(0, 64, 8000);
+        car->m_fSpeed = 10.0f;
+        car->m_contact.staticContact = {c.pushX, 0};
+        if (c.againstRoad) car->m_stateFlags |= CAR_STATE_AGAINST_ROAD;
+        car->SteerOffTheWall(road());
+        EXPECT_EQ(car->m_steering, c.steering) << c.pushX << c.againstRoad;
+    }
+}
+
 TEST_F(Ground, GearCursorShiftsAtItsEnds) {
     ASSERT_TRUE(Load(Version7(Straight(12))));
     const struct {

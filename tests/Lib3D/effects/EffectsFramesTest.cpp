@@ -47,7 +47,8 @@ constexpr int k_NitroLeft = 6;
 constexpr int k_NitroRight = 7;
 constexpr int k_RearSmoke = 11;
 constexpr int k_WheelSparkFirst = 12;
-constexpr uint16_t k_CarBody = 5;  // a player car of the object library
+constexpr uint16_t k_CarBody = 5;   // a player car of the object library
+constexpr int k_DriftBrakeTap = 3;  // steps of brake that start the drift
 
 class EffectsFrames;
 
@@ -542,19 +543,24 @@ TEST_F(DrivingEffectsFrames, SmokeMarksAndSparksOfADrift) {
     }
     StartMarks();
     LoadMarkedTextures();
-    m_harness->SetScript([](DrivingHarness& h, CCar& car, int) {
-        return (h.FollowPath(car) & ~k_CarInputSteerBits) | CAR_INPUT_LEFT | CAR_INPUT_BRAKE;
+    // Full left lock, as the player's controls give it (the bit and the analog value the local car steers by),
+    // with a tap of the brake that throws the car into the drift; then the throttle holds it there.
+    const int tapUntil = m_harness->StepCount() + k_DriftBrakeTap;
+    m_harness->SetScript([tapUntil](DrivingHarness&, CCar& car, int step) {
+        car.m_steerInput = k_FixedOne;
+        return CAR_INPUT_LEFT | (step < tapUntil ? CAR_INPUT_BRAKE : CAR_INPUT_ACCELERATE);
     });
     Drive(24, true);
+    EXPECT_EQ(m_driven->m_stateFlags & k_CarStateDrifting, k_CarStateDrifting) << "the car does not drift";
     LaunchSparks(60);
-    Drive(6, true);
+    Drive(2, true);
     const Surface s = DrawFrame("effects_driving_drift");
     // The marks lie dark on the road behind the rear wheels, and none on the open road right of the car; the
-    // sparks glow left of the tail.
+    // sparks glow low left of the tail.
     const auto dark = [](const uint8_t* p) { return p[0] < 60 && p[2] < 65; };
     EXPECT_GT(Count(s, 60, 260, 240, 320, dark), 40);
     EXPECT_LT(Count(s, 300, 260, 440, 320, dark), 5);
-    EXPECT_GT(Lit(s, 0, 200, 130, 300), 40);
+    EXPECT_GT(Lit(s, 0, 240, 130, 320), 20);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Lib3D/math/FixedPoint.h"
 #include "config/CfgFile.h"
 #include "core/Singleton.h"
 #include "profile/CGameSettings.h"
@@ -42,22 +43,56 @@ protected:
 };
 
 TEST_F(CarSteeringTest, DirectionVectorsFollowTheYaw) {
-    // sin and cos are TSIN / 4: TSIN[512] = 16384 gives 4096, TSIN[1536] = −16383 gives −4095.
+    // sin and cos are TSIN / 4: TSIN[512] = 16384 gives 4096, TSIN[1536] = −16383 gives −4095. The forward is
+    // (−sin, 0, −cos) and the right (cos, 0, −sin): a yaw faces the road heading yaw + 1024 (0 along +z, 512
+    // along +x), as a traffic car's rotated forward and a respawn's GetYOrient + 1024 do.
     const struct {
         int yaw;
         Vector4s forward, right;
+        int heading;
     } cases[] = {
-        {0, {0, 0, -4096}, {4096, 0, 0}},
-        {512, {4096, 0, 0}, {0, 0, 4096}},
-        {1024, {0, 0, 4095}, {-4095, 0, 0}},
-        {1536, {-4095, 0, 0}, {0, 0, -4095}},
+        {0, {0, 0, -4096}, {4096, 0, 0}, 1024},
+        {512, {-4096, 0, 0}, {0, 0, -4096}, 1536},
+        {1024, {0, 0, 4095}, {-4095, 0, 0}, 0},
+        {1536, {4095, 0, 0}, {0, 0, 4095}, 512},
     };
     for (const auto& c : cases) {
         m_car.m_rotation = Vector4s(0, c.yaw, 0);
         m_car.UpdateDirectionVector();
         EXPECT_EQ(m_car.m_forward, c.forward) << c.yaw;
+        EXPECT_EQ(Lib3D_NameSpace::GetYOrient(Vector4s(), m_car.m_forward), c.heading) << c.yaw;
         EXPECT_EQ(m_car.m_right, c.right) << c.yaw;
     }
+}
+
+// A wall scrape turns the yaw by 5 (grazing) or 10: the point-1 edge (border side 1) turns it up, the nose away
+// from that edge; the point-7 edge (-1) down. Driving the wrong way: -1 up, any other side down; reversing turns
+// it back.
+TEST_F(CarSteeringTest, AWallScrapeTurnsTheCarAwayFromTheWall) {
+    const struct {
+        int border;
+        bool wrongWay, reversing;
+        int32_t impactZ;  // along the forward (0, 0, −4096): −20 gives 20, above the grazing 4
+        int turn;
+    } cases[] = {
+        {1, false, false, 0, 5},   {1, false, false, -20, 10}, {-1, false, false, -20, -10},
+        {0, false, false, -20, 0}, {-1, true, false, 0, 5},    {0, true, false, 0, -5},
+        {1, true, false, 0, -5},   {1, false, true, 0, -5},    {-1, true, true, -20, -10},
+    };
+    for (const auto& c : cases) {
+        m_car.m_rotation = Vector4s(0, 0, 0);
+        m_car.UpdateDirectionVector();
+        m_car.m_collisionFlags = COLLISION_WALL;
+        m_car.m_contact.wallImpact = Vector4s(0, 0, c.impactZ);
+        m_car.m_borderSide = c.border;
+        m_car.m_stateFlags = (c.wrongWay ? CAR_STATE_WRONG_WAY : 0u) | (c.reversing ? CAR_STATE_REVERSING : 0u);
+        m_car.UpdateRotationByCollisions();
+        EXPECT_EQ(m_car.m_rotation.y, c.turn) << c.border << c.wrongWay << c.reversing;
+    }
+    // Going along −z the point-1 edge lies at +x (its push (d.z, −d.x) points to −x): the turned car heads toward −x.
+    m_car.m_rotation = Vector4s(0, 10, 0);
+    m_car.UpdateDirectionVector();
+    EXPECT_LT(m_car.m_forward.x, 0);
 }
 
 TEST_F(CarSteeringTest, ButtonSteeringGains) {

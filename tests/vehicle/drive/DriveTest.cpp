@@ -104,7 +104,7 @@ DrivingHarness::Script TurnInto(int first, int entry) {
         Vector4s d(aim.x, 0, aim.z);
         d.SafeNormalize();
         const int32_t sine = (car.m_forward.x * d.z - car.m_forward.z * d.x) >> 12;
-        car.m_steerInput = std::clamp(sine * 6, -k_FixedOne, k_FixedOne);
+        car.m_steerInput = std::clamp(-sine * 6, -k_FixedOne, k_FixedOne);  // a target to the left: sine < 0
         return static_cast<int>(CAR_INPUT_ACCELERATE);
     };
 }
@@ -219,9 +219,13 @@ TEST(Drive, RockStepOnTheGroundCrashesAndRespawnsOnASafeSection) {
     Vector4s p = car->m_position;
     EXPECT_TRUE(h.Map().IsPointInRoadSection(p, h.Road().GetPrevSectionIndex(car->m_section, 1), 0))
         << "respawned off the road";
-    const int before = h.SectionsDriven(0);
-    for (int s = 0; s < 40; ++s) h.Step();  // drives on toward the step again
-    EXPECT_GT(h.SectionsDriven(0), before) << "the car does not drive on";
+    // It drives on along the road toward the step again (and may reach it and crash once more within 40 steps).
+    const Vector4s from = car->m_position;
+    const Vector4s along = car->GetRoadVectorUnderCar();
+    for (int s = 0; s < 40 && car->m_CrashFrame == -1; ++s) h.Step();
+    const Vector4s moved = car->m_position - from;
+    EXPECT_GT(static_cast<int64_t>(moved.x) * along.x + static_cast<int64_t>(moved.z) * along.z, 0)
+        << "the car does not drive on";
 }
 
 TEST(Drive, ShortcutsTakeCarsInAndOutThroughTheirGates) {
