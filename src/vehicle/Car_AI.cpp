@@ -79,7 +79,7 @@ int32_t ScanDistance(const Vector4s& a, const Vector4s& b) {
 // lap or more apart.
 void FoldHalfLap(const RoadStruct& road, int32_t& a, int32_t& b) {
     const int32_t n = road.m_mainCount;
-    if (std::abs(a - b) < n / 2) return;
+    if (2 * std::abs(a - b) < n) return;  // at least half a lap, also on a lap of an odd section count
     if (a < b)
         a += n;
     else

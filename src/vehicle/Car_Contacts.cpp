@@ -31,7 +31,7 @@ constexpr float k_FrontSpinBase = 5.0f, k_FrontSpinGain = 5.0f;
 constexpr int32_t k_SideFlags = COLLISION_AXIS_B_MINUS | COLLISION_AXIS_B_PLUS;
 // Takedown thresholds (impact units).
 constexpr int32_t k_TakedownHeadOn = 60;
-constexpr int32_t k_TakedownOtherWall = 80;
+constexpr int32_t k_TakedownOtherFrontFree = 80;  // the other car does not meet this one with its front
 constexpr int32_t k_TakedownPlain = 100;
 constexpr int32_t k_AiStateNoTakedownA = 3;
 constexpr int32_t k_AiStateNoTakedownB = 4;
@@ -168,7 +168,7 @@ int CCar::ImpactNeededToTakeDown(const CCarBase& other, int flags) {
     if (car->m_isPolice != 0 && !car->IsLocalCar() && car->m_chaseTarget != this) return k_Never;
     if (car->IsLocalCar() && !IsLocalCar() && (flags & k_TakedownFlagHeadOn) == 0) return k_Never;
     if ((flags & k_TakedownFlagHeadOn) != 0) return k_TakedownHeadOn;
-    if ((flags & k_TakedownFlagOtherWall) != 0) return k_TakedownOtherWall;
+    if ((flags & k_TakedownFlagOtherFrontFree) != 0) return k_TakedownOtherFrontFree;
     return k_TakedownPlain;
 }
 

@@ -437,6 +437,20 @@ TEST_F(AiRoadTest, KeepsOutOfThePlayersLane) {
     // Once ahead of the player it holds its lane.
     Place(ai, 6, 3072);
     EXPECT_EQ(ai.GetAiOptimalLane(mask), 1);
+    // On a lap of 13 sections, six sections ahead is less than half a lap: still ahead, not a lap behind.
+    CMap odd;
+    const std::vector<uint8_t> lib = road_fixture::Version7(road_fixture::Straight(13));
+    ASSERT_EQ(odd.LoadFromLibrary(lib.data(), lib.size(), 0), ROADMAP_OK);
+    ASSERT_EQ(odd.GetRoad()->m_mainCount, 13);
+    g_carRace.map = &odd;
+    for (CCar* car : {&player, &ai}) car->m_road = odd.GetRoad();
+    player.m_placement.roadSide = 1;
+    player.m_placement.edgeSide = -1;
+    Place(player, 2, 1024);
+    Place(ai, 8, 4096);
+    EXPECT_EQ(ai.GetAiOptimalLane(mask), 1);
+    Place(ai, 9, 4608);  // seven ahead: the other way round the player is ahead
+    EXPECT_EQ(ai.GetAiOptimalLane(mask), -1);
 }
 
 }  // namespace

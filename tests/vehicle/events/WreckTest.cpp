@@ -81,3 +81,40 @@ TEST_F(Wrecks, AFullNitroBikeFirstInThePairIsWreckedOrWrecksTheRammer) {
         EXPECT_EQ(second.m_CrashFrame != -1, !bikeRams);
     }
 }
+
+// The impact a car needs to be taken down by another car: never against a wall or while the player's car
+// crashes, never in the follow or escort state, from a cop only when it chases this car, from the local car only
+// head-on; else 60 head-on, 80 when the other car's front is free, 100 otherwise (the other car's wall contact
+// plays no part).
+TEST_F(Wrecks, TakedownThresholdsBetweenTwoCars) {
+    const struct {
+        int flags;
+        bool otherLocal, otherCopChasingElse, playerCrashing;
+        int aiState;
+        int expected;
+    } cases[] = {
+        {0x000, false, false, false, 2, 100},     {0x100, false, false, false, 2, 60},
+        {0x010, false, false, false, 2, 80},      {0x020, false, false, false, 2, 100},
+        {0x110, false, false, false, 2, 60},      {0x012, false, false, false, 2, k_Never},
+        {0x010, true, false, false, 2, k_Never},  {0x100, true, false, false, 2, 60},
+        {0x000, false, true, false, 2, k_Never},  {0x000, false, false, true, 2, k_Never},
+        {0x100, false, false, false, 3, k_Never}, {0x100, false, false, false, 4, k_Never},
+    };
+    for (const auto& c : cases) {
+        CCar me{0}, other{1}, someoneElse{2};
+        me.m_aiState = c.aiState;
+        g_carRace.playerCar = &someoneElse;
+        if (c.otherLocal) other.m_stateFlags = CAR_STATE_LOCAL;
+        if (c.otherCopChasingElse) {
+            other.m_isPolice = 1;
+            other.m_chaseTarget = &someoneElse;
+        }
+        if (c.playerCrashing) {
+            g_carRace.playerCar = &me;
+            me.m_crashEndFrames = 3;
+        }
+        EXPECT_EQ(me.ImpactNeededToTakeDown(other, c.flags), c.expected)
+            << std::hex << c.flags << std::dec << " " << c.otherLocal << c.otherCopChasingElse << c.playerCrashing
+            << " " << c.aiState;
+    }
+}
