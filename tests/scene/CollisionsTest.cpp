@@ -3,6 +3,7 @@
 // breakable smashed once by the player's car, running its destroy script.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "scene/Scene.h"
 #include "support/ScopedGame.h"
 #include "vehicle/Car.h"
+#include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
 
 namespace {
@@ -45,6 +47,18 @@ private:
     int m_anim = 0;
 };
 
+// The race events the cars send, counted by event.
+class EventCount : public RaceEventSink {
+public:
+    void ManageEvent(ePOINT_EVENT e, CCar&, int) override { ++sent[static_cast<size_t>(e)]; }
+    void ResetTimeExpMultipliers() override {}
+    void MarkTimeExpMultiplierCall(ePOINT_EVENT) override {}
+    int32_t ScoreMultiplier() const override { return 1; }
+    void SetScoreMultiplier(int32_t) override {}
+    int32_t TimeExpMultiplier(ePOINT_EVENT) const override { return 1; }
+    std::array<int, k_PointEventCount> sent{};
+};
+
 class CollisionsTest : public testing::Test {
 protected:
     // The player's car and three AI cars, all parked far from everything placed here.
@@ -66,7 +80,10 @@ protected:
         scene.m_cars = CMultiArray<CCar*>(scene.m_raceCars.data(), slot + 1, scene.m_cops.data(), 0);
         return *cars.back();
     }
-    void TearDown() override { g_carRace.playerCar = nullptr; }
+    void TearDown() override {
+        g_carRace.playerCar = nullptr;
+        g_carRace.events = nullptr;
+    }
 
     // A placed animated object at render position (x, y, z) with a bounding sphere of `radius`.
     StaticSceneObject& PlaceObject(float x, float y, float z, float radius) {
@@ -177,6 +194,8 @@ TEST_F(CollisionsTest, PlayerSmashesABreakableOnceAndItsDestroyScriptRuns) {
     crate.m_destroyScript = 0;
     const float fogBefore = scene.m_mission.fogDensity;
 
+    EventCount events;
+    g_carRace.events = &events;
     cars[2]->m_position = Vector4s(0, 0, 500);  // an AI car on the crate leaves it standing
     scene.CollideCarsWithDynamicObjects();
     EXPECT_EQ(crate.GetCrtAnim(), 0);
@@ -185,9 +204,8 @@ TEST_F(CollisionsTest, PlayerSmashesABreakableOnceAndItsDestroyScriptRuns) {
     cars[0]->m_position = Vector4s(20, 0, 500);
     for (int step = 0; step < 3; ++step) scene.CollideCarsWithDynamicObjects();  // smashed, then ignored
     EXPECT_EQ(crate.GetCrtAnim(), Scene::k_ObjectSmashedAnim);
-    EXPECT_EQ(cars[0]->m_eventCounters[0][POINT_EVENT_OBJECT_SMASHED], 1);
+    EXPECT_EQ(events.sent[POINT_EVENT_OBJECT_SMASHED], 1);
     EXPECT_EQ(scene.m_mission.fogDensity, 3.0f);
-    EXPECT_EQ(cars[2]->m_eventCounters[0][POINT_EVENT_OBJECT_SMASHED], 0);
 }
 
 TEST_F(CollisionsTest, LapQuadrantsResetFromTheCarsSections) {
