@@ -22,6 +22,7 @@ constexpr int32_t k_SameSideDistance = 200;
 constexpr int k_JumpBeforeRock = 2;
 constexpr int k_EscapeBustLimit = 3;
 constexpr float k_RockJumpAngle = -200.0f;
+constexpr int32_t k_RampLeastSpeed = 96;  // about the speed the rivals reach the ramp at
 constexpr int32_t k_TrafficFront = 144, k_TrafficRear = 144, k_TrafficHalf = 56, k_TrafficHeight = 96;
 
 // Role quotas by the player's crime level: smash, align, cut-off.
@@ -540,12 +541,20 @@ void RaceHarness::ComputeRanks() {
     for (auto& [step, i] : finishers) m_race[i]->m_place = finishedPlace++;
 }
 
-// The scene's jump object before the city's step too steep to drive launches every car that reaches it.
+// The scene's jump object before the city's step too steep to drive launches every car that reaches it, a slow
+// one at the ramp's least speed: a wrecked car comes back just short of the ramp, and from there it could never
+// gather the speed to clear the step, wrecking on it again and again.
 void RaceHarness::LaunchAtRockStep() {
     if (m_rockStep < 0) return;
     for (CCar* c : m_list) {
         if ((c->m_stateFlags & (CAR_STATE_OUT_OF_RACE | CAR_STATE_AIRBORNE)) != 0) continue;
-        if (c->m_section == m_rockStep - k_JumpBeforeRock) m_drive.LaunchJump(*c, k_RockJumpAngle);
+        if (c->m_section != m_rockStep - k_JumpBeforeRock) continue;
+        if (c->GetSpeed() < k_RampLeastSpeed) {
+            Vector4s along = c->GetRoadVectorUnderCar();
+            along.SafeResize(k_RampLeastSpeed);
+            c->SetInitialVelocity(along);
+        }
+        m_drive.LaunchJump(*c, k_RockJumpAngle);
     }
 }
 

@@ -57,6 +57,7 @@ TEST(HarnessRace, EveryCityRacesThreeLapsWithThePoliceAfterThePlayer) {
             "escapes, %2d near passes, %d takedowns, %2d drifts\n",
             city, o.steps, *first, *last, race.PlaceChanges(), race.CopsSpawned(), o.busts, o.escapes, o.nearPasses,
             o.takedowns, o.drifts);
+        EXPECT_GE(finish[0], 0) << "city " << city << ": the player neither finishes nor is busted out";
         for (size_t i = 1; i < finish.size(); ++i) EXPECT_GE(finish[i], 0) << "city " << city << ": rival " << i;
         EXPECT_GT(race.PlaceChanges(), 0) << "city " << city;
         EXPECT_GT(race.CopsSpawned(), 0) << "city " << city;
