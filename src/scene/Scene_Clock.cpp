@@ -54,8 +54,9 @@ void FollowDrawnCars(Scene& scene) {
         scene.UpdateCamera(true);
         if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) g_pLib3D->GetCamera()->update();
     }
-    // TODO: UpdateCarsMatrices(1), the cars' display matrices from their drawn positions, once it leaves the
-    // positions this interpolation drew (its normal-speed reset puts them back on the simulation's).
+    // The matrices are built from the drawn positions; at normal speed that also puts the drawn positions back
+    // on the simulation's, while the saved steps stay for the next frame's interpolation.
+    scene.UpdateCarsMatrices(1);
     // TODO: the traffic's display matrices, once the traffic exists.
     // TODO: the road-block cars' display matrices, once the road blocks exist.
 }

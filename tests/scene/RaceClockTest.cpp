@@ -64,7 +64,14 @@ TEST_F(BareRace, CrashSlowMotionRampsBackAfter25FramesAndReleasesTheCars) {
 }
 
 // Two saved steps, (0, 0, 0) then (400, 80, −40): the cars are drawn a = simulated − real ms back from the latest.
+// The display matrix holds the drawn point at render (−x, z); the slow-motion stretch would start there, and the
+// drawn position itself returns to the simulation's once the matrices are built.
 TEST_F(BareRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
+    std::array<CMatrix, 4> matrices;
+    std::array<CMatrix*, 2> display = {&matrices[0], &matrices[1]};
+    std::array<CMatrix*, 2> body = {&matrices[2], &matrices[3]};
+    scene.m_displayMatrixView = CMultiArray<CMatrix*>(display.data(), 2, nullptr, 0);
+    scene.m_bodyMatrixView = CMultiArray<CMatrix*>(body.data(), 2, nullptr, 0);
     CCar& car = *cars[1];
     car.m_position = Vector4s(0, 0, 0);
     scene.SaveCarPositionsConstFPS();
@@ -84,10 +91,13 @@ TEST_F(BareRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
         game->m_race.raceTime = c.realMs;
         game->m_race.simulatedTime = c.simulatedMs;
         scene.UpdateCarsConstFPS();
-        EXPECT_EQ(car.m_renderPosition, c.drawn) << c.simulatedMs - c.realMs;
+        Vector3d at;
+        scene.m_displayMatrixView[1]->GetTranslation(at);
+        EXPECT_EQ(at.x, -c.drawn[0]) << c.simulatedMs - c.realMs;
+        EXPECT_EQ(at.y, c.drawn[2]) << c.simulatedMs - c.realMs;
         EXPECT_EQ(car.m_slowMotionStart, c.drawn);
-        EXPECT_EQ(car.m_renderPositionInt.x, static_cast<int32_t>(c.drawn[0]));
-        EXPECT_EQ(car.m_renderPositionInt.z, static_cast<int32_t>(c.drawn[2]));
+        EXPECT_EQ(car.m_renderPosition, (std::array<float, 3>{400.0f, 80.0f, -40.0f}));
+        EXPECT_EQ(car.m_renderPositionInt, car.m_position);
     }
 }
 
