@@ -21,6 +21,10 @@ constexpr int16_t k_AnimFrames = 30;
 constexpr float k_GlassHeight = 0.2f;         // metres between shoulder and roof that read as windows
 constexpr float k_BikeMachineHeight = 0.62f;  // of the hull's height: the seat and tank
 constexpr float k_BikeMachineWidth = 0.6f;
+// The shadow's half extents as shares of the body's width and length, and its height over the road (units).
+constexpr float k_ShadowWidthShare = 0.8f;
+constexpr float k_ShadowLengthShare = 0.64f;
+constexpr float k_ShadowLift = 3.0f;
 
 // The meshes of the layout.
 enum VehicleMesh : int {
@@ -398,12 +402,15 @@ private:
         }
     }
 
+    // The dark patch on the road under the car, a little wider and longer than the body, lifted just clear of
+    // the road surface so that the road's depth does not swallow it.
     void Shadow() {
         m_b.BeginMesh(MESH_SHADOW, "shadow", PIVOT_BASE);
         m_b.BeginGroup({SHADER_CAR_SHADOW, {static_cast<int16_t>(k_TexCarShadow)}});
-        const float hx = m_body.width * 0.6f * k_UnitsPerMetre;
-        const float hy = m_body.length * 0.55f * k_UnitsPerMetre;
-        m_b.Quad({-hx, -hy, 1.0f}, {hx, -hy, 1.0f}, {hx, hy, 1.0f}, {-hx, hy, 1.0f}, k_White, {0, 0, 1, 1});
+        const float hx = m_body.width * k_ShadowWidthShare * k_UnitsPerMetre;
+        const float hy = m_body.length * k_ShadowLengthShare * k_UnitsPerMetre;
+        const float z = k_ShadowLift;
+        m_b.Quad({-hx, -hy, z}, {hx, -hy, z}, {hx, hy, z}, {-hx, hy, z}, k_White, {0, 0, 1, 1});
     }
 
     // 0-1 exhausts (police: the strobes), 2-5 wheel contacts, 6-9 nitro flames, 10 under-body sparks, 11 smoke,
