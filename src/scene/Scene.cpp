@@ -142,6 +142,7 @@ void Scene::ResetScene() {
     ResetFeatureState();
     ResetSparkPool();
     DeleteCars();
+    ResetFrameUpdate();  // the race-start sound pending again, the speed strips idle
     ResetRaceRecords();
     ResetIdleValues();
     ResetCamera();
@@ -197,7 +198,7 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    // TODO: DestroyBlockingCars() and InitSpeedEffectStrips() once the road blocks and the speed strips exist
+    // TODO: DestroyBlockingCars() once the road blocks exist
     InitGhost();
 }
 
