@@ -297,8 +297,10 @@ TEST_F(RaceTest, ARestartGivesTheSceneOfAFreshLoad) {
     scene.m_pParticleManager->RemoveAllEmitters();
     scene.m_race.startCountdown = 3;
     scene.m_frameUpdate.raceStartSoundPending = 0;  // the first step played it
+    scene.m_frameUpdate.wheelEmitters[0] = scene.m_pParticleManager->AddEmitter(k_EffectRoadDust, Vector3d{});
     EXPECT_EQ(game->ReloadGame(), 0);
     EXPECT_EQ(SceneSnapshot::Of(*game->m_pScene), fresh);
+    EXPECT_EQ(scene.m_frameUpdate.wheelEmitters[0], nullptr) << "the wheel's dust went with every other emitter";
 }
 
 // The next race deletes the previous scene at its step 0 and builds its own.
