@@ -197,8 +197,9 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    // TODO: DestroyBlockingCars() and InitSpeedEffectStrips() once the road blocks and the speed strips exist
+    // TODO: DestroyBlockingCars() once the road blocks exist
     InitGhost();
+    InitSpeedEffectStrips();
 }
 
 void Scene::ResetRaceRecords() {
