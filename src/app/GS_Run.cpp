@@ -21,6 +21,7 @@
 #include "config/CfgFile.h"
 #include "core/Singleton.h"
 #include "ids/CfgKeys.h"
+#include "ids/RaceTypes.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
 #include "input/KeyQueue.h"
@@ -30,6 +31,7 @@
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarServices.h"
+#include "vehicle/RoadMap.h"
 
 namespace {
 
@@ -83,7 +85,9 @@ constexpr int k_NitroEmptyReserve = 200;  // at or below it the nitro button sho
 constexpr int k_EndTapDelaySteps = 10;    // touches of the first end steps are discarded
 constexpr int k_AutoGasSpeed = 12800;     // 80 km/h as 12800 / (9 × logic steps a second)
 constexpr int k_AutoGasDriftSteps = 12;   // the gas stays latched this many steps after a drift
-constexpr int k_FirstControlTutorial[3] = {3158, 3150, 3162};
+// The interface tutorials a race start queues, the first shown last: wheel, tilt with the gas pedal, tilt with the
+// automatic gas, steering buttons.
+constexpr int k_ControlTutorials[4][2] = {{3158, 3156}, {3150, 3148}, {3154, 3152}, {3162, 3160}};
 constexpr int k_PauseSample = 157;
 constexpr int k_StrSkipIntro = 1548;
 constexpr int k_StrTapToContinue = 20;
@@ -371,7 +375,7 @@ void GS_Run::Update() {
             ReleaseKey(PAD_KEY_CAMERA);
     } else if (!Ended(scene)) {
         if (m_pGame->m_nTutorialState != -1) return;  // a tutorial pop-up holds the race
-        UpdateLiveControls(scene, player);
+        UpdateLiveControls(scene);
     } else {
         EndOfRaceTaps();
     }
@@ -389,17 +393,16 @@ void GS_Run::Update() {
     m_nControlMode = Settings().m_nControlMode;
 }
 
-void GS_Run::UpdateLiveControls(Scene& scene, CCar* player) {
-    (void)player;
+void GS_Run::UpdateLiveControls(Scene& scene) {
     const CGameSettings& settings = Settings();
     const int mode = settings.m_nControlMode;
     const bool autoGas = settings.m_bAutoAccel != 0;
 
     if (scene.m_race.startStage == 1) {
-        // TODO: Game::StartInterfaceTutorial(k_FirstControlTutorial[...]) and its second tutorial (mode 0: 3158,
-        // 3156; mode 1 without automatic gas: 3150, 3148, with it: 3154, 3152; mode 2: 3162, 3160), once the
-        // interface tutorials exist
-        (void)k_FirstControlTutorial;
+        const int row = mode == CONTROL_MODE_0 ? 0 : mode == CONTROL_MODE_1 ? (autoGas ? 2 : 1) : 3;
+        // TODO: Game::StartInterfaceTutorial(k_ControlTutorials[row][0]), then with [row][1], once the interface
+        // tutorials exist
+        (void)k_ControlTutorials[row];
     }
 
     ShowButton(RUN_BUTTON_WHEEL, mode == CONTROL_MODE_0);
@@ -593,7 +596,8 @@ void GS_Run::Render() {
     scene.Render();
     lib.m_settings.forcedShader = -1;
 
-    const bool pedalsHidden = m_pGame->m_params.raceType == 4 && scene.m_runView.ghostDriver == 0;
+    const int raceType = scene.m_pMap != nullptr ? scene.m_pMap->m_raceType : m_pGame->m_params.raceType;
+    const bool pedalsHidden = raceType == RACE_TYPE_GHOST && scene.m_runView.ghostDriver == 0;
     Sprite* sprite = InterfaceSprite();
 
     lib.Begin2DRendering();

@@ -89,7 +89,7 @@ public:
 private:
     void OpenPauseMenu();
     void OpenMusicBox(bool stopMusic);
-    void UpdateLiveControls(Scene& scene, CCar* player);
+    void UpdateLiveControls(Scene& scene);
     void UpdateSteering(Scene& scene);
     void EndOfRaceTaps();
     void LatchAutomaticGas(Scene& scene, CCar* player);
