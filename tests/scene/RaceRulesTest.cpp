@@ -193,14 +193,16 @@ TEST_F(RaceRules, AFinishClosesTheRaceAndHandsOverOneStepLater) {
         bool career;
         int place;
         Scene::eRACE_HAND_OVER handOver;
+        int music;  // the current music once the race has closed: the race-won track (3) on a win
     } cases[] = {
-        {"won career race", RACE_TYPE_NORMAL, true, 1, Scene::HAND_OVER_RACE_SUMMARY},
-        {"lost career race", RACE_TYPE_NORMAL, true, 4, Scene::HAND_OVER_END_RACE_SCREEN},
-        {"won quick race", RACE_TYPE_NORMAL, false, 1, Scene::HAND_OVER_END_RACE_SCREEN},
-        {"won academy", RACE_TYPE_ACADEMY, true, 1, Scene::HAND_OVER_END_RACE_SCREEN},
+        {"won career race", RACE_TYPE_NORMAL, true, 1, Scene::HAND_OVER_RACE_SUMMARY, 3},
+        {"lost career race", RACE_TYPE_NORMAL, true, 4, Scene::HAND_OVER_END_RACE_SCREEN, 7},
+        {"won quick race", RACE_TYPE_NORMAL, false, 1, Scene::HAND_OVER_END_RACE_SCREEN, 3},
+        {"won academy", RACE_TYPE_ACADEMY, true, 1, Scene::HAND_OVER_END_RACE_SCREEN, 3},
     };
     for (const auto& c : cases) {
         game->m_params.career = c.career ? 1 : 0;
+        game->m_services.currentMusic = 7;  // the race's own track
         Race(c.type, 3);
         scene->m_race.raceEndState = Scene::k_EndRacing;
         CCar& player = Car(0);
@@ -217,6 +219,7 @@ TEST_F(RaceRules, AFinishClosesTheRaceAndHandsOverOneStepLater) {
         EXPECT_EQ(scene->m_race.raceEndState, Scene::k_EndJustEnded) << c.what;
         EXPECT_EQ(Car(1).m_finished, 1) << c.what << ": every race car is finished with the player";
         EXPECT_EQ(scene->m_rules.raceOverTrophy, 1) << c.what;
+        EXPECT_EQ(game->m_services.currentMusic, c.music) << c.what;
         scene->UpdateEndOfRace();
         EXPECT_EQ(scene->m_race.raceEndState, Scene::k_EndHandOverDue) << c.what;
         EXPECT_EQ(scene->m_rules.handOver, Scene::HAND_OVER_NONE) << c.what;
