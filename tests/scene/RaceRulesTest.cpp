@@ -355,4 +355,43 @@ TEST_F(RaceRules, TheGhostRecordsTheLapFromSectionZeroAndPlaysABestLapBack) {
     EXPECT_FLOAT_EQ(at.z, 20.0f);
 }
 
+// One kind of the followed car's skill points a step, in order: pending drift points once the drift is over
+// (into the race's drift total, the message prepared but not shown), nothing while a top-speed bonus waits, the
+// places gained, and the lap bonus shown for two seconds; a shown message holds the rest back.
+TEST_F(RaceRules, TheFollowedCarsSkillPointsAreCreditedOneKindAStep) {
+    CCar& car = Car(0);
+    auto& points = car.m_skillPoints;
+    points[k_SkillTotal] = 100;
+    points[k_SkillDriftPending] = 250;
+    points[k_SkillOvertaking] = 40;
+    points[k_SkillLapPoints] = 60;
+    car.m_stateFlags |= CAR_STATE_DRIFT_HIGH;  // still drifting: the drift points wait
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 140);
+    EXPECT_EQ(points[k_SkillDriftPending], 250);
+
+    car.m_stateFlags &= ~CAR_STATE_DRIFT_HIGH;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 390);
+    EXPECT_EQ(points[k_SkillDriftPending], 0);
+    EXPECT_EQ(scene->m_rules.raceDriftTotal, 250);
+    EXPECT_EQ(scene->m_rules.skillMessageFrames, 0);
+
+    points[k_SkillTopSpeedPoints] = 5;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillLapPoints], 60) << "the top-speed bonus holds the lap bonus back";
+    points[k_SkillTopSpeedPoints] = 0;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 450);
+    EXPECT_EQ(scene->m_rules.skillMessageFrames, 50);
+
+    points[k_SkillOvertaking] = 20;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillOvertaking], 20) << "while the message shows";
+    scene->m_rules.skillMessageFrames = 0;
+    points[k_SkillTotal] = -30;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 0) << "-30 + 20 is held at 0";
+}
+
 }  // namespace
