@@ -142,6 +142,7 @@ void Scene::ResetScene() {
     ResetFeatureState();
     ResetSparkPool();
     DeleteCars();
+    ResetFrameUpdate();  // the race-start sound pending again, the speed strips idle
     ResetRaceRecords();
     ResetIdleValues();
     ResetCamera();
@@ -197,7 +198,7 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    // TODO: DestroyBlockingCars() and InitSpeedEffectStrips() once the road blocks and the speed strips exist
+    // TODO: DestroyBlockingCars() once the road blocks exist
     InitGhost();
 }
 
@@ -298,6 +299,9 @@ void Scene::ClearEffects() {
     if (m_pParticleManager) {
         m_pParticleManager->RemoveAllEmitters();
     }
+    // The player's wheel emitters went with the rest: their groups go back to the pool for others to take.
+    m_frameUpdate.wheelEmitters.fill(nullptr);
+    m_frameUpdate.wheelEmitterKind = -1;
     ForEachCarBody(m_carBodies, [](CarSceneObject& body) {
         body.ClearSmoke();
         body.ClearTrails();
