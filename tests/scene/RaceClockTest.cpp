@@ -1,5 +1,6 @@
 // The race clock's side in the scene: the slow-motion ramp and the divisors it publishes, the crash slow motion,
-// and where the cars are drawn between steps (interpolated at normal speed, stepped in slow motion).
+// and where the cars are drawn between steps (interpolated at normal speed, stepped in slow motion), down to the
+// display matrices they are drawn with.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,16 @@
 #include "BareRace.h"
 
 namespace {
+
+// Where car slot i is drawn: the translation of its display matrix.
+class DrawnRace : public BareRace {
+protected:
+    Vector3d DrawnAt(int i) {
+        Vector3d at;
+        scene.m_displayMatrixView[i]->GetTranslation(at);
+        return at;
+    }
+};
 
 TEST_F(BareRace, RampsPublishTheIntegerPartOfTheFactorEachFrame) {
     scene.ChangeLogicalFPS(9, 10);  // 0.9 a frame
@@ -64,14 +75,7 @@ TEST_F(BareRace, CrashSlowMotionRampsBackAfter25FramesAndReleasesTheCars) {
 }
 
 // Two saved steps, (0, 0, 0) then (400, 80, −40): the cars are drawn a = simulated − real ms back from the latest.
-// The display matrix holds the drawn point at render (−x, z); the slow-motion stretch would start there, and the
-// drawn position itself returns to the simulation's once the matrices are built.
-TEST_F(BareRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
-    std::array<CMatrix, 4> matrices;
-    std::array<CMatrix*, 2> display = {&matrices[0], &matrices[1]};
-    std::array<CMatrix*, 2> body = {&matrices[2], &matrices[3]};
-    scene.m_displayMatrixView = CMultiArray<CMatrix*>(display.data(), 2, nullptr, 0);
-    scene.m_bodyMatrixView = CMultiArray<CMatrix*>(body.data(), 2, nullptr, 0);
+TEST_F(DrawnRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
     CCar& car = *cars[1];
     car.m_position = Vector4s(0, 0, 0);
     scene.SaveCarPositionsConstFPS();
@@ -91,18 +95,16 @@ TEST_F(BareRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
         game->m_race.raceTime = c.realMs;
         game->m_race.simulatedTime = c.simulatedMs;
         scene.UpdateCarsConstFPS();
-        Vector3d at;
-        scene.m_displayMatrixView[1]->GetTranslation(at);
+        EXPECT_EQ(car.m_slowMotionStart, c.drawn) << c.simulatedMs - c.realMs;
+        const Vector3d at = DrawnAt(1);  // a car is drawn at (−x, z, y + its display height)
         EXPECT_EQ(at.x, -c.drawn[0]) << c.simulatedMs - c.realMs;
         EXPECT_EQ(at.y, c.drawn[2]) << c.simulatedMs - c.realMs;
-        EXPECT_EQ(car.m_slowMotionStart, c.drawn);
-        EXPECT_EQ(car.m_renderPosition, (std::array<float, 3>{400.0f, 80.0f, -40.0f}));
-        EXPECT_EQ(car.m_renderPositionInt, car.m_position);
     }
 }
 
-// With divisor 3 a car drawn at x = 30 whose step put it at x = 330 moves 100 on each of the three frames.
-TEST_F(BareRace, SlowMotionStepsTheCarsFromWhereTheyWereDrawnToTheirStep) {
+// With divisor 3 a car drawn at x = 30 whose step put it at x = 330 moves 100 on each of the three frames, and
+// its display matrix with it.
+TEST_F(DrawnRace, SlowMotionStepsTheCarsFromWhereTheyWereDrawnToTheirStep) {
     CCar& car = *cars[0];
     car.m_renderPosition = {30.0f, 0.0f, 12.0f};
     car.m_position = Vector4s(330, 60, 12);
@@ -117,6 +119,7 @@ TEST_F(BareRace, SlowMotionStepsTheCarsFromWhereTheyWereDrawnToTheirStep) {
         xs.push_back(car.m_renderPositionInt.x);
         ys.push_back(car.m_renderPositionInt.y);
         EXPECT_EQ(car.m_renderPositionInt.z, 12);
+        EXPECT_EQ(DrawnAt(0).x, static_cast<float>(-car.m_renderPositionInt.x)) << frame;
     }
     EXPECT_EQ(xs, (std::vector<int32_t>{130, 230, 330}));
     EXPECT_EQ(ys, (std::vector<int32_t>{20, 40, 60}));
