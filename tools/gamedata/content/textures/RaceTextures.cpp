@@ -64,12 +64,14 @@ void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> point
 }
 
 // Place numbers 1-8, one a column of 32 pixels, white with a dark outline.
+// The places 1-8 floated over the rivals: a square cell each, the figure small in its middle, since the race
+// draws a cell at a fixed share of the view whatever the car's distance.
 Picture PlaceNumbers() {
     return Draw(256, 32, [](cairo_t* cr, double, double h) {
         for (int i = 0; i < 8; ++i) {
-            Text(cr, std::to_string(i + 1), i * 32 + 16, h / 2, 26);
+            Text(cr, std::to_string(i + 1), i * 32 + 16, h / 2, 13);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-            cairo_set_line_width(cr, 3);
+            cairo_set_line_width(cr, 2);
             cairo_stroke_preserve(cr);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
