@@ -13,6 +13,7 @@
 #include "ids/CfgKeys.h"
 #include "input/GamePad.h"
 #include "profile/CGameSettings.h"
+#include "scene/PointSystem.h"
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarServices.h"
@@ -82,8 +83,7 @@ void Scene::UpdateCars() {
     CCar* player = GetPlayerCar();
     const RoadStruct* road = m_pMap != nullptr ? m_pMap->GetRoad() : nullptr;
     NoteCarStepPhase(CAR_STEP_TRAFFIC);
-    // TODO: the traffic generated around the player from 10 sections behind its main-track section
-    // (RoadStruct::ConvertIndexToMainTrack, wrapped by the main track's section count), once the traffic exists.
+    GenerateTrafficAroundPlayer(player, road);
     NoteCarStepPhase(CAR_STEP_CRASH_SLOW_MOTION);
     UpdateCrashSlowMotion();
     NoteCarStepPhase(CAR_STEP_BEFORE_COLLISIONS);
@@ -112,6 +112,14 @@ void Scene::UpdateCars() {
     }
     NoteCarStepPhase(CAR_STEP_END_CHECKS);
     UpdateRaceEndChecks();
+}
+
+// The traffic's live stretch follows the player: generated from 10 sections behind its main-track section.
+void Scene::GenerateTrafficAroundPlayer(const CCar* player, const RoadStruct* road) {
+    if (!m_trafficExists || player == nullptr || road == nullptr || road->m_mainCount <= 0) return;
+    const int n = road->m_mainCount;
+    const int at = road->ConvertIndexToMainTrack(player->m_section) - k_TrafficPlayerLead;
+    TraficGenerate((at % n + n) % n, *road);
 }
 
 // Every car before the collisions: the human-driven cars' brake recovery and first gear, the player's input, the
@@ -164,7 +172,7 @@ void Scene::DriveSecondPass(CCar* player, const RoadStruct* road) {
 void Scene::FinishPlayerStep(CCar& player) {
     NoteCarStepPhase(CAR_STEP_CRIME_AND_POINTS);
     player.UpdateCrimeLevel();
-    // TODO: PointSystem::UpdatePointMessage(), once the point system exists.
+    if (m_pGame != nullptr && m_pGame->m_pPointSystem) m_pGame->m_pPointSystem->UpdatePointMessage();
     NoteCarStepPhase(CAR_STEP_LEAD);
     if (player.m_place == 1 && player.m_eventCounters[0][POINT_EVENT_TOOK_LEAD] == 0 &&
         player.m_clocks.currentLap.GetTimeInMilliSeconds() > k_LeadAfterMs) {

@@ -96,7 +96,9 @@ void Scene::ResetFrameUpdate() {
     m_frameUpdate.raceStartSoundPending = 1;
     m_frameUpdate.crashBelowKmh = -1;
     m_frameUpdate.finishCrashRequest = -1;
+    m_frameUpdate.respawnRequest = 0;
     m_frameUpdate.inTunnel = 0;
+    ClearPlayerCarParticles();
     InitSpeedEffectStrips();
 }
 
@@ -260,6 +262,12 @@ void Scene::CheckPlayerCarInTunnel() {
             continue;
         m_frameUpdate.inTunnel = 1;
     }
+}
+
+// The wheel emitters belong to the particle manager, which a reset or a new player's car empties.
+void Scene::ClearPlayerCarParticles() {
+    m_frameUpdate.wheelEmitters.fill(nullptr);
+    m_frameUpdate.wheelEmitterKind = -1;
 }
 
 // Only the dust of surface 3 rises from the wheels; an emitter of another effect is taken away.

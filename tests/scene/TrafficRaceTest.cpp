@@ -1,6 +1,8 @@
-// The sample game's traffic on its own roads: every city builds its ten vehicles from the traffic table and the
-// car data, and after a few hundred steps the vehicles near the player drive on their own side of the road.
+// The sample game's traffic on its own roads: every city's race load builds its ten vehicles from the traffic
+// table and the car data with a drawn body each, and after a few hundred steps the vehicles near the player drive
+// on their own side of the road.
 #include "RaceFixture.h"
+#include "scene/CarSceneObject.h"
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/RoadMap.h"
@@ -16,8 +18,8 @@ TEST_F(RaceTest, EveryCitysTrafficDrivesItsOwnSideOfTheRoad) {
     for (int city = 0; city < k_Cities; ++city) {
         ASSERT_NE(LoadRace({.sceneId = city + 1, .city = city}), nullptr) << city;
         Scene& scene = *game->m_pScene;
-        scene.TraficInit(true);
         ASSERT_TRUE(scene.m_trafficExists) << city;
+        ASSERT_EQ(scene.m_carBodies.traffic.size(), static_cast<size_t>(k_SampleTraffic)) << city;
         ASSERT_EQ(scene.m_traffic.cars.Size(), k_SampleTraffic) << city;
         for (int i = 0; i < k_SampleTraffic; ++i) {
             const CTrafficCar& v = scene.m_traffic.cars[i];
@@ -26,6 +28,9 @@ TEST_F(RaceTest, EveryCitysTrafficDrivesItsOwnSideOfTheRoad) {
             EXPECT_GE(v.m_traffic.colourCount, 4) << i;
             EXPECT_LE(v.m_traffic.colourCount, 8) << i;
             EXPECT_NE(v.m_mesh, nullptr) << i;
+            const TrafficSceneObject* body = scene.m_carBodies.traffic[static_cast<size_t>(i)].get();
+            ASSERT_NE(body, nullptr) << city << " " << i;
+            EXPECT_EQ(body->ObjectId(), v.m_traffic.objectId) << i;
         }
 
         scene.m_race.startCountdown = 0;
@@ -47,7 +52,6 @@ TEST_F(RaceTest, EveryCitysTrafficDrivesItsOwnSideOfTheRoad) {
             EXPECT_LT(std::min(toLeft, toRight), 1000) << city << " vehicle " << i;
         }
         EXPECT_GT(active, 0) << city;
-        scene.TraficDeinit();
     }
 }
 
