@@ -1,6 +1,8 @@
 // The sample game's traffic on its own roads: every city's race load builds its ten vehicles from the traffic
 // table and the car data with a drawn body each, and after a few hundred steps the vehicles near the player drive
-// on their own side of the road.
+// on their own side of the road; the race step and a restart run it as the race does.
+#include <vector>
+
 #include "RaceFixture.h"
 #include "scene/CarSceneObject.h"
 #include "scene/Scene.h"
@@ -13,6 +15,7 @@ constexpr int k_Cities = 12;
 constexpr int k_SampleTraffic = 10;  // TRAFFIC_CAR_MAX of the sample game
 constexpr int k_TrafficModels = 8;   // traffic table entries, objects 84-91
 constexpr int k_FirstTrafficObject = 84;
+constexpr int k_StepsForTraffic = 600;  // 600 steps of 47.85 units: more than 50 sections
 
 TEST_F(RaceTest, EveryCitysTrafficDrivesItsOwnSideOfTheRoad) {
     for (int city = 0; city < k_Cities; ++city) {
@@ -53,6 +56,45 @@ TEST_F(RaceTest, EveryCitysTrafficDrivesItsOwnSideOfTheRoad) {
         }
         EXPECT_GT(active, 0) << city;
     }
+}
+
+int ActiveVehicles(const Scene& scene) {
+    int active = 0;
+    for (int i = 0; i < scene.m_traffic.cars.Size(); ++i) {
+        if ((scene.m_traffic.cars[i].m_flags & Scene::k_TrafficInactive) == 0) ++active;
+    }
+    return active;
+}
+
+// The slots drive up to the standing player's stretch: within a few hundred steps some vehicle is on the road.
+bool StepsUntilTrafficShows(Scene& scene) {
+    for (int step = 0; step < k_StepsForTraffic; ++step) {
+        scene.UpdateCars();
+        if (ActiveVehicles(scene) > 0) return true;
+    }
+    return false;
+}
+
+// The car step puts the traffic on the road around the player; a restart builds the vehicles and their slots
+// again, every one off the road until the next step places it, and keeps the drawn bodies of the load.
+TEST_F(RaceTest, TheCarStepRunsTheTrafficAndARestartBuildsItAgain) {
+    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
+    Scene& scene = *game->m_pScene;
+    ASSERT_TRUE(scene.m_trafficExists);
+    scene.m_race.startCountdown = 0;
+    EXPECT_EQ(ActiveVehicles(scene), 0) << "before the start no vehicle is on the road";
+    EXPECT_TRUE(StepsUntilTrafficShows(scene));
+
+    std::vector<const TrafficSceneObject*> bodies;
+    for (const auto& body : scene.m_carBodies.traffic) bodies.push_back(body.get());
+    scene.ResetScene();
+    ASSERT_TRUE(scene.m_trafficExists);
+    EXPECT_EQ(ActiveVehicles(scene), 0);
+    EXPECT_EQ(scene.m_traffic.withRoad.Size(), scene.m_pMap->GetRoad()->m_mainCount);
+    ASSERT_EQ(scene.m_carBodies.traffic.size(), bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(scene.m_carBodies.traffic[i].get(), bodies[i]) << i;
+    scene.m_race.startCountdown = 0;
+    EXPECT_TRUE(StepsUntilTrafficShows(scene));
 }
 
 }  // namespace

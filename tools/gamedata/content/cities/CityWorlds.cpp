@@ -401,11 +401,13 @@ public:
         PlaceFoliage();
         PlaceBillboardsAndLandmark();
         PlaceSigns();
+        // The race draws the placed animated objects in this order up to the first one out of sight: the ramps
+        // and fences a car meets come first, so that they show as it nears them.
+        PlaceRamps();
+        PlaceBreakables();
         PlaceFurniture();
         PlaceAnimatedProps();
         PlaceHiddenAndBollards();
-        PlaceRamps();
-        PlaceBreakables();
         MakeLights();
         MakeNavLine();
         MakeEmitters();
