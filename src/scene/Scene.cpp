@@ -146,7 +146,7 @@ void Scene::ResetScene() {
     ResetFeatureState();
     ResetSparkPool();
     DeleteCars();
-    ResetFrameUpdate();
+    ResetFrameUpdate();  // the race-start sound pending again, the speed strips idle
     ResetRaceRecords();
     ResetIdleValues();
     ResetCamera();
@@ -306,6 +306,9 @@ void Scene::ClearEffects() {
     if (m_pParticleManager) {
         m_pParticleManager->RemoveAllEmitters();
     }
+    // The player's wheel emitters went with the rest: their groups go back to the pool for others to take.
+    m_frameUpdate.wheelEmitters.fill(nullptr);
+    m_frameUpdate.wheelEmitterKind = -1;
     ForEachCarBody(m_carBodies, [](CarSceneObject& body) {
         body.ClearSmoke();
         body.ClearTrails();

@@ -825,7 +825,6 @@ public:
     void UpdatePowerups();
     void CheckPlayerCarInTunnel();
     void UpdatePlayerCarParticles();
-    void ClearPlayerCarParticles();  // a new player's car: its wheels have no emitters yet
     void UpdateAnimatedObjectsSounds();
     void StartThunderEffect(int kind);
     bool IsRainActiveOnLevel() const;

@@ -98,7 +98,6 @@ void Scene::ResetFrameUpdate() {
     m_frameUpdate.finishCrashRequest = -1;
     m_frameUpdate.respawnRequest = 0;
     m_frameUpdate.inTunnel = 0;
-    ClearPlayerCarParticles();
     InitSpeedEffectStrips();
 }
 
@@ -237,9 +236,11 @@ void Scene::Update() {
 
 void Scene::UpdateSpawnedObjects() {
     const int package = PackageOfScene(m_pGame, m_sceneId);
-    for (int i = 0; i < m_spawnedObjects.Count(); ++i) {
+    // An object that destroys itself leaves the list, and the next one moves into its place.
+    for (int i = 0; i < m_spawnedObjects.Count();) {
         SceneObject* object = m_spawnedObjects[i];
-        if (object != nullptr && IsDynamicObjectType(AnimatedTypeOf(object, package))) object->Update();
+        const bool gone = object != nullptr && IsDynamicObjectType(AnimatedTypeOf(object, package)) && object->Update();
+        if (!gone) ++i;
     }
 }
 
@@ -262,12 +263,6 @@ void Scene::CheckPlayerCarInTunnel() {
             continue;
         m_frameUpdate.inTunnel = 1;
     }
-}
-
-// The wheel emitters belong to the particle manager, which a reset or a new player's car empties.
-void Scene::ClearPlayerCarParticles() {
-    m_frameUpdate.wheelEmitters.fill(nullptr);
-    m_frameUpdate.wheelEmitterKind = -1;
 }
 
 // Only the dust of surface 3 rises from the wheels; an emitter of another effect is taken away.

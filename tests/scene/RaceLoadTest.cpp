@@ -259,14 +259,15 @@ TEST_F(DamagedTrackTest, FailsIntoTheErrorStateWithItsLine) {
     EXPECT_TRUE(ErrorOnTop());
 }
 
-// What a restart must give back: the cars on their grid places, the power-ups, the track's effects and the
-// start countdown.
+// What a restart must give back: the cars on their grid places, the power-ups, the track's effects, the
+// start countdown and the race-start sound still to play.
 struct SceneSnapshot {
     std::vector<std::array<int32_t, 4>> cars;  // x, y, z, yaw
     int powerupsAvailable = 0;
     int emitterGroups = 0;
     int spawned = 0;
     int countdown = 0;
+    int startSoundPending = 0;
 
     static SceneSnapshot Of(const Scene& scene) {
         SceneSnapshot s;
@@ -278,6 +279,7 @@ struct SceneSnapshot {
         s.emitterGroups = scene.m_pParticleManager->GroupCount();
         s.spawned = scene.m_spawnedObjects.Count();
         s.countdown = scene.m_race.startCountdown;
+        s.startSoundPending = scene.m_frameUpdate.raceStartSoundPending;
         return s;
     }
     bool operator==(const SceneSnapshot&) const = default;
@@ -294,8 +296,11 @@ TEST_F(RaceTest, ARestartGivesTheSceneOfAFreshLoad) {
     scene.m_powerups[0]->m_available = false;
     scene.m_pParticleManager->RemoveAllEmitters();
     scene.m_race.startCountdown = 3;
+    scene.m_frameUpdate.raceStartSoundPending = 0;  // the first step played it
+    scene.m_frameUpdate.wheelEmitters[0] = scene.m_pParticleManager->AddEmitter(k_EffectRoadDust, Vector3d{});
     EXPECT_EQ(game->ReloadGame(), 0);
     EXPECT_EQ(SceneSnapshot::Of(*game->m_pScene), fresh);
+    EXPECT_EQ(scene.m_frameUpdate.wheelEmitters[0], nullptr) << "the wheel's dust went with every other emitter";
 }
 
 // The next race deletes the previous scene at its step 0 and builds its own.
