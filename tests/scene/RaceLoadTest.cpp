@@ -78,6 +78,24 @@ TEST_F(RaceTest, TexturesLoadOneAFrameAndTheUnneededCostNoFrame) {
     EXPECT_EQ(progress, 0);
 }
 
+// The bar (276 pixels of fill) runs to 60/61 of its width over the fixed steps, then its formula starts again at
+// half the width for the textures: the drawn fill never moves back, and the bar is full by the last texture.
+TEST_F(RaceTest, TheProgressBarNeverMovesBack) {
+    z5test::StartRace(*game, {});
+    GS_LoadGame* loader = Loader();
+    ASSERT_NE(loader, nullptr);
+    int drawn = 0;
+    int atFixedEnd = 0;
+    for (int frames = 0; loader->m_nStep != loader->m_nLastStep && frames < 5000; ++frames) {
+        Frame();
+        EXPECT_GE(loader->m_nBarFill, drawn) << "step " << loader->m_nStep;
+        drawn = loader->m_nBarFill;
+        if (loader->m_nStep == 60) atFixedEnd = drawn;
+    }
+    EXPECT_EQ(atFixedEnd, (59 * 276 + 276) / 61);  // drawn at step 59 with 59 units of 61
+    EXPECT_GE(drawn, 276);  // the 60 units of the fixed steps count against 59: the fill may pass the clipped bar
+}
+
 // A reloading loader has 61 steps, its final step at 60, and keeps the loaded textures.
 TEST_F(RaceTest, AReloadRunsTheFixedStepsOnly) {
     ASSERT_NE(LoadRace({}), nullptr);
