@@ -45,6 +45,8 @@ constexpr float k_CarVolumeFactor = 0.7f;
 constexpr int k_LastManCarCount = 4;  // the race type that drops cars counts down from this many
 constexpr int k_PlacedLibrary = 1;
 constexpr float k_AmbientNone = -1.0f;
+constexpr int k_MoneyQueueMargin = 8;  // the money labels' right edge, in from the picture's
+constexpr int k_MoneyQueueTop = 64;    // below the HUD's top row
 
 }  // namespace
 
@@ -116,8 +118,9 @@ Scene::~Scene() {
     m_animatedObjects.Resize(0);
     m_powerups.clear();
     m_pCamera.reset();
-    // TODO: the nav line, the road-block cars (DestroyBlockingCars), TraficDeinit with the traffic, the money queue
-    // and the cut-scene library are deleted here once they exist
+    m_pMoneyQueue.reset();
+    // TODO: the nav line, the road-block cars (DestroyBlockingCars), TraficDeinit with the traffic and the cut-scene
+    // library are deleted here once they exist
     m_pParticleManager.reset();
     CParticleEmitterPool::Destroy();
     m_pMission.reset();
@@ -364,7 +367,7 @@ int Scene::LoadScene(int sceneId) {
     ResetStartSequence();
     m_presentation.cameraUpdateA = 0;
     m_presentation.cameraUpdateB = 0;
-    // TODO: a new money queue (the scene's CMoneyQueue, which nothing fills yet)
+    m_pMoneyQueue = std::make_unique<CMoneyQueue>(platform::k_PictureWidth - k_MoneyQueueMargin, k_MoneyQueueTop);
     if (m_pGame != nullptr && m_pGame->m_pPointSystem) {
         m_pGame->m_pPointSystem->SetScoreMultiplier(1);
     }
