@@ -116,8 +116,10 @@ Scene::~Scene() {
     m_animatedObjects.Resize(0);
     m_powerups.clear();
     m_pCamera.reset();
-    // TODO: the nav line, the road-block cars (DestroyBlockingCars), TraficDeinit with the traffic, the money queue
-    // and the cut-scene library are deleted here once they exist
+    // TODO: the nav line is deleted here once it exists
+    DestroyBlockingCars();
+    // TODO: TraficDeinit with the traffic, the money queue and the cut-scene library are deleted here once they
+    // exist
     m_pParticleManager.reset();
     CParticleEmitterPool::Destroy();
     m_pMission.reset();
@@ -197,7 +199,8 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    // TODO: DestroyBlockingCars() and InitSpeedEffectStrips() once the road blocks and the speed strips exist
+    DestroyBlockingCars();
+    // TODO: InitSpeedEffectStrips() once the speed strips exist
     InitGhost();
 }
 
@@ -237,7 +240,7 @@ void Scene::ResetCamera() {
         m_pGame->EndSlowMotion();
     }
     ResetDelayedScripts();
-    m_scripts = SceneScriptState{};
+    m_director = SceneDirector{};
     m_render.fadeFrames = 0;
     m_render.fadeAlpha = 0.0f;
     m_render.fadeStep = 0.0f;

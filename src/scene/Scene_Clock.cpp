@@ -57,7 +57,7 @@ void FollowDrawnCars(Scene& scene) {
     // TODO: UpdateCarsMatrices(1), the cars' display matrices from their drawn positions, once it leaves the
     // positions this interpolation drew (its normal-speed reset puts them back on the simulation's).
     // TODO: the traffic's display matrices, once the traffic exists.
-    // TODO: the road-block cars' display matrices, once the road blocks exist.
+    scene.UpdateBlockingCarsMatrices(1);
 }
 
 }  // namespace

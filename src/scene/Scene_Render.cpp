@@ -432,7 +432,7 @@ void Scene::PreRenderCars() {
     }
     // 4, 5.
     // TODO: the traffic objects' matrices, visibility and drift marks, once the traffic exists
-    // TODO: the road-block cars' matrices and visibility, once the road blocks exist
+    PreRenderBlockingCars();
 }
 
 void Scene::RenderCars(unsigned char) {
@@ -517,7 +517,7 @@ void Scene::RenderCars(unsigned char) {
     if (On(_SHOW_CARS_TRAFFIC)) {
         // TODO: Scene::RenderTrafficCars(), once the traffic exists
     }
-    // TODO: Scene::RenderBlockingCars(), once the road blocks exist
+    RenderBlockingCars();
 }
 
 void Scene::RenderCarsTransparentObjects(unsigned char) {
