@@ -189,6 +189,15 @@ void Scene::UpdateBlockages() {
     const CCar* player = GetPlayerCar();
     if (player == nullptr) return;
     SceneRoadBlocks& rb = m_roadBlocks;
+    std::array<CCar*, k_RoadBlockCars> placed{};  // each car once
+    const auto place = [&](WAYPOINT& w, int entry) {
+        PlaceBlockingCar(w, entry);
+        const int g = GroupOf(w);
+        CCar* car =
+            rb.cars[static_cast<size_t>(g * k_RoadBlocksPerGroup + rb.activeCar[static_cast<size_t>(entry)])].get();
+        const auto end = std::find(placed.begin(), placed.end(), nullptr);
+        if (end != placed.end() && std::find(placed.begin(), end, car) == end) *end = car;
+    };
     const int waypoints = m_pMission->GetWaypointCount();
     for (int i = 0; i < waypoints; ++i) {
         WAYPOINT* w = m_pMission->GetWaypoint(i);
@@ -207,7 +216,7 @@ void Scene::UpdateBlockages() {
         if (rb.activeCount < k_ActiveRoadBlocks) {
             if (free <= 0) continue;  // every car of the group that can stand is out
             rb.active[static_cast<size_t>(rb.activeCount)] = w;
-            PlaceBlockingCar(*w, rb.activeCount++);
+            place(*w, rb.activeCount++);
             continue;
         }
         // A full table: the farthest standing road block (the first of equal distances) gives way to a nearer one.
@@ -225,9 +234,18 @@ void Scene::UpdateBlockages() {
         if (free <= 0) continue;
         RemoveBlockingCarByWaypointIndex(farthest, true);
         rb.active[static_cast<size_t>(farthest)] = w;
-        PlaceBlockingCar(*w, farthest);
+        place(*w, farthest);
     }
     SettleBlockingCars();
+    // A road block placed now is drawn where it stands on the ground from its first frame, not where it stood
+    // before (the display matrices take the drawn position of the frame before).
+    for (CCar* car : placed) {
+        if (car == nullptr) continue;
+        car->m_renderPositionInt = car->m_position;
+        car->m_renderPosition = {static_cast<float>(car->m_position.x), static_cast<float>(car->m_position.y),
+                                 static_cast<float>(car->m_position.z)};
+        car->m_slowMotionStart = car->m_renderPosition;
+    }
 }
 
 void Scene::PlaceBlockingCar(WAYPOINT& w, int entry) {
