@@ -14,12 +14,12 @@
 #include "ids/StateKinds.h"
 #include "scene/CarSceneObject.h"
 #include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
 
 namespace {
 
 constexpr float k_GlowScale = 1.5f;  // a light billboard is this many times its texture's size
 constexpr int k_CarStateCrashed = 0x40;
-constexpr int k_LogicalFps = 25;
 constexpr int k_KmhNumerator = 9;
 constexpr int k_KmhDenominator = 160;
 constexpr int k_Strobes = 2;
@@ -197,7 +197,7 @@ void CarSceneObject::RenderCop(int renderFlags, CCar* car) {
     m_workMatrix.SetMult(&g_pLib3D->GetCamera()->m_viewMtx, &m_worldMatrix);
     BeginModel(m_workMatrix);
     if (m_lod <= 1 && car != nullptr) {
-        ComputePivotsCop(static_cast<int>(static_cast<float>(k_LogicalFps * k_KmhNumerator) * car->m_fSpeed /
+        ComputePivotsCop(static_cast<int>(static_cast<float>(carsvc::Fps() * k_KmhNumerator) * car->m_fSpeed /
                                           static_cast<float>(k_KmhDenominator)));
     }
     anim.SendBuffersToGPU(false, 0, 1);
@@ -214,9 +214,7 @@ void CarSceneObject::RenderCopStrobes(CCar& car) {
     const Game* game = g_pMainGameClass;
     for (int i = 0; i < k_Strobes; ++i) {
         CStrobe& strobe = car.m_strobes[static_cast<size_t>(i)];
-        if (game == nullptr || game->m_grid.lightsFrozen == 0) {
-            // TODO: step the strobe (CStrobe::UpdateStrobe), once the police pursuit exists.
-        }
+        if (game == nullptr || game->m_grid.lightsFrozen == 0) strobe.UpdateStrobe();
         if (strobe.m_on != 0) GlowBillboard(k_TexSirenGlow + i, i);
     }
 }

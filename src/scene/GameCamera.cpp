@@ -677,7 +677,7 @@ void CGameCamera::UpdateCamera_Interior(CCarBase* car) {
     angle = FoldAngle(angle);
     if ((flags & CAR_STATE_WRONG_WAY) != 0) angle = -angle;
     if ((flags & CAR_STATE_REVERSING) != 0) angle = -angle;
-    DampRoadAngle(angle);
+    if (!m_interpolated) DampRoadAngle(angle);  // as the chase view: once a logic step, whatever the display rate
     m_pitch = m_dampedRoadAngle;
     // 4. Looking back.
     int32_t back = 0;

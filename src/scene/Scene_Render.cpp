@@ -407,7 +407,7 @@ void Scene::PreRenderCars() {
         lib.m_matrices.position[0].PopMatrix();
     }
     // 3. The ghost between its two samples around the player's race time.
-    if (m_pGame != nullptr && m_pGame->m_params.raceType == k_RaceTypeGhost && m_render.ghostSamples > 1 &&
+    if (m_pGame != nullptr && m_pGame->m_params.raceType == k_RaceTypeGhost && m_render.ghostSamples > 0 &&
         player != nullptr && m_carBodies.ghost != nullptr) {
         const int32_t t = player->m_clocks.raceTime.GetTimeInMilliSeconds();
         const int samples = std::min(m_render.ghostSamples, k_GhostRecordSteps);

@@ -335,6 +335,33 @@ TEST_F(RaceTest, AGhostRaceLoadsTheGhostBody) {
     EXPECT_FALSE(scene.m_carBodies.ghostRunStarted);
 }
 
+// A police car's roof lights step each time the car is drawn: a series of 30 ms toggles lights the lamp on the
+// first and third; while the game freezes the lights they stay as they are.
+TEST_F(RaceTest, PoliceRoofLightsFlashAsTheCopIsDrawnUnlessFrozen) {
+    ASSERT_NE(LoadRace({.opponents = 5}), nullptr);
+    Scene& scene = *game->m_pScene;
+    CCar* cop = scene.m_cops[0];
+    CarSceneObject* body = scene.GetCarBody(6);
+    ASSERT_NE(cop, nullptr);
+    ASSERT_NE(body, nullptr);
+    cop->m_stateFlags &= ~static_cast<uint32_t>(0x40);  // not crashed this frame
+    const auto lamp = [&](bool frozen) {
+        game->m_grid.lightsFrozen = frozen ? 1 : 0;
+        cop->m_strobes[0].Start(4, 30, 800, 0);
+        std::vector<int> on;
+        lib->BeginRendering();
+        for (int i = 0; i < 4; ++i) {
+            platform::Delay(30);
+            body->RenderCop(0, cop);
+            on.push_back(cop->m_strobes[0].m_on);
+        }
+        lib->EndRendering();
+        return on;
+    };
+    EXPECT_EQ(lamp(false), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(lamp(true), (std::vector<int>{0, 0, 0, 0}));
+}
+
 // Every car of the table loads its body with its paint mask fitting its first body texture, and says nothing.
 TEST_F(RaceTest, EveryCarModelLoadsWithItsPaintMask) {
     ASSERT_NE(LoadRace({}), nullptr);

@@ -151,6 +151,26 @@ TEST_F(GameCameraTest, ShakeRampEndingLowDropsToNothing) {
     EXPECT_EQ(m_camera.m_shakeFrames, 0);
 }
 
+// The interior view damps the road's slope 15:1 once a logic step; the frames between steps leave it.
+TEST_F(GameCameraTest, InteriorSlopeIsDampedOnStepFramesOnly) {
+    RoadStruct road;
+    road.m_sections.resize(2);
+    road.m_totalCount = 2;
+    road.m_mainCount = 2;
+    road.m_sections[1].pitch = 64;
+    CCar car(0);
+    car.m_road = &road;
+    car.m_section = 1;
+    m_camera.SetView(CAMERA_VIEW_INTERIOR);
+    m_camera.Update(false, nullptr, &car, k_CameraInputNone, 0, 0, 0);  // entering: the slope as it is
+    ASSERT_EQ(m_camera.m_dampedRoadAngle, 64);
+    road.m_sections[1].pitch = 256;
+    m_camera.Update(true, nullptr, &car, k_CameraInputNone, 0, 0, 0);
+    EXPECT_EQ(m_camera.m_dampedRoadAngle, 64);
+    m_camera.Update(false, nullptr, &car, k_CameraInputNone, 0, 0, 0);
+    EXPECT_EQ(m_camera.m_dampedRoadAngle, 76);  // (256 + 15 × 64) / 16
+}
+
 // On a road that is nowhere 3001 units from the car the walk ends after one pass, at the last point it reached.
 TEST_F(GameCameraTest, FixedPointWalkEndsOnARoadTooShortToLeave) {
     RoadStruct road;

@@ -4,6 +4,7 @@
 
 #include "Lib3D/render/Light.h"
 #include "RaceFixture.h"
+#include "ids/RaceTypes.h"
 #include "scene/Scene.h"
 #include "support/ScopedGame.h"
 
@@ -68,4 +69,22 @@ TEST_F(RenderPassesTest, ASceneWithoutLightsIsLitByTheDefaultSun) {
     scene.Render();
     lib->EndRendering();
     EXPECT_FLOAT_EQ(scene.m_render.lightPosition.z, sun.z * 3.0f);
+}
+
+// A ghost of one recorded sample stands at that sample: it is posed before it is drawn.
+TEST_F(RenderPassesTest, AGhostOfOneSampleStandsAtIt) {
+    ASSERT_NE(LoadRace({.raceType = RACE_TYPE_GHOST, .opponents = 0}), nullptr);
+    Scene& scene = *game->m_pScene;
+    ASSERT_NE(scene.m_carBodies.ghost, nullptr);
+    scene.m_ghost.playbackPositions[0] = Vector3d(120.0f, -40.0f, 8.0f);
+    scene.m_render.ghostTimesMs.assign(scene.m_render.ghostTimesMs.size(), 0);
+    scene.m_render.ghostSamples = 1;
+    lib->BeginRendering();
+    scene.PreRenderCars();
+    lib->EndRendering();
+    Vector3d at;
+    scene.m_carBodies.ghost->m_worldMatrix.GetTranslation(at);
+    EXPECT_FLOAT_EQ(at.x, 120.0f);
+    EXPECT_FLOAT_EQ(at.y, -40.0f);
+    EXPECT_FLOAT_EQ(at.z, 8.0f);
 }
