@@ -144,6 +144,7 @@ void Scene::ResetScene() {
     ResetFeatureState();
     ResetSparkPool();
     DeleteCars();
+    ResetFrameUpdate();  // the race-start sound pending again, the speed strips idle
     ResetRaceRecords();
     ResetIdleValues();
     ResetCamera();
@@ -200,7 +201,6 @@ void Scene::DeleteCars() {
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
     DestroyBlockingCars();
-    // TODO: InitSpeedEffectStrips() once the speed strips exist
     InitGhost();
 }
 
@@ -301,6 +301,9 @@ void Scene::ClearEffects() {
     if (m_pParticleManager) {
         m_pParticleManager->RemoveAllEmitters();
     }
+    // The player's wheel emitters went with the rest: their groups go back to the pool for others to take.
+    m_frameUpdate.wheelEmitters.fill(nullptr);
+    m_frameUpdate.wheelEmitterKind = -1;
     ForEachCarBody(m_carBodies, [](CarSceneObject& body) {
         body.ClearSmoke();
         body.ClearTrails();

@@ -755,7 +755,7 @@ bool CPowerup::Update() {
                              static_cast<float>(car->m_position.y));
     if ((m_position - carRender).LengthSq() < k_PowerupPickDistance2) {
         m_available = false;
-        Pick(car, nullptr);
+        Pick(car, scene->m_carBodies.player);
     }
     return false;
 }

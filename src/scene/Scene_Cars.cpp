@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Lib3D/effects/ParticleManager.h"
 #include "Lib3D/render/AlterHSV.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "app/Game.h"
@@ -156,7 +157,12 @@ int Scene::LoadCars(int step) {
         }
         if (m_pMap != nullptr && slot == m_pMap->m_playerIndex) {
             m_carBodies.player = &car;
-            // TODO: the player's car-particle state cleared, once the frame update's speed effects exist.
+            // The player's wheel surface emitters start afresh with the new body.
+            for (ParticleEmitterGroup*& emitter : m_frameUpdate.wheelEmitters) {
+                if (emitter != nullptr && m_pParticleManager) m_pParticleManager->RemoveEmitter(emitter);
+                emitter = nullptr;
+            }
+            m_frameUpdate.wheelEmitterKind = -1;
         }
         return 0;
     }

@@ -235,9 +235,11 @@ void Scene::Update() {
 
 void Scene::UpdateSpawnedObjects() {
     const int package = PackageOfScene(m_pGame, m_sceneId);
-    for (int i = 0; i < m_spawnedObjects.Count(); ++i) {
+    // An object that destroys itself leaves the list, and the next one moves into its place.
+    for (int i = 0; i < m_spawnedObjects.Count();) {
         SceneObject* object = m_spawnedObjects[i];
-        if (object != nullptr && IsDynamicObjectType(AnimatedTypeOf(object, package))) object->Update();
+        const bool gone = object != nullptr && IsDynamicObjectType(AnimatedTypeOf(object, package)) && object->Update();
+        if (!gone) ++i;
     }
 }
 

@@ -78,6 +78,24 @@ TEST_F(RaceTest, TexturesLoadOneAFrameAndTheUnneededCostNoFrame) {
     EXPECT_EQ(progress, 0);
 }
 
+// The bar (276 pixels of fill) runs to 60/61 of its width over the fixed steps, then its formula starts again at
+// half the width for the textures: the drawn fill never moves back, and the bar is full by the last texture.
+TEST_F(RaceTest, TheProgressBarNeverMovesBack) {
+    z5test::StartRace(*game, {});
+    GS_LoadGame* loader = Loader();
+    ASSERT_NE(loader, nullptr);
+    int drawn = 0;
+    int atFixedEnd = 0;
+    for (int frames = 0; loader->m_nStep != loader->m_nLastStep && frames < 5000; ++frames) {
+        Frame();
+        EXPECT_GE(loader->m_nBarFill, drawn) << "step " << loader->m_nStep;
+        drawn = loader->m_nBarFill;
+        if (loader->m_nStep == 60) atFixedEnd = drawn;
+    }
+    EXPECT_EQ(atFixedEnd, (59 * 276 + 276) / 61);  // drawn at step 59 with 59 units of 61
+    EXPECT_GE(drawn, 276);  // the 60 units of the fixed steps count against 59: the fill may pass the clipped bar
+}
+
 // A reloading loader has 61 steps, its final step at 60, and keeps the loaded textures.
 TEST_F(RaceTest, AReloadRunsTheFixedStepsOnly) {
     ASSERT_NE(LoadRace({}), nullptr);
@@ -259,14 +277,15 @@ TEST_F(DamagedTrackTest, FailsIntoTheErrorStateWithItsLine) {
     EXPECT_TRUE(ErrorOnTop());
 }
 
-// What a restart must give back: the cars on their grid places, the power-ups, the track's effects and the
-// start countdown.
+// What a restart must give back: the cars on their grid places, the power-ups, the track's effects, the
+// start countdown and the race-start sound still to play.
 struct SceneSnapshot {
     std::vector<std::array<int32_t, 4>> cars;  // x, y, z, yaw
     int powerupsAvailable = 0;
     int emitterGroups = 0;
     int spawned = 0;
     int countdown = 0;
+    int startSoundPending = 0;
 
     static SceneSnapshot Of(const Scene& scene) {
         SceneSnapshot s;
@@ -278,6 +297,7 @@ struct SceneSnapshot {
         s.emitterGroups = scene.m_pParticleManager->GroupCount();
         s.spawned = scene.m_spawnedObjects.Count();
         s.countdown = scene.m_race.startCountdown;
+        s.startSoundPending = scene.m_frameUpdate.raceStartSoundPending;
         return s;
     }
     bool operator==(const SceneSnapshot&) const = default;
@@ -294,8 +314,11 @@ TEST_F(RaceTest, ARestartGivesTheSceneOfAFreshLoad) {
     scene.m_powerups[0]->m_available = false;
     scene.m_pParticleManager->RemoveAllEmitters();
     scene.m_race.startCountdown = 3;
+    scene.m_frameUpdate.raceStartSoundPending = 0;  // the first step played it
+    scene.m_frameUpdate.wheelEmitters[0] = scene.m_pParticleManager->AddEmitter(k_EffectRoadDust, Vector3d{});
     EXPECT_EQ(game->ReloadGame(), 0);
     EXPECT_EQ(SceneSnapshot::Of(*game->m_pScene), fresh);
+    EXPECT_EQ(scene.m_frameUpdate.wheelEmitters[0], nullptr) << "the wheel's dust went with every other emitter";
 }
 
 // The next race deletes the previous scene at its step 0 and builds its own.

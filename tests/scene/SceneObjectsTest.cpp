@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "RaceFixture.h"
 #include "app/Game.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 #include "support/ScopedGame.h"
+#include "vehicle/Car.h"
 
 namespace {
 
@@ -141,6 +143,54 @@ TEST_F(EmptySceneTest, PowerupsPickAndComeBackByType) {
         EXPECT_EQ(p.m_available, c.backUnforced) << c.type;
         p.Respawn(true);
         EXPECT_TRUE(p.m_available) << c.type;
+    }
+}
+
+// The scene's step over its spawned objects: one that destroys itself leaves the list, and the object that moves
+// into its place still takes its step.
+TEST_F(RaceTest, ASelfDestroyingSpawnedObjectLetsTheNextOneStep) {
+    ASSERT_NE(LoadRace({.sceneId = 3, .city = 2}), nullptr);
+    Scene& scene = *game->m_pScene;
+    ASSERT_GT(scene.m_animatedObjects.Size(), 0);
+    const int animatedId = scene.m_animatedObjects[0]->ObjectId();  // a kind the step updates
+    scene.DestroyAllSpawnedObjects();
+    auto* first = new StaticSceneObject(animatedId, 0);
+    auto* second = new StaticSceneObject(animatedId, 1);
+    scene.m_spawnedObjects.Add(first);
+    scene.m_spawnedObjects.Add(second);
+    first->m_destroyRequest = true;
+    second->SetAcceleration(3, 30.0f);
+    scene.UpdateSpawnedObjects();
+    ASSERT_EQ(scene.m_spawnedObjects.Count(), 1);
+    EXPECT_EQ(scene.m_spawnedObjects[0], second);
+    EXPECT_EQ(second->m_accelerationSteps, 2);
+    EXPECT_FLOAT_EQ(second->GetMoveSpeed(), 10.0f);
+}
+
+// Driven over in a race, a repair power-up mends the player's own body: 25 % and 50 % of a zone's full 300.
+TEST_F(RaceTest, ARepairPowerupMendsThePlayersBody) {
+    ASSERT_NE(LoadRace({.sceneId = 3, .city = 2}), nullptr);
+    Scene& scene = *game->m_pScene;
+    ASSERT_FALSE(scene.m_powerups.empty());
+    ASSERT_NE(scene.m_carBodies.player, nullptr);
+    const CCar& car = *scene.GetPlayerCar();
+    const Vector3d under(-static_cast<float>(car.m_position.x), static_cast<float>(car.m_position.z),
+                         static_cast<float>(car.m_position.y));
+    scene.m_race.startCountdown = 0;
+    const struct {
+        int type;
+        int zoneAfter;
+    } cases[] = {{POWERUP_TYPE_DAMAGE_1, 300 - 75}, {POWERUP_TYPE_DAMAGE_2, 300 - 150}};
+    for (const auto& c : cases) {
+        CPowerup& powerup = *scene.m_powerups[0];
+        powerup.m_powerupType = c.type;
+        powerup.m_available = true;
+        powerup.SetPosition(under);
+        LookFrom(Vector3d(under.x, under.y - 600.0f, under.z + 300.0f), under);
+        scene.m_carBodies.player->m_damageZones.fill(300);
+        powerup.Update();
+        EXPECT_FALSE(powerup.m_available) << c.type;
+        for (int zone : scene.m_carBodies.player->m_damageZones) EXPECT_EQ(zone, c.zoneAfter) << c.type;
     }
 }
 
