@@ -23,13 +23,13 @@
 //                      first drawn race frame, on the headless context; the slowest of the twelve cities, each
 //                      loaded once after the start-up load
 //   race_rss_mib       the resident size of this process with that city's race loaded
-//   race_frame_ms      one drawn race frame (camera, every pass, until the drawing is finished) of the city with the
-//                      most placed objects, its six race cars and seven police cars posed on the grid, from the
-//                      chase view (median of many frames)
-//   step_us            one live logic step of an escape race on the city with the most road sections: the local
-//                      car, 5 AI opponents and the 7 police cars (those called chasing it) with a lane of oncoming
-//                      traffic, every car's AI and police decisions, contacts and race events included, in the race
-//                      harness's order of the scene's car step (median of many steps)
+//   race_frame_ms      one frame of a race in its middle (the logic step, the camera, every pass with the traffic, the
+//                      tyre marks, sparks and smoke, until the drawing is finished) on the city with the most placed
+//                      objects: a career race of six race cars with the seven police cars called in behind the
+//                      player, the player on the scripted race buttons (median of many frames)
+//   step_us            one logic step of the race scene (the world, every car's drive, AI and police decisions,
+//                      contacts, traffic and race events, the rules) in such a race on the city with the most road
+//                      sections, drawing nothing (median of many steps)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -61,8 +61,10 @@
 #include "platform/Platform.h"
 #include "scene/GameCamera.h"
 #include "scene/Scene.h"
-#include "support/RaceHarness.h"
 #include "support/RaceStarter.h"
+#include "support/SceneRace.h"
+#include "vehicle/Car.h"
+#include "vehicle/RoadMap.h"
 #include "workloads/Batch2DWorkload.h"
 #include "workloads/EffectsWorkload.h"
 #include "workloads/FixedOpsMix.h"
@@ -130,14 +132,14 @@ constexpr uint16_t k_CityPropFirst = 3000;  // the animated props of the cities
 constexpr uint16_t k_CityPropLast = 3199;
 constexpr int k_PackLoads = 5;
 constexpr int k_StepOpponents = 5;
-constexpr int k_StepWarmUp = 200;  // the cars leave the grid and the police (called after 5 s) close in first
+constexpr int k_StepWarmUp = 400;      // the countdown, then the cars leave the grid and spread out
+constexpr int k_PoliceCallEvery = 25;  // steps between the police cars called in during the warm-up
 constexpr uint32_t k_StepSeed = 20260u;
-constexpr int k_StepTraffic = 8;
-constexpr int32_t k_StepTrafficLane = -420;
-constexpr int32_t k_StepTrafficSpeed = 30;
 constexpr int k_StepSamples = 1000;
 constexpr int k_RaceLoadMaxFrames = 5000;  // a load that has not finished by then failed
-constexpr int k_RaceFrames = 60;
+constexpr int k_RaceFrames = 120;
+constexpr int32_t k_PoliceSectionsBehind = 1;
+constexpr int32_t k_PoliceLateral = 2048;
 
 double MeasureFixedOpsNs() {
     const Clock::time_point start = Clock::now();
@@ -329,42 +331,11 @@ RenderFigures MeasureRendering() {
     return figures;
 }
 
-// One logic step of a race's cars without the scene, through the race harness; the median of k_StepSamples.
-double MeasureStepUs() {
-    RaceHarness race;
-    if (!race.Ready()) {
-        std::fprintf(stderr, "race_bench: no sample game for the driving step\n");
-        return -1.0;
-    }
-    int busiest = -1;
-    int mostSections = 0;
-    for (int city = 0; city < k_CityCount; ++city) {
-        if (race.Drive().LoadCity(city) != ROADMAP_OK || race.Road().m_totalCount <= mostSections) continue;
-        mostSections = race.Road().m_totalCount;
-        busiest = city;
-    }
-    if (busiest < 0 || race.Setup(busiest, k_StepOpponents, RACE_TYPE_ESCAPE, k_StepSeed) != ROADMAP_OK) return -1.0;
-    race.AddTraffic(k_StepTraffic, k_StepTrafficLane, k_StepTrafficSpeed, true);
-    for (int i = 0; i < k_StepWarmUp; ++i) race.Step();
-    std::vector<double> samples;
-    for (int i = 0; i < k_StepSamples; ++i) {
-        const Clock::time_point start = Clock::now();
-        race.Step();
-        samples.push_back(ElapsedUs(start));
-    }
-    std::nth_element(samples.begin(), samples.begin() + k_StepSamples / 2, samples.end());
-    int chasing = 0;
-    for (const CCar* cop : race.Police())
-        if ((cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0) ++chasing;
-    std::fprintf(stderr, "driving step: city %d, %d sections, %zu race cars, %d cops chasing, checksum %08x\n", busiest,
-                 mostSections, race.RaceCars().size(), chasing, race.Checksum());
-    return samples[k_StepSamples / 2];
-}
-
 struct RaceLoadFigures {
     double loadMs = -1.0;
     double rssMib = -1.0;
-    double frameMs = 0.0;
+    double frameMs = -1.0;
+    double stepUs = -1.0;
 };
 
 double ResidentMib() {
@@ -400,20 +371,61 @@ void DrawRaceFrame(Scene& scene) {
     glFinish();
 }
 
-// Frames of the loaded race from the chase view behind its posed grid; the median frame time.
-double MeasureRaceFrameMs(Scene& scene) {
-    scene.UpdateCarsMatrices(0);
-    scene.m_cameraFrame.raceStarted = true;
-    scene.m_pCamera->SetView(CAMERA_VIEW_CHASE_1);
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// A career race of six race cars on the city, run past its countdown on the scripted buttons while the seven
+// police cars are called in behind the player one by one; null when it does not load.
+bool StartBusyRace(z5test::SceneRace& race, int city) {
+    if (!race.Load({.sceneId = city + 1, .city = city, .raceType = RACE_TYPE_NORMAL, .opponents = k_StepOpponents},
+                   k_StepSeed))
+        return false;
+    Scene& scene = race.GetScene();
+    size_t called = 0;
+    for (int i = 0; i < k_StepWarmUp; ++i) {
+        if (!race.Frame()) return false;
+        if (scene.m_race.startCountdown > 0 || i % k_PoliceCallEvery != 0 || called >= scene.m_cops.size()) continue;
+        CCar* cop = scene.m_cops[called++];
+        if (cop != nullptr)
+            scene.BringCopBehind(scene.GetPlayerCar(), k_PoliceSectionsBehind, k_PoliceLateral, cop->m_copType);
+    }
+    int chasing = 0;
+    for (const CCar* cop : scene.m_cops)
+        if (cop != nullptr && (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0) ++chasing;
+    std::fprintf(stderr, "busy race: city %d, %d race cars, %d police chasing, %d traffic vehicles\n", city,
+                 scene.m_race.raceCarCount, chasing, scene.m_trafficExists ? scene.m_traffic.cars.Size() : 0);
+    return true;
+}
+
+// One scene step of the busy race, through the frame loop without drawing; the median of k_StepSamples.
+double MeasureStepUs(Game& game, int city) {
+    z5test::SceneRace race(game);
+    if (!StartBusyRace(race, city)) return -1.0;
+    std::vector<double> samples;
+    for (int i = 0; i < k_StepSamples; ++i) {
+        const Clock::time_point start = Clock::now();
+        if (!race.Frame()) break;
+        samples.push_back(ElapsedUs(start));
+    }
+    return Median(samples);
+}
+
+// Drawn frames of the busy race from the chase view; the median frame time, each until the drawing is finished.
+double MeasureRaceFrameMs(Game& game, int city) {
+    z5test::SceneRace race(game);
+    if (!StartBusyRace(race, city)) return -1.0;
+    race.SetDrawing(true);
     std::vector<double> ms;
     for (int i = 0; i < k_RaceFrames; ++i) {
         const Clock::time_point start = Clock::now();
-        scene.UpdateCamera(false);
-        DrawRaceFrame(scene);
+        if (!race.Frame()) break;
+        glFinish();
         ms.push_back(ElapsedUs(start) / 1000.0);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return Median(ms);
 }
 
 // The game as the shell starts it, then one race load of every city; the slowest load and the size with it, and
@@ -431,7 +443,9 @@ RaceLoadFigures MeasureRaceLoad() {
     if (g_pLib3D->Init3D() == 0 && g_pLib3D->Init3DShaders() >= 0 && StartupLoadRoutine(nullptr) == 0) {
         int slowest = -1;
         int busiest = -1;
+        int longest = -1;
         size_t mostObjects = 0;
+        int mostSections = 0;
         for (int city = 0; city < k_CityCount; ++city) {
             const Clock::time_point start = Clock::now();
             if (!RunRaceLoader(*g_pMainGameClass, {.sceneId = city + 1, .city = city})) {
@@ -440,9 +454,14 @@ RaceLoadFigures MeasureRaceLoad() {
             }
             DrawRaceFrame(*g_pMainGameClass->m_pScene);
             const double ms = ElapsedUs(start) / 1000.0;
-            if (g_pMainGameClass->m_pScene->m_sceneObjects.size() > mostObjects) {
-                mostObjects = g_pMainGameClass->m_pScene->m_sceneObjects.size();
+            const Scene& scene = *g_pMainGameClass->m_pScene;
+            if (scene.m_sceneObjects.size() > mostObjects) {
+                mostObjects = scene.m_sceneObjects.size();
                 busiest = city;
+            }
+            if (scene.m_pMap != nullptr && scene.m_pMap->GetRoad()->m_totalCount > mostSections) {
+                mostSections = scene.m_pMap->GetRoad()->m_totalCount;
+                longest = city;
             }
             if (ms > figures.loadMs) {
                 figures.loadMs = ms;
@@ -451,9 +470,13 @@ RaceLoadFigures MeasureRaceLoad() {
             }
         }
         std::fprintf(stderr, "race load: slowest city %d\n", slowest);
-        if (busiest >= 0 && RunRaceLoader(*g_pMainGameClass, {.sceneId = busiest + 1, .city = busiest})) {
-            figures.frameMs = MeasureRaceFrameMs(*g_pMainGameClass->m_pScene);
+        if (busiest >= 0) {
+            figures.frameMs = MeasureRaceFrameMs(*g_pMainGameClass, busiest);
             std::fprintf(stderr, "race frame: city %d, %zu placed objects\n", busiest, mostObjects);
+        }
+        if (longest >= 0) {
+            figures.stepUs = MeasureStepUs(*g_pMainGameClass, longest);
+            std::fprintf(stderr, "scene step: city %d, %d road sections\n", longest, mostSections);
         }
     } else {
         std::fprintf(stderr, "race_bench: the start-up load for the race failed\n");
@@ -487,7 +510,6 @@ int main() {
     std::printf("peak_rss_mib %.1f\n", peakMib);
     std::printf("mix_us_per_buffer %.2f\n", MeasureMixMicrosPerBuffer(k_MixBuffers));
     std::printf("fixed_ops_ns %.2f\n", MeasureFixedOpsNs());
-    std::printf("step_us %.1f\n", MeasureStepUs());
     const RenderFigures render = MeasureRendering();
     std::printf("batch2d_us %.1f\n", render.batch2dUs);
     std::printf("static_world_ms %.2f\n", render.staticWorldMs);
@@ -499,5 +521,6 @@ int main() {
     std::printf("race_load_ms %.1f\n", race.loadMs);
     std::printf("race_rss_mib %.1f\n", race.rssMib);
     std::printf("race_frame_ms %.2f\n", race.frameMs);
+    std::printf("step_us %.1f\n", race.stepUs);
     return 0;
 }

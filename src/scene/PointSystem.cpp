@@ -1,10 +1,11 @@
 // The point system: what a race event does to the car at once, what it pays after the race, the near-pass
-// multipliers and the crime level of the player's car.
+// multipliers and the crime level of the player's car; and the money queue's two labels.
 #include "scene/PointSystem.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "Lib3D/text/Sprite.h"
 #include "app/Game.h"
 #include "app/GameServices.h"
 #include "core/Singleton.h"
@@ -274,4 +275,64 @@ int PointSystem::GetCrimePointsInCurrentLevel(const CCar& car) const {
 
 int PointSystem::GetMaxCrimePointsInCurrentLevel(const CCar& car) const {
     return m_crimeThresholds[static_cast<size_t>(std::clamp(car.m_crimeLevel, 0, k_MaxCrimeLevel - 1))];
+}
+
+// --- The money queue ----------------------------------------------------------------------------------------------
+
+CMoneyQueue::CMoneyQueue(int rightX, int topY) : m_rightX(rightX), m_topY(topY) {}
+
+void CMoneyQueue::Push(int amount) {
+    if (amount == 0) return;
+    m_labels[1] = m_labels[0];
+    m_labels[0] = Label{amount, 0};
+}
+
+void CMoneyQueue::Update() {
+    for (Label& l : m_labels) {
+        if (l.frame < 0) continue;
+        if (++l.frame >= k_LifeFrames) l = Label{};
+    }
+}
+
+void CMoneyQueue::Clear() { m_labels = {}; }
+
+bool CMoneyQueue::IsEmpty() const {
+    return std::all_of(m_labels.begin(), m_labels.end(), [](const Label& l) { return l.frame < 0; });
+}
+
+int CMoneyQueue::LabelX(int i) const {
+    const int frame = m_labels[static_cast<size_t>(i)].frame;
+    if (frame < 0 || frame >= k_SlideFrames) return m_rightX;
+    return m_rightX + k_SlideDistance * (k_SlideFrames - frame) / k_SlideFrames;
+}
+
+int CMoneyQueue::LabelTransparency(int i) const {
+    const int frame = m_labels[static_cast<size_t>(i)].frame;
+    if (frame < 0) return k_Gone;
+    const int fading = frame - (k_SlideFrames + k_HoldFrames);
+    return fading < 0 ? k_Opaque : k_Gone * fading / k_FadeFrames;
+}
+
+void CMoneyQueue::FormatLabel(int amount, uint16_t* out, size_t capacity) {
+    if (capacity == 0) return;
+    out[0] = 0;
+    const int language = TheGame() != nullptr ? TheGame()->GetOwnerLanguage() : 0;
+    std::array<unsigned short, services::k_MoneyTextSize> money{};
+    services::FormatMoney(amount, language, money.data(), money.size());
+    size_t n = 0;
+    if (amount > 0 && n + 1 < capacity) out[n++] = u'+';
+    for (size_t i = 0; i < money.size() && money[i] != 0 && n + 1 < capacity; ++i) out[n++] = money[i];
+    out[n] = 0;
+}
+
+void CMoneyQueue::Draw(Sprite* font) const {
+    if (font == nullptr) return;
+    for (int i = 0; i < k_Labels; ++i) {
+        const Label& l = m_labels[static_cast<size_t>(i)];
+        if (l.frame < 0) continue;
+        std::array<uint16_t, k_TextSize> text{};
+        FormatLabel(l.amount, text.data(), text.size());
+        const auto flags = static_cast<unsigned>(LabelTransparency(i)) << k_PaintTransparencyShift;
+        font->DrawString(text.data(), LabelX(i), m_topY + i * k_RowHeight, k_AnchorRight | k_AnchorVCenter, flags);
+    }
 }

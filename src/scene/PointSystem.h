@@ -1,7 +1,8 @@
 // The race's scoring: the race events the cars report become nitro, the drift meter, achievement counters and the
 // player's crime level at once, and after the race the money lines of the race summary. One point system lives for
 // the whole program (Game owns it); it holds the event value table and crime thresholds of "gamecfg.bar", the
-// near-pass multipliers that grow with each near miss or close overtake, and the events' message table.
+// near-pass multipliers that grow with each near miss or close overtake, and the events' message table. The money
+// queue beside it holds the two money labels of the picture's right edge.
 #pragma once
 
 #include <array>
@@ -121,4 +122,47 @@ private:
     std::array<TimeExpiringMultiplier, k_PointEventCount> m_timeExp{};
     PointMessage m_message{};
     Sprite* m_fontSprite = nullptr;  // borrowed from the sprite manager
+};
+
+// Two labels of money won or lost at the right edge of the picture, the newer one on top. A label slides in from
+// beyond the edge, shows its sign and amount, holds, then fades out; a third amount pushes the older label out.
+// The scene makes one with each track and deletes it with the scene.
+class CMoneyQueue {
+public:
+    static constexpr int k_Labels = 2;
+    static constexpr int k_SlideFrames = 8;  // frames of the slide in
+    static constexpr int k_HoldFrames = 40;
+    static constexpr int k_FadeFrames = 12;
+    static constexpr int k_LifeFrames = k_SlideFrames + k_HoldFrames + k_FadeFrames;
+    static constexpr int k_SlideDistance = 120;  // pixels beyond the rest position a label starts at
+    static constexpr int k_RowHeight = 22;       // pixels between the two labels
+    static constexpr size_t k_TextSize = 24;     // units of a label's text, the sign and the end included
+    static constexpr int k_Opaque = 0;
+    static constexpr int k_Gone = 255;
+
+    struct Label {
+        int32_t amount = 0;
+        int32_t frame = -1;  // frames shown; −1 a free label
+    };
+
+    // Labels right-aligned on x = rightX, the newer one's row at y = topY.
+    CMoneyQueue(int rightX, int topY);
+
+    void Push(int amount);  // nothing for 0
+    void Update();          // one frame of both labels
+    void Draw(Sprite* font) const;
+    void Clear();
+
+    const Label& GetLabel(int i) const { return m_labels[static_cast<size_t>(i)]; }
+    bool IsEmpty() const;
+    // Where label i stands this frame: its right edge, and its transparency (0 opaque .. 255 gone).
+    int LabelX(int i) const;
+    int LabelTransparency(int i) const;
+    // "+" and the money text of a gain, the money text (with its "-") of a loss.
+    static void FormatLabel(int amount, uint16_t* out, size_t capacity);
+
+private:
+    std::array<Label, k_Labels> m_labels{};
+    int32_t m_rightX = 0;
+    int32_t m_topY = 0;
 };

@@ -45,6 +45,8 @@ constexpr float k_CarVolumeFactor = 0.7f;
 constexpr int k_LastManCarCount = 4;  // the race type that drops cars counts down from this many
 constexpr int k_PlacedLibrary = 1;
 constexpr float k_AmbientNone = -1.0f;
+constexpr int k_MoneyQueueMargin = 8;  // the money labels' right edge, in from the picture's
+constexpr int k_MoneyQueueTop = 64;    // below the HUD's top row
 
 }  // namespace
 
@@ -118,8 +120,9 @@ Scene::~Scene() {
     m_pCamera.reset();
     // TODO: the nav line is deleted here once it exists
     DestroyBlockingCars();
-    // TODO: TraficDeinit with the traffic, the money queue and the cut-scene library are deleted here once they
-    // exist
+    // TODO: TraficDeinit with the traffic, once it exists
+    m_pMoneyQueue.reset();
+    // TODO: the cut-scene library is deleted here once it exists
     m_pParticleManager.reset();
     CParticleEmitterPool::Destroy();
     m_pMission.reset();
@@ -366,7 +369,7 @@ int Scene::LoadScene(int sceneId) {
     ResetStartSequence();
     m_presentation.cameraUpdateA = 0;
     m_presentation.cameraUpdateB = 0;
-    // TODO: a new money queue (the scene's CMoneyQueue, which nothing fills yet)
+    m_pMoneyQueue = std::make_unique<CMoneyQueue>(platform::k_PictureWidth - k_MoneyQueueMargin, k_MoneyQueueTop);
     if (m_pGame != nullptr && m_pGame->m_pPointSystem) {
         m_pGame->m_pPointSystem->SetScoreMultiplier(1);
     }

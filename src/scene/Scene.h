@@ -46,6 +46,7 @@ class CGameResource;
 class Texture;
 class LZMAFile;
 class SceneLibrary;
+class CMoneyQueue;
 struct WAYPOINT;
 
 // --- Sizes ------------------------------------------------------------------------------------------------------
@@ -384,6 +385,9 @@ public:
     int32_t m_currentCutScene = -1;
     bool m_trafficExists = false;
     bool m_uvShiftPending = false;  // an object's UV shift changed: the batch refreshes its coordinates
+
+    // --- Race scoring: the money labels of the picture's right edge (made with each track; nothing fills them) ---
+    std::unique_ptr<CMoneyQueue> m_pMoneyQueue;
 
 private:
     // Scene.cpp: the steps of a reset, in order.

@@ -13,6 +13,7 @@
 #include "ids/CfgKeys.h"
 #include "input/GamePad.h"
 #include "profile/CGameSettings.h"
+#include "scene/PointSystem.h"
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarServices.h"
@@ -165,7 +166,7 @@ void Scene::DriveSecondPass(CCar* player, const RoadStruct* road) {
 void Scene::FinishPlayerStep(CCar& player) {
     NoteCarStepPhase(CAR_STEP_CRIME_AND_POINTS);
     player.UpdateCrimeLevel();
-    // TODO: PointSystem::UpdatePointMessage(), once the point system exists.
+    if (m_pGame != nullptr && m_pGame->m_pPointSystem) m_pGame->m_pPointSystem->UpdatePointMessage();
     NoteCarStepPhase(CAR_STEP_LEAD);
     if (player.m_place == 1 && player.m_eventCounters[0][POINT_EVENT_TOOK_LEAD] == 0 &&
         player.m_clocks.currentLap.GetTimeInMilliSeconds() > k_LeadAfterMs) {

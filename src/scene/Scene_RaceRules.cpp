@@ -463,9 +463,15 @@ int Scene::FollowedCarIndex() const {
     return m_pMap != nullptr ? m_pMap->m_playerIndex : 0;
 }
 
+// The message's life is counted down here, a step at a time, and not by the HUD that draws it: the drift points
+// wait for the message to end before they count toward the race's drift total, so a race that draws no HUD (race
+// type 12, a race run headless) would otherwise never credit a drift after its first lap bonus. The HUD reads the
+// life only to fade the text.
 void Scene::UpdatePlayerSkillPoints() {
-    // TODO: the HUD messages count the message timer down a frame at a time, once they exist.
-    if (m_rules.skillMessageFrames > 0) return;
+    if (m_rules.skillMessageFrames > 0) {
+        --m_rules.skillMessageFrames;
+        return;
+    }
     const int index = FollowedCarIndex();
     CCar* car = index >= 0 && index < m_cars.Size() ? m_cars[index] : nullptr;
     if (car == nullptr) return;

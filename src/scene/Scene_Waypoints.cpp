@@ -271,8 +271,9 @@ int Scene::RunStartupSceneScript() {
     m_mission.carScriptValues.fill(0);
     Message_Disable();
     RunScript(script);
-    // TODO: the HUD's position blink (counter 30, no colour, first update), the nitro bar's shown value (−1), the
-    // end of race's loss reason and text and its trophy animation, once the HUD and the race rules exist.
+    // The end of race's loss reason is emptied by the race rules' reset, which every load and restart runs first.
+    // TODO: the HUD's position blink (counter 30, no colour, first update), the nitro bar's shown value (−1) and the
+    // end of race's trophy animation, once the HUD exists.
     // TODO: unless a replay plays, clear the next-career-race flag of Game once the career flow keeps one.
     return 0;
 }

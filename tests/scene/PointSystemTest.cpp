@@ -1,7 +1,9 @@
 // The race scoring on a small table of its own: a near miss with its combo, takedowns counted once in the race
 // summary's lines, the crime level rising through the thresholds and dropping, the near-pass multipliers, the
-// race type's money, the girls' bonuses and the gate of a crashing car.
+// race type's money, the girls' bonuses and the gate of a crashing car; and the money queue's two labels.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "core/Singleton.h"
 #include "ids/RaceTypes.h"
@@ -243,6 +245,49 @@ TEST_F(Scoring, TheRaceTypeAndTheGirlSetTheMoney) {
         profile.m_nSelectedGirl = c.girl;
         EXPECT_EQ(points.GetMoneyReward(POINT_EVENT_BUSTED), c.busted) << c.girl;
     }
+}
+
+// A label slides 120 pixels in over 8 frames, holds, fades over the last 12 of its 60 frames and is gone; the third
+// amount pushes the older label out.
+TEST(MoneyQueue, LabelsSlideInHoldFadeAndTheOlderMakesRoom) {
+    ScopedGame game;
+    CMoneyQueue queue(472, 64);
+    queue.Push(0);
+    EXPECT_TRUE(queue.IsEmpty());
+    queue.Push(1500);
+    const struct {
+        int frame, x, transparency;
+    } life[] = {{0, 592, 0},  {4, 532, 0},  {7, 487, 0},    {8, 472, 0},
+                {47, 472, 0}, {48, 472, 0}, {54, 472, 127}, {59, 472, 233}};
+    int frame = 0;
+    for (const auto& f : life) {
+        for (; frame < f.frame; ++frame) queue.Update();
+        EXPECT_EQ(queue.LabelX(0), f.x) << f.frame;
+        EXPECT_EQ(queue.LabelTransparency(0), f.transparency) << f.frame;
+    }
+    queue.Update();
+    EXPECT_TRUE(queue.IsEmpty());
+
+    queue.Push(200);
+    queue.Update();
+    queue.Push(-500);
+    queue.Push(75);
+    EXPECT_EQ(queue.GetLabel(0).amount, 75);
+    EXPECT_EQ(queue.GetLabel(0).frame, 0);
+    EXPECT_EQ(queue.GetLabel(1).amount, -500);
+
+    const struct {
+        int amount;
+        std::u16string text;
+    } texts[] = {{1500, u"+$1,500"}, {-500, u"-$500"}, {7, u"+$7"}};
+    for (const auto& t : texts) {
+        std::array<uint16_t, CMoneyQueue::k_TextSize> out{};
+        CMoneyQueue::FormatLabel(t.amount, out.data(), out.size());
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out.data())), t.text) << t.amount;
+    }
+    std::array<uint16_t, 4> small{};
+    CMoneyQueue::FormatLabel(1500, small.data(), small.size());
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(small.data())), u"+$1");  // cut to the buffer
 }
 
 }  // namespace

@@ -175,6 +175,24 @@ TEST_F(RaceRules, ATargetRaceIsWonAtTheLapEndAfterTheTargetAndLostWhenTheLapsEnd
     EXPECT_EQ(short_.place, 4);
 }
 
+// A lap bonus shows its message for two seconds of steps; the drift that ends meanwhile counts toward the race's
+// drift total once the message is over, with no HUD drawn to count it down.
+TEST_F(RaceRules, DriftPointsCountOnceTheLapBonusMessageEnds) {
+    Race(RACE_TYPE_DRIFT, 2);
+    auto& words = Car(0).m_skillPoints;
+    words[k_SkillLapPoints] = 300;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(words[k_SkillTotal], 300);
+    EXPECT_EQ(scene->m_rules.skillMessageFrames, 50);
+    words[k_SkillDriftPending] = 1200;
+    for (int step = 0; step < 50; ++step) scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(scene->m_rules.raceDriftTotal, 0) << "still the lap bonus's message";
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(scene->m_rules.raceDriftTotal, 1200);
+    EXPECT_EQ(words[k_SkillTotal], 1500);
+    EXPECT_EQ(words[k_SkillDriftPending], 0);
+}
+
 TEST_F(RaceRules, ATextOfTheRaceIsCutToItsBufferAndTakesTheNumbersAsTheGameWritesThem) {
     Scene::RaceText out{};
     const std::u16string longFormat = std::u16string(200, u'a') + u"%s";

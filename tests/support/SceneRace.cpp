@@ -1,0 +1,324 @@
+#include "support/SceneRace.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include "app/Game.h"
+#include "app/GameStates.h"
+#include "app/LoadGame.h"
+#include "core/Random.h"
+#include "core/Singleton.h"
+#include "ids/RaceTypes.h"
+#include "ids/StateKinds.h"
+#include "input/GamePad.h"
+#include "platform/Platform.h"
+#include "profile/CGameSettings.h"
+#include "scene/Scene.h"
+#include "vehicle/Car.h"
+#include "vehicle/RoadMap.h"
+
+namespace z5test {
+
+namespace {
+
+constexpr int k_LoadFrameLimit = 5000;
+constexpr uint32_t k_StepMs = 40;
+constexpr int k_LookAhead = 3;           // sections to the point the script steers for
+constexpr int k_BendLookAhead = 6;       // sections to the bend it lifts for
+constexpr int32_t k_SteerDeadBand = 40;  // 12-bit sine of the heading error left alone
+constexpr int32_t k_HardBend = 3600;     // 12-bit cosine of the road's turn ahead
+constexpr int32_t k_WallContact = COLLISION_WALL | COLLISION_STATIC | COLLISION_BORDER;
+constexpr int k_WallStepsBeforeBackOff = 40;
+constexpr int k_BackOffSteps = 25;
+constexpr int k_CrawlStepsBeforeBackOff = 75;  // three seconds without moving on
+constexpr float k_Crawl = 4.0f;                // world units a step
+constexpr int k_AllRaceKeys = PAD_KEY_STEER_LEFT | PAD_KEY_STEER_RIGHT | PAD_KEY_BRAKE | PAD_KEY_GAS | PAD_KEY_NITRO;
+
+void Mix(uint32_t& h, int32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        h ^= (static_cast<uint32_t>(v) >> (8 * i)) & 0xffu;
+        h *= 16777619u;
+    }
+}
+
+void Mix(uint32_t& h, float f) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Mix(h, bits);
+}
+
+void Mix(uint32_t& h, const Vector4s& v) {
+    Mix(h, v.x);
+    Mix(h, v.y);
+    Mix(h, v.z);
+}
+
+void MixCar(uint32_t& h, const CCar& c) {
+    Mix(h, c.m_position);
+    Mix(h, c.m_velocity);
+    Mix(h, c.m_rotation);
+    Mix(h, c.m_fSpeed);
+    Mix(h, c.m_section);
+    Mix(h, c.m_gear);
+    Mix(h, static_cast<int32_t>(c.m_stateFlags));
+    Mix(h, c.m_collisionFlags);
+    Mix(h, c.m_steering);
+    Mix(h, c.m_laps);
+    Mix(h, c.m_place);
+    Mix(h, c.m_racePosition);
+    Mix(h, static_cast<int32_t>(c.m_finished));
+    Mix(h, c.m_clocks.raceTime.m_frames);
+    Mix(h, c.m_clocks.currentLap.m_frames);
+    Mix(h, c.m_nitro);
+    Mix(h, c.m_CrashFrame);
+    Mix(h, c.m_crashEndFrames);
+    Mix(h, c.m_respawnHold);
+    Mix(h, c.m_crimeLevel);
+    Mix(h, c.m_crimePoints);
+    Mix(h, c.m_takedowns);
+    Mix(h, c.m_scene.busts);
+    Mix(h, c.m_aiState);
+    Mix(h, c.m_copState);
+    for (const int32_t n : c.m_eventCounters[0]) Mix(h, n);
+    for (const int32_t w : c.m_skillPoints) Mix(h, w);
+}
+
+// The state that runs the loaded race through the frame loop's race hooks, drawing the race only when asked.
+class RaceFrames : public gxGameState {
+public:
+    RaceFrames(Scene& scene, const bool& drawing) : m_scene(scene), m_drawing(drawing) {}
+    bool isKindOf(int kind) override { return kind == STATE_KIND_RUN; }
+    void Update() override { m_scene.Update(); }
+    void Render() override {
+        if (m_drawing) m_scene.Render();
+    }
+    void UpdateSlowMotion() override { m_scene.UpdateCarsInSlowMotion(); }
+    void ResetSlowMotion() override { m_scene.ResetCarsInSlowMotion(); }
+    void UpdateCarsConstFPS() override { m_scene.UpdateCarsConstFPS(); }
+    void SavePositionConstFPS() override { m_scene.SaveCarPositionsConstFPS(); }
+
+private:
+    Scene& m_scene;
+    const bool& m_drawing;
+};
+
+const SceneInfo* CityInfo(const Game& game) {
+    const int index = Game::GetSceneIndex(game.m_params.sceneId);
+    if (index < 0 || static_cast<size_t>(index) >= game.m_tables.scenes.size()) return nullptr;
+    return &game.m_tables.scenes[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+const char* RaceEndName(RaceEnd end) {
+    static constexpr const char* k_Names[] = {"none",        "finish", "time-out",      "bust",
+                                              "elimination", "target", "target-missed", "left-by-pause"};
+    const auto i = static_cast<size_t>(end);
+    return i < std::size(k_Names) ? k_Names[i] : "?";
+}
+
+uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtStart) {
+    uint32_t h = 2166136261u;
+    Mix(h, game.m_clock.gameTime - gameTimeAtStart);
+    Mix(h, game.m_race.simulatedTime);
+    Mix(h, game.m_slowMotion.divisor);
+    Mix(h, game.m_slowMotion.countdown);
+    const SceneRaceState& race = scene.m_race;
+    for (const int32_t v : {race.raceEndState, race.startStage, race.startCountdown, race.logicSteps,
+                            race.logicStepsSinceStart, race.playerSkillPoints, race.racePoints, race.raceCarCount})
+        Mix(h, v);
+    const Scene::SceneRaceRules& rules = scene.m_rules;
+    Mix(h, rules.endCounter);
+    for (const int32_t p : rules.placeTable) Mix(h, p);
+    Mix(h, rules.lastSeenLaps);
+    Mix(h, static_cast<int32_t>(rules.lapCompleted));
+    Mix(h, static_cast<int32_t>(rules.winLatch));
+    Mix(h, rules.raceDriftTotal);
+    Mix(h, rules.skillMessageFrames);
+    Mix(h, static_cast<int32_t>(rules.handOver));
+    Mix(h, scene.m_timing.slowMotionFactor);
+    Mix(h, scene.m_timing.crashSlowMotion);
+    Mix(h, scene.m_scripts.directorPhase);
+    Mix(h, scene.m_scripts.directorTimer);
+    const CMultiArray<CCar*>& cars = const_cast<Scene&>(scene).m_cars;
+    Mix(h, cars.Size());
+    for (int i = 0; i < cars.Size(); ++i)
+        if (cars[i] != nullptr) MixCar(h, *cars[i]);
+    const Scene::SceneTraffic& traffic = scene.m_traffic;
+    Mix(h, static_cast<int32_t>(scene.m_trafficExists));
+    Mix(h, traffic.count);
+    Mix(h, static_cast<int32_t>(traffic.seed));
+    for (int i = 0; i < traffic.cars.Size(); ++i) {
+        const CTrafficCar& v = const_cast<Scene::SceneTraffic&>(traffic).cars[i];
+        Mix(h, v.m_position);
+        Mix(h, v.m_yaw);
+        Mix(h, v.m_section);
+        Mix(h, v.m_flags);
+    }
+    for (const StaticArray<Scene::TRAFFIC_DISTRIB>* slots : {&traffic.withRoad, &traffic.oncoming}) {
+        auto& s = const_cast<StaticArray<Scene::TRAFFIC_DISTRIB>&>(*slots);
+        for (int i = 0; i < s.Size(); ++i) {
+            Mix(h, static_cast<int32_t>(s[i].vehicleId));
+            Mix(h, static_cast<int32_t>(s[i].flags));
+            Mix(h, s[i].position);
+        }
+    }
+    return h;
+}
+
+// --- The script ---------------------------------------------------------------------------------------------------
+
+int ScriptedDriver::Keys(CCar& car) {
+    if (car.m_road == nullptr) return PAD_KEY_GAS;
+    const RoadStruct& road = *car.m_road;
+    m_wallSteps = (car.m_collisionFlags & k_WallContact) != 0 ? m_wallSteps + 1 : 0;
+    m_slowSteps = std::abs(car.m_fSpeed) < k_Crawl && car.m_CrashFrame == -1 ? m_slowSteps + 1 : 0;
+    if (m_wallSteps > k_WallStepsBeforeBackOff || m_slowSteps > k_CrawlStepsBeforeBackOff) {
+        m_wallSteps = 0;
+        m_slowSteps = 0;
+        m_backOffSteps = k_BackOffSteps;
+    }
+    if (m_backOffSteps > 0) {
+        --m_backOffSteps;
+        return PAD_KEY_BRAKE | (car.m_steering > 0 ? PAD_KEY_STEER_RIGHT : PAD_KEY_STEER_LEFT);
+    }
+    const RoadSection* target = road.GetNextSection(car.m_section, k_LookAhead);
+    if (target == nullptr) return PAD_KEY_GAS;
+    Vector4s d = target->Centre() - car.m_position;
+    d.y = 0;
+    d.SafeNormalize();
+    const int32_t sine = ((car.m_forward.x * d.z) - (car.m_forward.z * d.x)) >> 12;
+    int keys = PAD_KEY_GAS;
+    // A target to the left gives a negative sine (a larger yaw turns left).
+    if (sine < -k_SteerDeadBand) keys |= PAD_KEY_STEER_LEFT;
+    if (sine > k_SteerDeadBand) keys |= PAD_KEY_STEER_RIGHT;
+    const RoadSection* near = road.GetNextSection(car.m_section, 1);
+    const RoadSection* far = road.GetNextSection(car.m_section, k_BendLookAhead);
+    if (near != nullptr && far != nullptr) {
+        Vector4s a = near->Centre() - car.m_position;
+        Vector4s b = far->Centre() - near->Centre();
+        a.y = 0;
+        b.y = 0;
+        a.SafeNormalize();
+        b.SafeNormalize();
+        const int32_t cosine = (a.x * b.x + a.z * b.z) >> 12;
+        if (cosine < k_HardBend && car.GetSpeed() > car.GetMaxSpeed() / 2) keys &= ~PAD_KEY_GAS;
+    }
+    return keys;
+}
+
+// --- The race -----------------------------------------------------------------------------------------------------
+
+Scene& SceneRace::GetScene() const { return *m_game.m_pScene; }
+
+bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
+    setRand(seed);
+    setRandInGame(seed);
+    std::srand(seed);
+    m_driver = ScriptedDriver{};
+    m_heldKeys = k_AllRaceKeys;
+    PressKeys(0);  // whatever the last race left held is let go during the load
+    StartRace(m_game, race);
+    for (int i = 0; i < k_LoadFrameLimit; ++i) {
+        gxGameState* top = m_game.CurrentState();
+        if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;
+        const auto* loader = static_cast<GS_LoadGame*>(top);
+        if (loader->m_nStep == loader->m_nLastStep) {
+            CSingleton<CGameSettings>::GetInstance()->m_nControlMode = CONTROL_MODE_2;
+            Scene& scene = GetScene();
+            scene.m_cameraUpdate = 1;
+            auto state = std::make_unique<RaceFrames>(scene, m_drawing);
+            m_state = state.get();
+            m_game.ChangeState(std::move(state));
+            return true;
+        }
+        platform::Delay(static_cast<uint32_t>(m_game.m_clock.frameInterval));
+        m_game.TimerCallback();
+    }
+    std::fprintf(stderr, "the race of scene %d, type %d did not load\n", race.sceneId, race.raceType);
+    return false;
+}
+
+void SceneRace::PressKeys(int keys) {
+    GamePad* pad = m_game.m_pGamePadManager != nullptr ? m_game.m_pGamePadManager->GetGamePad(0) : nullptr;
+    if (pad == nullptr) return;
+    const int press = keys & ~m_heldKeys;
+    const int release = m_heldKeys & ~keys & k_AllRaceKeys;
+    if (press != 0) pad->KeyboardKeyPressed(press);
+    if (release != 0) pad->KeyboardKeyReleased(release);
+    m_heldKeys = keys;
+}
+
+bool SceneRace::Frame() {
+    if (m_game.CurrentState() != m_state) return false;
+    CCar* player = GetScene().GetPlayerCar();
+    PressKeys(player != nullptr ? m_driver.Keys(*player) : 0);
+    platform::Delay(k_StepMs);
+    m_game.TimerCallback();
+    return m_game.CurrentState() == m_state;
+}
+
+RaceOutcome SceneRace::Run() {
+    RaceOutcome out;
+    Scene& scene = GetScene();
+    const int type = m_game.m_params.raceType;
+    const bool endless = type == RACE_TYPE_POINTS || type == RACE_TYPE_GHOST;
+    out.raceCars = scene.m_race.raceCarCount;
+    std::vector<bool> policeSeen(k_CopSlots, false);
+    CCar* player = scene.GetPlayerCar();
+    uint32_t chain = 2166136261u;
+    const int32_t gameTimeAtStart = m_game.m_clock.gameTime;
+    for (int step = 0; step < k_StepLimit; ++step) {
+        if (!Frame()) break;
+        ++out.steps;
+        Mix(chain, static_cast<int32_t>(SceneChecksum(m_game, scene, gameTimeAtStart)));
+        out.checksums.push_back(chain);
+        for (int i = 0; i < k_CopSlots; ++i) {
+            const CCar* cop = scene.m_cops[static_cast<size_t>(i)];
+            if (cop != nullptr && (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0)
+                policeSeen[static_cast<size_t>(i)] = true;
+        }
+        if (player != nullptr) out.maxCrimeLevel = std::max(out.maxCrimeLevel, player->m_crimeLevel);
+        if (scene.m_rules.handOver != Scene::HAND_OVER_NONE) break;
+        if (endless && player != nullptr && (player->m_laps >= 1 || out.steps >= k_EndlessSteps)) {
+            m_game.quitToMainMenu(false, false, true);  // the pause menu's way out of the race
+            out.end = RaceEnd::LeftByPause;
+            break;
+        }
+    }
+    out.policeUsed = static_cast<int>(std::count(policeSeen.begin(), policeSeen.end(), true));
+    out.trafficCars = scene.m_trafficExists ? scene.m_traffic.cars.Size() : 0;
+    if (player == nullptr) return out;
+    out.place = player->m_place;
+    out.busts = player->m_scene.busts;
+    if (out.end == RaceEnd::LeftByPause || scene.m_rules.handOver == Scene::HAND_OVER_NONE) return out;
+    out.won = m_game.GameWonByType();
+    const SceneInfo* city = CityInfo(m_game);
+    const bool lapsDone = player->m_laps >= m_game.m_params.laps;
+    switch (type) {
+        case RACE_TYPE_TIME_TRIAL:
+            out.end = out.won || lapsDone ? RaceEnd::Finish : RaceEnd::TimeOut;
+            break;
+        case RACE_TYPE_ESCAPE:
+            out.end = city != nullptr && out.busts >= city->bustsLimit ? RaceEnd::Bust : RaceEnd::Finish;
+            break;
+        case RACE_TYPE_LAST_MAN:
+            out.end = !out.won && !lapsDone ? RaceEnd::Elimination : RaceEnd::Finish;
+            break;
+        case RACE_TYPE_DRIFT:
+        case RACE_TYPE_CASH:
+        case RACE_TYPE_VIGILANTE:
+            out.end = out.won ? RaceEnd::Target : RaceEnd::TargetMissed;
+            break;
+        default:
+            out.end = RaceEnd::Finish;
+            break;
+    }
+    return out;
+}
+
+}  // namespace z5test
