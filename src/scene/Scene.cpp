@@ -203,7 +203,7 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    DestroyBlockingCars();
+    DestroyBlockingCars();  // the speed strips are set idle by ResetFrameUpdate
     InitGhost();
 }
 
