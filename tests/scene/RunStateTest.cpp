@@ -340,3 +340,37 @@ TEST_F(RunStateTest, NitroLookAndTouchesDuringTheIntro) {
     FingerUp(x, y);
     CTouchScreen::ProcessMouseEventQueue();
 }
+
+// The on-screen wheel turns by the finger's movement since the last step: nothing at the first step the finger is
+// on it, then a 30-pixel drag to the right at sensitivity 50 pushes 30 × 3 and turns it 75° × 90 / 100 = 67.5°
+// clockwise, from straight ahead (90°) to 22.5°.
+TEST_F(RunStateTest, TheWheelTurnsByTheDragSinceTheLastStep) {
+    CGameSettings& settings = *CSingleton<CGameSettings>::GetInstance();
+    settings.m_nControlMode = CONTROL_MODE_0;
+    settings.m_nTiltSensitivity = 50;
+    z5test::RaceStart race;
+    race.opponents = 0;
+    GS_Run* run = StartRun(race);
+    ASSERT_NE(run, nullptr);
+    Scene& scene = *game->m_pScene;
+    const Bounds wheel = Rect(*run, RUN_BUTTON_WHEEL);
+    EXPECT_EQ(wheel.x0, -5);
+    EXPECT_EQ(wheel.y0, 225);
+
+    FingerDown(100, 260);
+    CTouchScreen::ProcessMouseEventQueue();
+    run->Update();
+    EXPECT_EQ(run->m_nLastWheelX, 100);
+    EXPECT_NEAR(scene.m_carInput.wheelAngle, 1.5707964f, 1e-6f) << "no movement yet";
+    int sx = 0;
+    int sy = 0;
+    platform::PictureToSurface(130, 260, sx, sy);
+    CTouchScreen::AddMouseEventToQueue(MOUSE_EVENT_MOVE, sx, sy, 0);
+    CTouchScreen::ProcessMouseEventQueue();
+    run->Update();
+    EXPECT_NEAR(scene.m_carInput.wheelAngle, 0.3926991f, 1e-5f);
+    FingerUp(130, 260);
+    CTouchScreen::ProcessMouseEventQueue();
+    run->Update();
+    EXPECT_EQ(run->m_nLastWheelX, -1) << "the finger left the wheel";
+}
