@@ -85,8 +85,7 @@ void Scene::UpdateCars() {
     CCar* player = GetPlayerCar();
     const RoadStruct* road = m_pMap != nullptr ? m_pMap->GetRoad() : nullptr;
     NoteCarStepPhase(CAR_STEP_TRAFFIC);
-    // TODO: the traffic generated around the player from 10 sections behind its main-track section
-    // (RoadStruct::ConvertIndexToMainTrack, wrapped by the main track's section count), once the traffic exists.
+    GenerateTrafficAroundPlayer(player, road);
     NoteCarStepPhase(CAR_STEP_CRASH_SLOW_MOTION);
     UpdateCrashSlowMotion();
     NoteCarStepPhase(CAR_STEP_BEFORE_COLLISIONS);
@@ -115,6 +114,14 @@ void Scene::UpdateCars() {
     }
     NoteCarStepPhase(CAR_STEP_END_CHECKS);
     UpdateRaceEndChecks();
+}
+
+// The traffic's live stretch follows the player: generated from 10 sections behind its main-track section.
+void Scene::GenerateTrafficAroundPlayer(const CCar* player, const RoadStruct* road) {
+    if (!m_trafficExists || player == nullptr || road == nullptr || road->m_mainCount <= 0) return;
+    const int n = road->m_mainCount;
+    const int at = road->ConvertIndexToMainTrack(player->m_section) - k_TrafficPlayerLead;
+    TraficGenerate((at % n + n) % n, *road);
 }
 
 // Every car before the collisions: the human-driven cars' brake recovery and first gear (its loaded length, or

@@ -56,7 +56,7 @@ void FollowDrawnCars(Scene& scene) {
         if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) g_pLib3D->GetCamera()->update();
     }
     scene.UpdateCarsMatrices(1);
-    // TODO: the traffic's display matrices, once the traffic exists.
+    scene.UpdateTrafficCarsMatrices(1);
     scene.UpdateBlockingCarsMatrices(1);
 }
 
