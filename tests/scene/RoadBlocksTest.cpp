@@ -36,17 +36,6 @@ constexpr int16_t k_Group1 = WAYPOINT_ROADBLOCK_1;
 constexpr int16_t k_Group2 = WAYPOINT_ROADBLOCK_2;
 constexpr int k_StartSection = 20;  // the player's car is put here, on the centre line
 
-// The loaded race on top of the stack, drawn by the game's frames: the camera each frame, then the race frame.
-class RaceViewState : public gxGameState {
-public:
-    explicit RaceViewState(Scene& scene) : m_scene(scene) {}
-    void Update() override { m_scene.UpdateCamera(false); }
-    void Render() override { m_scene.Render(); }
-
-private:
-    Scene& m_scene;
-};
-
 }  // namespace
 
 class RoadBlocksTest : public RaceTest {
