@@ -15,6 +15,7 @@
 #include "ids/RaceTypes.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
+#include "input/TouchScreen.h"
 #include "platform/Platform.h"
 #include "profile/CGameSettings.h"
 #include "scene/Scene.h"
@@ -179,6 +180,22 @@ uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtS
 
 // --- The script ---------------------------------------------------------------------------------------------------
 
+bool RoadTurnAhead(const CCar& car, int sections, int32_t& cosine, int32_t& sine) {
+    if (car.m_road == nullptr) return false;
+    const RoadSection* near = car.m_road->GetNextSection(car.m_section, 1);
+    const RoadSection* far = car.m_road->GetNextSection(car.m_section, sections);
+    if (near == nullptr || far == nullptr) return false;
+    Vector4s a = near->Centre() - car.m_position;
+    Vector4s b = far->Centre() - near->Centre();
+    a.y = 0;
+    b.y = 0;
+    a.SafeNormalize();
+    b.SafeNormalize();
+    cosine = (a.x * b.x + a.z * b.z) >> 12;
+    sine = (a.x * b.z - a.z * b.x) >> 12;
+    return true;
+}
+
 int ScriptedDriver::Keys(CCar& car) {
     if (car.m_road == nullptr) return PAD_KEY_GAS;
     const RoadStruct& road = *car.m_road;
@@ -203,18 +220,11 @@ int ScriptedDriver::Keys(CCar& car) {
     // A target to the left gives a negative sine (a larger yaw turns left).
     if (sine < -k_SteerDeadBand) keys |= PAD_KEY_STEER_LEFT;
     if (sine > k_SteerDeadBand) keys |= PAD_KEY_STEER_RIGHT;
-    const RoadSection* near = road.GetNextSection(car.m_section, 1);
-    const RoadSection* far = road.GetNextSection(car.m_section, k_BendLookAhead);
-    if (near != nullptr && far != nullptr) {
-        Vector4s a = near->Centre() - car.m_position;
-        Vector4s b = far->Centre() - near->Centre();
-        a.y = 0;
-        b.y = 0;
-        a.SafeNormalize();
-        b.SafeNormalize();
-        const int32_t cosine = (a.x * b.x + a.z * b.z) >> 12;
-        if (cosine < k_HardBend && car.GetSpeed() > car.GetMaxSpeed() / 2) keys &= ~PAD_KEY_GAS;
-    }
+    int32_t cosine = 0;
+    int32_t turn = 0;
+    if (RoadTurnAhead(car, k_BendLookAhead, cosine, turn) && cosine < k_HardBend &&
+        car.GetSpeed() > car.GetMaxSpeed() / 2)
+        keys &= ~PAD_KEY_GAS;
     return keys;
 }
 
@@ -222,7 +232,7 @@ int ScriptedDriver::Keys(CCar& car) {
 
 Scene& SceneRace::GetScene() const { return *m_game.m_pScene; }
 
-bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
+bool SceneRace::Load(const RaceStart& race, uint32_t seed, Host host) {
     setRand(seed);
     setRandInGame(seed);
     std::srand(seed);
@@ -235,7 +245,13 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
         if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;
         const auto* loader = static_cast<GS_LoadGame*>(top);
         if (loader->m_nStep == loader->m_nLastStep) {
-            CSingleton<CGameSettings>::GetInstance()->m_nControlMode = CONTROL_MODE_2;
+            CGameSettings& settings = *CSingleton<CGameSettings>::GetInstance();
+            settings.m_nControlMode = CONTROL_MODE_2;
+            if (host == Host::RunState) {
+                settings.m_bAutoAccel = 0;
+                if (TapIntoRunState()) return true;
+                break;
+            }
             Scene& scene = GetScene();
             scene.m_cameraUpdate = 1;
             auto state = std::make_unique<RaceFrames>(scene, m_drawing);
@@ -247,6 +263,30 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
         m_game.TimerCallback();
     }
     std::fprintf(stderr, "the race of scene %d, type %d did not load\n", race.sceneId, race.raceType);
+    return false;
+}
+
+// A finger on the middle of the loaded race's screen, as the shell queues it, then frames until the in-race state
+// is on top.
+bool SceneRace::TapIntoRunState() {
+    constexpr int k_TapFrames = 5;
+    int x = 0;
+    int y = 0;
+    platform::PictureToSurface(platform::k_PictureWidth / 2, platform::k_PictureHeight / 2, x, y);
+    for (const int type : {MOUSE_EVENT_DOWN, MOUSE_EVENT_UP}) {
+        CTouchScreen::AddMouseEventToQueue(type, x, y, 0);
+        platform::Delay(static_cast<uint32_t>(m_game.m_clock.frameInterval));
+        m_game.TimerCallback();
+    }
+    for (int i = 0; i < k_TapFrames; ++i) {
+        gxGameState* top = m_game.CurrentState();
+        if (top != nullptr && top->isKindOf(STATE_KIND_RUN)) {
+            m_state = top;
+            return true;
+        }
+        platform::Delay(static_cast<uint32_t>(m_game.m_clock.frameInterval));
+        m_game.TimerCallback();
+    }
     return false;
 }
 
@@ -263,7 +303,9 @@ void SceneRace::PressKeys(int keys) {
 bool SceneRace::Frame() {
     if (m_game.CurrentState() != m_state) return false;
     CCar* player = GetScene().GetPlayerCar();
-    PressKeys(player != nullptr ? m_driver.Keys(*player) : 0);
+    int keys = player != nullptr ? m_driver.Keys(*player) : 0;
+    if (player != nullptr && m_keyFilter) keys = m_keyFilter(*player, keys);
+    PressKeys(keys);
     platform::Delay(k_StepMs);
     m_game.TimerCallback();
     return m_game.CurrentState() == m_state;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ struct RaceOutcome {
 // director.
 uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtStart);
 
+// The turn of the road from the section after the car's to the one `sections` on, as the 12-bit cosine and sine of
+// its angle (a turn to the left gives a negative sine: a larger yaw turns left); false where the road has no such
+// sections.
+bool RoadTurnAhead(const CCar& car, int sections, int32_t& cosine, int32_t& sine);
+
 // The race buttons for the player's car this step.
 class ScriptedDriver {
 public:
@@ -66,11 +72,15 @@ public:
     static constexpr int k_StepLimit = 15000;    // ten minutes of race
     static constexpr int k_EndlessSteps = 3000;  // a race without an end is left after its first lap or two minutes
 
+    // What runs the loaded race: the test's own state, which draws only when asked, or the in-race state that the
+    // tap on the loading screen puts on top, which draws every frame with its buttons over the race.
+    enum class Host { TestState, RunState };
+
     explicit SceneRace(Game& game) : m_game(game) {}
 
     // Loads the race through the race loader with every generator seeded, then puts the race state on top with
-    // button steering. False, with a line on standard error, when the race does not load.
-    bool Load(const RaceStart& race, uint32_t seed);
+    // button steering and no automatic gas. False, with a line on standard error, when the race does not load.
+    bool Load(const RaceStart& race, uint32_t seed, Host host = Host::TestState);
     // Frames until the race has handed over, a race without an end has seen the player's first lap (or two
     // minutes), or the step limit; the race is left through the pause path where it has no end.
     RaceOutcome Run();
@@ -78,18 +88,22 @@ public:
     bool Frame();
     // Whether the race state draws the race in its frames (it draws nothing unless asked).
     void SetDrawing(bool draw) { m_drawing = draw; }
+    // Changes the script's keys each frame before they are pressed (the car, the script's keys); none keeps them.
+    void SetKeyFilter(std::function<int(CCar&, int)> filter) { m_keyFilter = std::move(filter); }
 
     Scene& GetScene() const;
     gxGameState* RaceState() const { return m_state; }
 
 private:
     void PressKeys(int keys);
+    bool TapIntoRunState();
 
     Game& m_game;
     gxGameState* m_state = nullptr;  // owned by the state stack
     ScriptedDriver m_driver;
     int m_heldKeys = 0;
     bool m_drawing = false;
+    std::function<int(CCar&, int)> m_keyFilter;
 };
 
 }  // namespace z5test
