@@ -34,6 +34,8 @@ constexpr int32_t k_HardBend = 3600;     // 12-bit cosine of the road's turn ahe
 constexpr int32_t k_WallContact = COLLISION_WALL | COLLISION_STATIC | COLLISION_BORDER;
 constexpr int k_WallStepsBeforeBackOff = 40;
 constexpr int k_BackOffSteps = 25;
+constexpr int32_t k_HuntReach = 3000;          // world units to a rival the hunting driver goes for
+constexpr int32_t k_RamReach = 1200;  // and the nitro it rams the rival with
 constexpr int k_CrawlStepsBeforeBackOff = 75;  // three seconds without moving on
 constexpr float k_Crawl = 4.0f;                // world units a step
 constexpr int k_AllRaceKeys = PAD_KEY_STEER_LEFT | PAD_KEY_STEER_RIGHT | PAD_KEY_BRAKE | PAD_KEY_GAS | PAD_KEY_NITRO;
@@ -188,11 +190,25 @@ int ScriptedDriver::Keys(CCar& car) {
     }
     const RoadSection* target = road.GetNextSection(car.m_section, k_LookAhead);
     if (target == nullptr) return PAD_KEY_GAS;
-    Vector4s d = target->Centre() - car.m_position;
+    Vector4s aim = target->Centre();
+    bool ram = false;
+    int64_t nearest = static_cast<int64_t>(k_HuntReach) * k_HuntReach;
+    for (const CCar* rival : m_rivals) {
+        if ((rival->m_stateFlags & CAR_STATE_OUT_OF_RACE) != 0 || rival->m_CrashFrame != -1) continue;
+        const Vector4s to = rival->m_position - car.m_position;
+        const int64_t along =
+            static_cast<int64_t>(car.m_forward.x) * to.x + static_cast<int64_t>(car.m_forward.z) * to.z;
+        const int64_t squared = static_cast<int64_t>(to.x) * to.x + static_cast<int64_t>(to.z) * to.z;
+        if (along <= 0 || squared >= nearest) continue;
+        nearest = squared;
+        aim = rival->m_position;
+        ram = squared < static_cast<int64_t>(k_RamReach) * k_RamReach;
+    }
+    Vector4s d = aim - car.m_position;
     d.y = 0;
     d.SafeNormalize();
     const int32_t sine = ((car.m_forward.x * d.z) - (car.m_forward.z * d.x)) >> 12;
-    int keys = PAD_KEY_GAS;
+    int keys = ram ? PAD_KEY_GAS | PAD_KEY_NITRO : PAD_KEY_GAS;
     // A target to the left gives a negative sine (a larger yaw turns left).
     if (sine < -k_SteerDeadBand) keys |= PAD_KEY_STEER_LEFT;
     if (sine > k_SteerDeadBand) keys |= PAD_KEY_STEER_RIGHT;
@@ -223,6 +239,7 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
     m_heldKeys = k_AllRaceKeys;
     PressKeys(0);  // whatever the last race left held is let go during the load
     StartRace(m_game, race);
+    m_raceType = race.raceType;
     for (int i = 0; i < k_LoadFrameLimit; ++i) {
         gxGameState* top = m_game.CurrentState();
         if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;
@@ -234,6 +251,14 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
             auto state = std::make_unique<RaceFrames>(scene, m_drawing);
             m_state = state.get();
             m_game.ChangeState(std::move(state));
+            if (m_raceType == RACE_TYPE_VIGILANTE) {
+                std::vector<CCar*> rivals;
+                for (int c = 0; c < scene.m_race.raceCarCount; ++c) {
+                    CCar* car = scene.m_raceCars[static_cast<size_t>(c)];
+                    if (car != nullptr && car != scene.GetPlayerCar()) rivals.push_back(car);
+                }
+                m_driver.Hunt(rivals);
+            }
             return true;
         }
         platform::Delay(static_cast<uint32_t>(m_game.m_clock.frameInterval));
@@ -295,6 +320,9 @@ RaceOutcome SceneRace::Run() {
     if (player == nullptr) return out;
     out.place = player->m_place;
     out.busts = player->m_scene.busts;
+    const auto& counts = player->m_eventCounters[0];
+    out.takedowns =
+        counts[POINT_EVENT_TAKEDOWN] + counts[POINT_EVENT_TAKEDOWN_TRIPLE] + counts[POINT_EVENT_COP_TAKEDOWN];
     if (out.end == RaceEnd::LeftByPause || scene.m_rules.handOver == Scene::HAND_OVER_NONE) return out;
     out.won = m_game.GameWonByType();
     const SceneInfo* city = CityInfo(m_game);

@@ -41,6 +41,7 @@ struct RaceOutcome {
     int trafficCars = 0;
     int maxCrimeLevel = 0;
     int busts = 0;
+    int takedowns = 0;                // of rivals and police by the player
     std::vector<uint32_t> checksums;  // one a logic step, each chained onto the one before
 };
 
@@ -50,15 +51,18 @@ struct RaceOutcome {
 // director.
 uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtStart);
 
-// The race buttons for the player's car this step.
+// The race buttons for the player's car this step. A hunting driver (a takedown race) steers at the nearest rival
+// ahead of it within reach instead of the road.
 class ScriptedDriver {
 public:
     int Keys(CCar& car);
+    void Hunt(const std::vector<CCar*>& rivals) { m_rivals = rivals; }
 
 private:
     int m_wallSteps = 0;     // consecutive steps against a wall
     int m_backOffSteps = 0;  // steps still backing off it
     int m_slowSteps = 0;     // consecutive steps at a crawl
+    std::vector<CCar*> m_rivals;
 };
 
 class SceneRace {
@@ -89,6 +93,7 @@ private:
     gxGameState* m_state = nullptr;  // owned by the state stack
     ScriptedDriver m_driver;
     int m_heldKeys = 0;
+    int m_raceType = 0;
     bool m_drawing = false;
 };
 
