@@ -551,6 +551,11 @@ public:
 
     uint8_t m_bWasSuspended = 0;
     uint8_t m_bPauseOnResume = 0;
+    // The race state's flags: its buttons are laid out again at its next step (the control options set it); a
+    // menu over the paused race is open; the interface tutorial pop-up's state (−1 none showing).
+    uint8_t m_bControlsChanged = 0;
+    uint8_t m_bInRaceMenu = 0;
+    int32_t m_nTutorialState = -1;
     uint8_t m_bStartupFinished = 0;
     uint8_t m_bReturnToCareer = 0;
     uint8_t m_bMusicBox = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
@@ -11,6 +12,7 @@
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/String16.h"
 #include "Lib3D/text/StringManager.h"
+#include "app/GS_Run.h"
 #include "app/Game.h"
 #include "audio/SoundManager.h"
 #include "core/Debug.h"
@@ -192,7 +194,7 @@ void GS_LoadGame::Update() {
         SoundManager::SampleStart(k_SoundRaceStart, false, 0, 0, k_RaceStartPriority);
         CSingleton<SpriteManager>::GetInstance()->Refresh_GeneralPackage(true);
         debug_out("finished Loading, switch to GS_Run\n");
-        // TODO: ChangeState(new GS_Run(true)) once the in-race state exists; the loading screen stays until then
+        m_pGame->ChangeState(std::make_unique<GS_Run>(true));
     }
 }
 

@@ -8,10 +8,12 @@
 
 #include "Lib3D/render/FrameSurface.h"
 #include "Lib3D/render/Lib3D.h"
+#include "app/GS_Run.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
 #include "core/Debug.h"
 #include "ids/Movies.h"
+#include "ids/RaceTypes.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
 #include "input/TouchScreen.h"
@@ -40,27 +42,55 @@ constexpr int k_PhoneOrientation = 3;            // the phone held sideways, as 
 constexpr float k_AxisScale = 32768.0f;          // joystick axis units per g
 constexpr int k_MovieUrlBytes = k_MaxPath + 64;  // "file://", the folder, '/' and the longest movie name
 
-// The desktop keys: the arrows and Enter are pad keys held while the key is held; Escape is the menus' back.
+// The desktop keys. In the menus the arrows and Enter are pad keys held while the key is held and Escape is the
+// back key. A race has its own binding, so that the arrows do not press the menu bits (which the race reads as
+// steering, gas and brake): Left and Right steer only through the tilt the platform makes from them, Up is the
+// gas, Down the brake (reverse at a standstill), Space nitro, C the next camera view, Enter the tap that
+// continues after the finish, and Escape pauses.
+enum class KeyAction { Pad, Back, Pause };
 struct KeyBinding {
     platform::Key key;
     int32_t padKeys;  // 0: not a pad key
-    bool back;
+    KeyAction action;
 };
-constexpr KeyBinding k_KeyBindings[] = {
-    {platform::KEY_UP, PAD_KEY_UP, false},         {platform::KEY_DOWN, PAD_KEY_DOWN, false},
-    {platform::KEY_LEFT, PAD_KEY_LEFT, false},     {platform::KEY_RIGHT, PAD_KEY_RIGHT, false},
-    {platform::KEY_SELECT, PAD_KEY_SELECT, false}, {platform::KEY_BACK, 0, true},
+constexpr KeyBinding k_MenuKeyBindings[] = {
+    {platform::KEY_UP, PAD_KEY_UP, KeyAction::Pad},         {platform::KEY_DOWN, PAD_KEY_DOWN, KeyAction::Pad},
+    {platform::KEY_LEFT, PAD_KEY_LEFT, KeyAction::Pad},     {platform::KEY_RIGHT, PAD_KEY_RIGHT, KeyAction::Pad},
+    {platform::KEY_SELECT, PAD_KEY_SELECT, KeyAction::Pad}, {platform::KEY_BACK, 0, KeyAction::Back},
 };
+constexpr KeyBinding k_RaceKeyBindings[] = {
+    {platform::KEY_UP, PAD_KEY_GAS, KeyAction::Pad},
+    {platform::KEY_DOWN, PAD_KEY_BRAKE, KeyAction::Pad},
+    {platform::KEY_LEFT, 0, KeyAction::Pad},
+    {platform::KEY_RIGHT, 0, KeyAction::Pad},
+    {platform::KEY_SPACE, PAD_KEY_NITRO, KeyAction::Pad},
+    {platform::KEY_C, PAD_KEY_CAMERA, KeyAction::Pad},
+    {platform::KEY_SELECT, PAD_KEY_CONTINUE, KeyAction::Pad},
+    {platform::KEY_BACK, 0, KeyAction::Pause},
+};
+constexpr int k_KeyCount = platform::KEY_C + 1;
+
+// The pad keys each platform key pressed when it went down, so that its release lets go of those even when the
+// binding changed in between (a key held from the menus into the race).
+int32_t s_heldPadKeys[k_KeyCount] = {};
 
 int s_nMouseDist = 0;  // nothing measures it
 
-const KeyBinding* FindKeyBinding(platform::Key key) {
-    for (const KeyBinding& b : k_KeyBindings) {
-        if (b.key == key) {
-            return &b;
+GS_Run* RaceOnTop() {
+    gxGameState* top = g_pMainGameClass != nullptr ? g_pMainGameClass->CurrentState() : nullptr;
+    return top != nullptr && top->isKindOf(STATE_KIND_RUN) ? static_cast<GS_Run*>(top) : nullptr;
+}
+
+const KeyBinding* FindKeyBinding(platform::Key key, bool race) {
+    const auto find = [key](const auto& table) -> const KeyBinding* {
+        for (const KeyBinding& b : table) {
+            if (b.key == key) {
+                return &b;
+            }
         }
-    }
-    return nullptr;
+        return nullptr;
+    };
+    return race ? find(k_RaceKeyBindings) : find(k_MenuKeyBindings);
 }
 
 // --- Start-up steps ---------------------------------------------------------------------------------------
@@ -206,26 +236,37 @@ void OnBackKey() {
 }
 
 void OnKeyEvent(const platform::Event& e) {
-    const KeyBinding* binding = FindKeyBinding(e.key);
-    if (binding == nullptr || !AcceptsInput()) {
-        return;
-    }
-    const bool down = e.type == platform::EVENT_KEY_DOWN;
-    if (binding->back) {
-        if (down) {
-            OnBackKey();
-        }
+    if (e.key <= platform::KEY_NONE || e.key >= k_KeyCount || !AcceptsInput()) {
         return;
     }
     GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
     GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
-    if (pad == nullptr) {
+    int32_t& held = s_heldPadKeys[e.key];
+    if (e.type != platform::EVENT_KEY_DOWN) {
+        if (pad != nullptr && held != 0) {
+            pad->KeyboardKeyReleased(held);
+        }
+        held = 0;
         return;
     }
-    if (down) {
+    GS_Run* race = RaceOnTop();
+    const KeyBinding* binding = FindKeyBinding(e.key, race != nullptr);
+    if (binding == nullptr) {
+        return;
+    }
+    switch (binding->action) {
+        case KeyAction::Back:
+            OnBackKey();
+            return;
+        case KeyAction::Pause:
+            race->RequestPause();
+            return;
+        case KeyAction::Pad:
+            break;
+    }
+    if (pad != nullptr && binding->padKeys != 0) {
         pad->KeyboardKeyPressed(binding->padKeys);
-    } else {
-        pad->KeyboardKeyReleased(binding->padKeys);
+        held |= binding->padKeys;
     }
 }
 
@@ -289,7 +330,64 @@ int StartAndRun() {
 
 // --- The process ------------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int k_BadOptionStatus = 2;
+CommandLineRace s_commandLineRace;
+
+// Four numbers separated by commas, each within its range.
+bool ParseRace(const char* text, CommandLineRace& race) {
+    int values[4] = {};
+    const int mins[4] = {1, 1, 1, 0};
+    const int maxs[4] = {k_CareerCities, k_RaceTypeCount, 9, 7};
+    const char* at = text;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && *at++ != ',') return false;
+        if (*at < '0' || *at > '9') return false;
+        int v = 0;
+        while (*at >= '0' && *at <= '9' && v <= maxs[i]) v = v * 10 + (*at++ - '0');
+        if (v < mins[i] || v > maxs[i]) return false;
+        values[i] = v;
+    }
+    if (*at != '\0') return false;
+    race.asked = true;
+    race.sceneId = values[0];
+    race.raceType = values[1];
+    race.laps = values[2];
+    race.opponents = values[3];
+    return true;
+}
+
+}  // namespace
+
+const CommandLineRace& GetCommandLineRace() { return s_commandLineRace; }
+
+bool TakeCommandLineRace(int& argc, char** argv) {
+    s_commandLineRace = CommandLineRace{};
+    int kept = argc > 0 ? 1 : 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--race") != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (i + 1 >= argc || !ParseRace(argv[i + 1], s_commandLineRace)) {
+            std::fprintf(stderr,
+                         "--race needs SCENE,TYPE,LAPS,OPPONENTS (scene 1-%d, type 1-%d, laps 1-9, "
+                         "opponents 0-7)\n",
+                         k_CareerCities, k_RaceTypeCount);
+            return false;
+        }
+        ++i;
+    }
+    if (kept < argc) argv[kept] = nullptr;  // argv[argc] is the list's end
+    argc = kept;
+    return true;
+}
+
 int ShellMain(int argc, char** argv) {
+    if (!TakeCommandLineRace(argc, argv)) {
+        return k_BadOptionStatus;
+    }
     if (!platform::Init(argc, argv)) {
         std::fprintf(stderr, "%s\n", platform::LastError());
         return 1;

@@ -18,6 +18,19 @@ extern const char* g_aMovies[6];
 extern int g_nCrtMovie;  // the movie to play next (0 the intro)
 
 int ShellMain(int argc, char** argv);
+
+// A race asked for on the command line (--race SCENE,TYPE,LAPS,OPPONENTS): once the first menu load is done it
+// starts in place of the menus, so that a player or a headless script can drive one straight away.
+struct CommandLineRace {
+    bool asked = false;
+    int32_t sceneId = 1;  // 1-based, package 0's scenes first
+    int32_t raceType = 1;
+    int32_t laps = 3;
+    int32_t opponents = 5;
+};
+const CommandLineRace& GetCommandLineRace();
+// Takes the --race option out of argv (argc shrinks); false with a line on standard error when it is malformed.
+bool TakeCommandLineRace(int& argc, char** argv);
 int InitGL();
 void MainUpdate();
 void frame_done();

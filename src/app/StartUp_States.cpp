@@ -8,6 +8,7 @@
 #include "Lib3D/render/TexturesLibrary.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "Lib3D/text/StringManager.h"
+#include "app/GS_Run.h"
 #include "app/Game.h"
 #include "app/Shell.h"
 #include "audio/SoundManager.h"
@@ -264,6 +265,19 @@ void GS_LoadMainMenu::StepGarage() {
 // Back at the normal pace, the menus take over; whatever state comes next replaces this one.
 void GS_LoadMainMenu::StepEnterMenus() {
     m_pGame->m_clock.frameInterval = k_FrameIntervalMs;
+    if (m_bFirstRun && GetCommandLineRace().asked) {
+        const CommandLineRace& race = GetCommandLineRace();
+        RaceParameters& params = m_pGame->m_params;
+        params.sceneId = race.sceneId;
+        params.city = race.sceneId - 1;
+        params.eventSlot = 0;
+        params.raceType = race.raceType;
+        params.laps = race.laps;
+        params.opponents = race.opponents;
+        params.career = 0;
+        m_pGame->ChangeState(std::make_unique<GS_LoadGame>(0));
+        return;
+    }
     if (m_bFirstRun) {
         EnterMenusFirstRun();
     } else {
@@ -352,7 +366,7 @@ int Game::quitToMainMenu(bool restart, bool startReplay, bool stopSounds) {
     if (restart) {
         ReloadGame();
         ClearStateStack(true);
-        // TODO: PushState(new GS_Run(true)) once the race state exists: the race starts again on its scene
+        PushState(std::make_unique<GS_Run>(true));  // the race starts again on its scene
         return 0;
     }
     ClearStateStack(true);

@@ -26,7 +26,7 @@ enum EventType : int32_t {
 };
 
 // Keys the desktop and the headless scripts can press.
-enum Key : int32_t { KEY_NONE = 0, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SELECT, KEY_BACK };
+enum Key : int32_t { KEY_NONE = 0, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SELECT, KEY_BACK, KEY_SPACE, KEY_C };
 
 struct Event {
     EventType type = EVENT_NONE;
@@ -63,8 +63,8 @@ uint32_t Ticks();
 void Delay(uint32_t ms);
 
 // The accelerometer as three joystick axes, each −32768..32767; 0 when there is no joystick. JoystickOpen opens
-// it and says whether there is one: both variants always have one, as the desktop's arrow keys tilt it (a real
-// joystick 0 adds to them) and the headless script sets it.
+// it and says whether there is one: both variants always have one, as the arrow keys tilt it in both (a real
+// joystick 0 adds to them on the desktop, the script's tilt in a headless run).
 bool JoystickOpen();
 int32_t JoystickAxis(int axis);
 

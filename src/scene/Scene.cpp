@@ -201,7 +201,7 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    // TODO: DestroyBlockingCars() once the road blocks exist
+    // TODO: DestroyBlockingCars() once the road blocks exist; the speed strips are set idle by ResetFrameUpdate
     InitGhost();
 }
 

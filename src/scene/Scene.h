@@ -530,6 +530,14 @@ public:
     SceneRenderState m_render;
 
 public:
+    // --- The in-race state's view of the race: what the race state reads to choose what it draws -------------
+    struct RunView {
+        uint8_t cutSceneHud = 0;  // the HUD drew a cut-scene caption instead of the race interface this frame
+        uint8_t ghostDriver = 0;  // race type 4: the AI drives the player's car while this is clear
+    };
+    RunView m_runView;
+
+public:
     // --- Scene_Clock.cpp: the race clock's slow motion and where the cars are drawn between logic steps ----------
     void ChangeLogicalFPS(int target, int frames) override;  // a ramp of the slow-motion factor; 0 frames count as 1
     void ResetLogicalFPS();                                  // back to normal speed at the next frame

@@ -402,6 +402,9 @@ void Scene::UpdateRaceStart() {
             if (m_race.startStage == k_StageCountdown) {
                 m_rules.stageTimeMs = now;
                 if (player != nullptr) player->StartEngineSounds();
+                // The countdown releases the race camera from the intro to the player's view.
+                m_cameraFrame.raceStarted = true;
+                if (m_pCamera != nullptr) m_pCamera->RestoreBaseView();
             }
         }
     } else {

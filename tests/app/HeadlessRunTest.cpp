@@ -59,3 +59,16 @@ TEST(HeadlessRun, MissingRequiredFileStopsWithOneLineNamingIt) {
 }
 
 }  // namespace
+
+// A race asked for on the command line must name a scene, a race type, laps and opponents within their ranges;
+// anything else stops the program at once with status 2 and one line.
+TEST(HeadlessRun, MalformedRaceOptionStopsWithStatusTwo) {
+    for (const char* value : {"13,1,1,0", "1,0,1,0", "1,13,1,0", "1,1,10,0", "1,1,1,8", "1,1,1", "1,1,1,0,", "x"}) {
+        z5test::HeadlessRun run;
+        run.frames = 5;
+        run.extraArgs = {"--race", value};
+        const z5test::HeadlessResult result = z5test::RunHeadless(run);
+        EXPECT_TRUE(result.ExitedWith(2)) << value << ": " << result.Describe();
+        EXPECT_NE(result.err.find("--race needs SCENE,TYPE,LAPS,OPPONENTS"), std::string::npos) << value;
+    }
+}

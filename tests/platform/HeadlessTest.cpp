@@ -143,6 +143,23 @@ TEST_F(HeadlessPlatform, ScriptedInputArrivesAfterItsFrame) {
     EXPECT_EQ(events[2].type, platform::EVENT_QUIT);
 }
 
+// A held arrow tilts the accelerometer towards its picture direction as the window's does: Left is the surface's −y
+// (axis 1), Up its +x (axis 0), 3000 units a frame up to 12000 and back, on top of the scripted tilt.
+TEST_F(HeadlessPlatform, ArrowKeysTiltTheAccelerometer) {
+    Start({"--frames", "20", "--key", "2:left,6", "--key", "2:up,2", "--tilt", "1:0,-10000,500", "--key", "4:space"});
+    // Axes 0 and 1 after each frame from the first: held from frame 3, Up let go after 4, Left after 8.
+    const int32_t axis0[] = {0, 0, 3000, 6000, 3000, 0, 0, 0, 0, 0, 0, 0};
+    const int32_t axis1[] = {-10000, -10000, -13000, -16000, -19000, -22000,
+                             -22000, -22000, -19000, -16000, -13000, -10000};
+    for (int frame = 1; frame <= 12; ++frame) {
+        platform::EndFrame(true);
+        (void)Events();
+        EXPECT_EQ(platform::JoystickAxis(0), axis0[frame - 1]) << "after frame " << frame;
+        EXPECT_EQ(platform::JoystickAxis(1), axis1[frame - 1]) << "after frame " << frame;
+        EXPECT_EQ(platform::JoystickAxis(2), 500) << "after frame " << frame;
+    }
+}
+
 // Draws as the game does with its orientation 3: a landscape rectangle (x0, y0)-(x1, y1) at the surface's
 // (320 − y, x).
 void FillLandscapeRect(float x0, float y0, float x1, float y1, float r, float g, float b) {

@@ -22,7 +22,7 @@ struct HeadlessTap {
 
 struct HeadlessKey {
     int frame = 1;
-    std::string name;  // up, down, left, right, select, back
+    std::string name;  // up, down, left, right, select, back, space, c
     int hold = 1;
 };
 

@@ -1,20 +1,19 @@
 // Desktop input: the left mouse button is finger 0, the arrow keys press the pad directions and tilt the
-// emulated accelerometer, Enter selects, Escape goes back. Focus changes pause and resume; the pointer merely
-// leaving the window does not.
+// emulated accelerometer, Enter selects, Escape goes back, Space and C are the race's nitro and camera keys. Focus
+// changes pause and resume; the pointer merely leaving the window does not.
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "platform/Platform.h"
 #include "platform/common/Events.h"
+#include "platform/common/KeyTilt.h"
 #include "platform/desktop/Desktop.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int32_t k_KeyTilt = 12000;  // joystick units a held arrow tilts by, about a fifth of full range
-constexpr int32_t k_TiltStep = 3000;  // per frame: full tilt in four frames, and back
 constexpr int32_t k_AxisMin = -32768;
 constexpr int32_t k_AxisMax = 32767;
 constexpr int k_Axes = 3;
@@ -24,14 +23,12 @@ constexpr int k_MouseFinger = 0;
 struct KeyBinding {
     SDLKey sym;
     Key key;
-    int pictureDx;  // the picture direction the arrow tilts towards (x right, y down)
-    int pictureDy;
 };
 
 constexpr KeyBinding k_KeyTable[] = {
-    {SDLK_LEFT, KEY_LEFT, -1, 0},  {SDLK_RIGHT, KEY_RIGHT, 1, 0},   {SDLK_UP, KEY_UP, 0, -1},
-    {SDLK_DOWN, KEY_DOWN, 0, 1},   {SDLK_RETURN, KEY_SELECT, 0, 0}, {SDLK_KP_ENTER, KEY_SELECT, 0, 0},
-    {SDLK_ESCAPE, KEY_BACK, 0, 0},
+    {SDLK_LEFT, KEY_LEFT},   {SDLK_RIGHT, KEY_RIGHT},   {SDLK_UP, KEY_UP},
+    {SDLK_DOWN, KEY_DOWN},   {SDLK_RETURN, KEY_SELECT}, {SDLK_KP_ENTER, KEY_SELECT},
+    {SDLK_ESCAPE, KEY_BACK}, {SDLK_SPACE, KEY_SPACE},   {SDLK_c, KEY_C},
 };
 constexpr int k_KeyCount = static_cast<int>(sizeof k_KeyTable / sizeof k_KeyTable[0]);
 
@@ -39,7 +36,6 @@ struct InputState {
     bool held[k_KeyCount] = {};
     bool fingerDown = false;
     bool redraw = false;
-    int32_t tilt[k_Axes] = {0, 0, 0};
     SDL_Joystick* joystick = nullptr;
 };
 
@@ -49,23 +45,6 @@ const KeyBinding* Binding(SDLKey sym, int& index) {
     for (index = 0; index < k_KeyCount; ++index)
         if (k_KeyTable[index].sym == sym) return &k_KeyTable[index];
     return nullptr;
-}
-
-// The accelerometer lies in the surface's frame: an arrow's picture direction is turned onto the surface as
-// points are, and the difference of two turned points is the turned direction.
-void TiltTarget(int32_t target[k_Axes]) {
-    std::fill(target, target + k_Axes, 0);
-    int originX = 0;
-    int originY = 0;
-    PictureToSurface(0, 0, originX, originY);
-    for (int i = 0; i < k_KeyCount; ++i) {
-        if (!s_input.held[i]) continue;
-        int sx = 0;
-        int sy = 0;
-        PictureToSurface(k_KeyTable[i].pictureDx, k_KeyTable[i].pictureDy, sx, sy);
-        target[0] += (sx - originX) * k_KeyTilt;
-        target[1] += (sy - originY) * k_KeyTilt;
-    }
 }
 
 void QueueKey(EventType type, Key key) {
@@ -80,6 +59,7 @@ void OnKey(const SDL_KeyboardEvent& key, bool down) {
     const KeyBinding* binding = Binding(key.keysym.sym, index);
     if (!binding || s_input.held[index] == down) return;
     s_input.held[index] = down;
+    KeyTiltHold(binding->key, down);
     QueueKey(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, binding->key);
 }
 
@@ -90,6 +70,7 @@ void ReleaseAll() {
         s_input.held[i] = false;
         QueueKey(EVENT_KEY_UP, k_KeyTable[i].key);
     }
+    KeyTiltReleaseAll();
     s_input.fingerDown = false;
 }
 
@@ -172,7 +153,7 @@ bool JoystickOpen() {
 
 int32_t JoystickAxis(int axis) {
     if (axis < 0 || axis >= k_Axes) return 0;
-    int32_t value = s_input.tilt[axis];
+    int32_t value = KeyTiltAxis(axis);
     if (s_input.joystick && axis < SDL_JoystickNumAxes(s_input.joystick)) {
         SDL_JoystickUpdate();
         value += SDL_JoystickGetAxis(s_input.joystick, axis);
@@ -182,12 +163,7 @@ int32_t JoystickAxis(int axis) {
 
 namespace desktop {
 
-void StepTilt() {
-    int32_t target[k_Axes] = {};
-    TiltTarget(target);
-    for (int axis = 0; axis < k_Axes; ++axis)
-        s_input.tilt[axis] += std::clamp(target[axis] - s_input.tilt[axis], -k_TiltStep, k_TiltStep);
-}
+void StepTilt() { KeyTiltStep(); }
 
 bool TakeRedrawRequest() {
     const bool redraw = s_input.redraw;

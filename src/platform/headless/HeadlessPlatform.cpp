@@ -17,6 +17,7 @@
 #include "platform/common/Egl.h"
 #include "platform/common/Events.h"
 #include "platform/common/Folders.h"
+#include "platform/common/KeyTilt.h"
 #include "platform/common/MovieLayer.h"
 #include "platform/common/Picture.h"
 #include "platform/common/Png.h"
@@ -28,6 +29,8 @@ namespace platform {
 namespace {
 
 constexpr int k_BadOptionsStatus = 2;
+constexpr int32_t k_AxisMin = -32768;
+constexpr int32_t k_AxisMax = 32767;
 
 struct HeadlessState {
     headless::Script script;
@@ -86,7 +89,9 @@ void QueueTouch(EventType type, const headless::ScriptedTap& tap) {
     QueueEvent(event);
 }
 
+// A key goes down and up as the window's does: the arrows also tilt the accelerometer while held.
 void QueueKey(EventType type, Key key) {
+    KeyTiltHold(key, type == EVENT_KEY_DOWN);
     Event event;
     event.type = type;
     event.key = key;
@@ -132,6 +137,7 @@ EGLDisplay SurfacelessDisplay() {
 
 bool Init(int argc, char** argv) {
     s_state = HeadlessState{};
+    KeyTiltReset();
     if (!headless::ParseScript(argc, argv, s_state.script, s_state.error)) {
         std::fprintf(stderr, "%s: %s\n", ProgramName(argc, argv), s_state.error.c_str());
         std::exit(k_BadOptionsStatus);
@@ -184,6 +190,7 @@ const char* LastError() { return s_state.error.c_str(); }
 void EndFrame(bool present) {
     ++s_state.frame;
     AdvanceMovie();
+    KeyTiltStep();
     if (present) Present();
     SaveFrame();
     QueueScriptedEvents();
@@ -197,7 +204,10 @@ void Delay(uint32_t ms) { s_state.now += ms; }
 // The scripted accelerometer stands in for the phone's, so there always is one.
 bool JoystickOpen() { return true; }
 
-int32_t JoystickAxis(int axis) { return axis >= 0 && axis < 3 ? s_state.axes[axis] : 0; }
+int32_t JoystickAxis(int axis) {
+    if (axis < 0 || axis >= 3) return 0;
+    return std::clamp(s_state.axes[axis] + KeyTiltAxis(axis), k_AxisMin, k_AxisMax);
+}
 
 const char* ExecutableFolder() { return s_state.appDir.c_str(); }
 

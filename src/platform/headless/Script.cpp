@@ -17,8 +17,9 @@ struct KeyName {
     Key key;
 };
 
-constexpr KeyName k_KeyNames[] = {{"up", KEY_UP},       {"down", KEY_DOWN},     {"left", KEY_LEFT},
-                                  {"right", KEY_RIGHT}, {"select", KEY_SELECT}, {"back", KEY_BACK}};
+constexpr KeyName k_KeyNames[] = {
+    {"up", KEY_UP},         {"down", KEY_DOWN}, {"left", KEY_LEFT},   {"right", KEY_RIGHT},
+    {"select", KEY_SELECT}, {"back", KEY_BACK}, {"space", KEY_SPACE}, {"c", KEY_C}};
 
 // A cursor over one option's value.
 class Reader {
@@ -148,7 +149,7 @@ constexpr Option k_Options[] = {
     {"--frames", ParseFrames, "N (1 or more)"},
     {"--seed", ParseSeed, "S (0-4294967295)"},
     {"--tap", ParseTap, "F:X,Y[,HOLD] (X 0-479, Y 0-319)"},
-    {"--key", ParseKey, "F:NAME[,HOLD] (up, down, left, right, select, back)"},
+    {"--key", ParseKey, "F:NAME[,HOLD] (up, down, left, right, select, back, space, c)"},
     {"--focus", ParseFocus, "F:0 or F:1"},
     {"--tilt", ParseTilt, "F:A0,A1,A2 (each -32768-32767)"},
     {"--save", ParseSave, "F:PATH"},

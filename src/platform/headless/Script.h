@@ -51,7 +51,7 @@ struct Script {
 };
 
 // The options, each followed by its value:
-//   --frames N   --seed S   --tap F:X,Y[,HOLD]   --key F:NAME[,HOLD] (up down left right select back)
+//   --frames N   --seed S   --tap F:X,Y[,HOLD]   --key F:NAME[,HOLD] (up down left right select back space c)
 //   --focus F:0|1   --tilt F:A0,A1,A2   --save F:PATH   --appdir DIR
 // False with a one-line reason when an option is unknown, lacks its value or has a malformed one.
 bool ParseScript(int argc, char** argv, Script& script, std::string& error);

@@ -19,8 +19,10 @@ PieceDraw Disc(const Rgba& c) {
     };
 }
 
-PieceDraw Control(Icon icon, bool lit, double angle = 0) {
-    return [icon, lit, angle](cairo_t* cr, double w, double h) {
+// A round touch button; `fade` dims the whole button (an empty nitro tank).
+PieceDraw Control(Icon icon, bool lit, double angle = 0, double fade = 1) {
+    return [icon, lit, angle, fade](cairo_t* cr, double w, double h) {
+        cairo_push_group(cr);
         cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1.5, 0, 2 * k_Pi);
         cairo_set_source_rgba(cr, lit ? 1.0 : 0.05, lit ? 0.69 : 0.07, lit ? 0.1 : 0.10, 0.55);
         cairo_fill_preserve(cr);
@@ -29,6 +31,65 @@ PieceDraw Control(Icon icon, bool lit, double angle = 0) {
         cairo_stroke(cr);
         cairo_translate(cr, w * 0.25, h * 0.25);
         DrawIconTurned(cr, icon, w * 0.5, h * 0.5, k_White, angle);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, fade);
+    };
+}
+
+// A rounded square touch button with a pictogram.
+PieceDraw SquareControl(Icon icon, bool lit, double angle = 0) {
+    return [icon, lit, angle](cairo_t* cr, double w, double h) {
+        RoundRect(cr, 1.5, 1.5, w - 3, h - 3, std::min(w, h) / 5);
+        cairo_set_source_rgba(cr, lit ? 1.0 : 0.05, lit ? 0.69 : 0.07, lit ? 0.1 : 0.10, 0.55);
+        cairo_fill_preserve(cr);
+        SetColour(cr, k_White);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        const double s = std::min(w, h) * 0.6;
+        cairo_translate(cr, (w - s) / 2, (h - s) / 2);
+        DrawIconTurned(cr, icon, s, s, k_White, angle);
+    };
+}
+
+// A pedal: a round button of diameter 64 centred at x = centreX of the piece, low in it.
+PieceDraw Pedal(bool lit, double centreX, Icon icon = Icon::Pedal) {
+    return [lit, centreX, icon](cairo_t* cr, double, double h) {
+        const double r = 31;
+        const double cy = h - r - 6;
+        cairo_arc(cr, centreX, cy, r, 0, 2 * k_Pi);
+        cairo_set_source_rgba(cr, lit ? 1.0 : 0.05, lit ? 0.69 : 0.07, lit ? 0.1 : 0.10, 0.55);
+        cairo_fill_preserve(cr);
+        SetColour(cr, k_White);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_translate(cr, centreX - r * 0.55, cy - r * 0.55);
+        DrawIcon(cr, icon, r * 1.1, r * 1.1, k_White);
+    };
+}
+
+// The steering wheel seen from the driver's seat, its top marked so that its turn shows.
+PieceDraw Wheel(bool lit) {
+    return [lit](cairo_t* cr, double w, double h) {
+        const double cx = w / 2;
+        const double cy = h / 2;
+        const double r = std::min(w, h) / 2 - 4;
+        cairo_set_line_width(cr, r * 0.16);
+        cairo_arc(cr, cx, cy, r - r * 0.08, 0, 2 * k_Pi);
+        cairo_set_source_rgba(cr, 0.12, 0.13, 0.15, 0.85);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, r * 0.12);
+        for (const double a : {k_Pi * 0.5, k_Pi * 1.1666, k_Pi * 1.8333}) {
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + (r - r * 0.1) * std::cos(a), cy + (r - r * 0.1) * std::sin(a));
+        }
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, r * 0.22, 0, 2 * k_Pi);
+        SetColour(cr, lit ? k_Amber : Rgba{0.25, 0.27, 0.3, 1});
+        cairo_fill(cr);
+        cairo_set_line_width(cr, r * 0.16);
+        cairo_arc(cr, cx, cy, r - r * 0.08, -k_Pi * 0.56, -k_Pi * 0.44);
+        SetColour(cr, k_Amber);
+        cairo_stroke(cr);
     };
 }
 
@@ -75,14 +136,21 @@ bool Hud(SheetBuilder& b) {
         cairo_set_source_rgb(cr, 1.0, 0.25, 0.1);
         cairo_fill(cr);
     });
-    static const Icon k_ControlIcons[] = {Icon::Arrow, Icon::Arrow,  Icon::Pedal, Icon::Pedal, Icon::Flame,
-                                          Icon::Pause, Icon::Camera, Icon::Siren, Icon::Tilt,  Icon::Bolt};
-    int controls[10] = {};
-    for (int i = 0; i < 10; ++i)
-        controls[i] = b.Module(56, 56, Control(k_ControlIcons[i], i == 3 || i == 4, i == 0 ? k_Pi : 0));  // 6-15
-    const int dotPlayer = b.Module(8, 8, Disc(k_Amber));                                                  // 16
-    const int dotRival = b.Module(8, 8, Disc({0.9, 0.2, 0.2, 1}));                                        // 17
-    const int dotPolice = b.Module(8, 8, Disc({0.3, 0.5, 1.0, 1}));                                       // 18
+    // 6-15 the driving controls; a lit piece is the pressed look. Frame 14 is the pause button, which is also the
+    // pressed look of the first style's left steering button.
+    const int brake = b.Module(100, 80, Pedal(false, 50));                 // 6
+    const int brakeLit = b.Module(100, 80, Pedal(true, 50));               // 7
+    const int gas = b.Module(100, 96, Pedal(false, 36, Icon::Bolt));       // 8 its right edge off screen
+    const int gasLit = b.Module(100, 96, Pedal(true, 36, Icon::Bolt));     // 9
+    const int left = b.Module(64, 64, Control(Icon::Arrow, false, k_Pi));  // 10
+    const int nitroLit = b.Module(52, 52, Control(Icon::Flame, true));     // 11
+    const int right = b.Module(64, 64, Control(Icon::Arrow, false));       // 12
+    const int rightLit = b.Module(64, 64, Control(Icon::Arrow, true));     // 13
+    const int pause = b.Module(44, 44, Control(Icon::Pause, false));       // 14
+    const int nitro = b.Module(52, 52, Control(Icon::Flame, false));       // 15
+    const int dotPlayer = b.Module(8, 8, Disc(k_Amber));                   // 16
+    const int dotRival = b.Module(8, 8, Disc({0.9, 0.2, 0.2, 1}));         // 17
+    const int dotPolice = b.Module(8, 8, Disc({0.3, 0.5, 1.0, 1}));        // 18
     const int flashLandscape = b.Module(480, 48, [](cairo_t* cr, double, double) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
         cairo_paint(cr);
@@ -120,9 +188,12 @@ bool Hud(SheetBuilder& b) {
             }
             cairo_stroke(cr);
         });
-    static const Icon k_Direct[] = {Icon::Arrow, Icon::Arrow, Icon::Wheel, Icon::Tilt, Icon::Pedal};
-    int direct[5] = {};
-    for (int i = 0; i < 5; ++i) direct[i] = b.Module(48, 48, Control(k_Direct[i], false, i == 0 ? k_Pi : 0));  // 38-42
+    // 38-42 the on-screen steering wheel: landscape, touched, its hub, portrait, portrait touched.
+    b.Module(160, 160, Wheel(false));
+    b.Module(160, 160, Wheel(true));
+    b.Module(40, 40, Disc(k_PanelFill));
+    b.Module(140, 140, Wheel(false));
+    b.Module(140, 140, Wheel(true));
     const int banner = b.Module(300, 40, PanelPiece(6));                        // 43 the zone message
     const int segment = b.Module(14, 10, [](cairo_t* cr, double w, double h) {  // 44 a police meter segment
         RoundRect(cr, 1, 1, w - 2, h - 2, 2);
@@ -130,16 +201,88 @@ bool Hud(SheetBuilder& b) {
         cairo_fill(cr);
     });
 
+    // 45 on: the rest of the race buttons.
+    const int nitroEmpty = b.Module(52, 52, Control(Icon::Flame, false, 0, 0.25));
+    const int squareLeft = b.Module(72, 56, SquareControl(Icon::Arrow, false, k_Pi));
+    const int squareLeftLit = b.Module(72, 56, SquareControl(Icon::Arrow, true, k_Pi));
+    const int squareRight = b.Module(72, 56, SquareControl(Icon::Arrow, false));
+    const int squareRightLit = b.Module(72, 56, SquareControl(Icon::Arrow, true));
+    const int topBar = b.Module(224, 46, PanelPiece(6));
+    const int replayMark = b.Module(24, 24, Disc({0.9, 0.1, 0.1, 1}));
+    int music[8] = {};
+    static const Icon k_MusicIcons[] = {Icon::Arrow, Icon::Play, Icon::Arrow, Icon::Music};
+    static const int k_MusicW[] = {50, 50, 56, 100};
+    static const int k_MusicH[] = {20, 20, 20, 45};
+    for (int i = 0; i < 8; ++i)
+        music[i] = b.Module(k_MusicW[i / 2], k_MusicH[i / 2],
+                            SquareControl(k_MusicIcons[i / 2], i % 2 == 1, i / 2 == 0 ? k_Pi : 0));
+    const int wheelArea = b.Module(150, 75, [](cairo_t*, double, double) {});
+    const int wheelAreaPortrait = b.Module(110, 70, [](cairo_t*, double, double) {});
+
     // Frames 0-71.
-    const int frameControls[] = {0,  1,  4,  5,  13, 14, 15, 16, 18, 20, 21, 22, 23, 24,
-                                 25, 26, 27, 35, 36, 39, 40, 41, 42, 44, 45, 67, 68};
-    int nextControl = 0;
-    const auto control = [&]() { return controls[nextControl++ % 10]; };
+    const auto controlFrame = [&](int f) {
+        switch (f) {
+            case 0:
+                return brake;
+            case 1:
+                return brakeLit;
+            case 4:
+                return gas;
+            case 5:
+                return gasLit;
+            case 13:
+                return left;
+            case 14:
+                return pause;
+            case 15:
+                return right;
+            case 16:
+                return rightLit;
+            case 18:
+                return topBar;
+            case 20:
+                return replayMark;
+            case 21:
+                return squareLeft;
+            case 22:
+                return squareLeftLit;
+            case 23:
+                return squareRight;
+            case 24:
+                return squareRightLit;
+            case 25:
+                return nitro;
+            case 26:
+                return nitroEmpty;
+            case 27:
+                return nitroLit;
+            case 35:
+                return music[0];
+            case 36:
+                return music[1];
+            case 39:
+                return music[2];
+            case 40:
+                return music[3];
+            case 41:
+                return music[4];
+            case 42:
+                return music[5];
+            case 44:
+                return music[6];
+            case 45:
+                return music[7];
+            case 67:
+                return wheelArea;
+            case 68:
+                return wheelAreaPortrait;
+            default:
+                return -1;
+        }
+    };
     for (int f = 0; f < 72; ++f) {
-        bool isControl = false;
-        for (int c : frameControls) isControl = isControl || c == f;
-        if (isControl) {
-            b.FrameOfModule(control());
+        if (const int module = controlFrame(f); module >= 0) {
+            b.FrameOfModule(module);
         } else if (f == 8) {
             b.Frame({Part(dial), Part(ticks), Part(nitroFrame, 8, 80), Part(cap, 40, 40)});
         } else if (f == 9) {
@@ -167,7 +310,6 @@ bool Hud(SheetBuilder& b) {
             b.FrameOfModule(panels[f % 8]);
         }
     }
-    (void)direct;
     // The zone message: slides in from the left, holds, slides out to the right.
     std::vector<SpriteStep> intro, outro;
     for (int i = 0; i < 6; ++i) intro.push_back(SpriteStep{57, 1, -300 + 60 * (i + 1), 0, 0});
