@@ -45,6 +45,7 @@ constexpr uint16_t k_ObjWindmill = 3020;           // Vineyard Hills
 constexpr uint16_t k_ObjExhaustFan = 3021;         // Industria
 constexpr uint16_t k_ObjHelicopter = 3030;         // Fjordholm's spawned helicopter
 constexpr uint16_t k_ObjMarketFence = 3040;        // a breakable fence: animation 1 is it smashed
+constexpr uint16_t k_ObjJumpRamp = 3050;           // a steel jump ramp over one half of the carriageway
 constexpr uint16_t k_ObjAnimatedPropLast = 3199;
 constexpr uint16_t k_ObjParticleFirst = 30800;  // particle systems 30800-30808
 constexpr uint16_t k_ObjParticleLast = 30808;

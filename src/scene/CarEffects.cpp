@@ -186,17 +186,20 @@ void CarSceneObject::UpdateCarTireTrails(int flags, float, int wheelMask, int al
         mark[static_cast<size_t>(w)] = m;
         any = any || m;
     }
-    // 3.
+    // 3. A wheel that lays no mark gives its trail back and loses its smoke: removed while the race state is on
+    // top, merely forgotten otherwise.
     ParticleManager* particles = SceneParticles();
     const bool racing = TopIsRace();
-    for (int w = 0; w < k_Wheels; ++w) {
-        if (mark[static_cast<size_t>(w)]) continue;
+    const auto letGo = [&](int w) {
         CTrail*& trail = m_trails[static_cast<size_t>(w)];
         if (trail != nullptr && g_pTrailManager != nullptr) g_pTrailManager->FreeTrail(trail);
         trail = nullptr;
         ParticleEmitterGroup*& smoke = m_smokeGroups[static_cast<size_t>(w)];
         if (smoke != nullptr && racing && particles != nullptr) particles->RemoveEmitter(smoke);
         smoke = nullptr;
+    };
+    for (int w = 0; w < k_Wheels; ++w) {
+        if (!mark[static_cast<size_t>(w)]) letGo(w);
     }
     // 4.
     if (!any || vehicle == nullptr || g_pTrailManager == nullptr) return;
@@ -211,7 +214,9 @@ void CarSceneObject::UpdateCarTireTrails(int flags, float, int wheelMask, int al
         PlaceholderInWorld(m_trafficBody != 0 ? w : w + k_CarContactPlaceholder, p);
         const int32_t g = vehicle->GetGroundUnderWheel(road, w, -static_cast<int>(p.x), static_cast<int>(p.y));
         if (std::abs(static_cast<int32_t>(p.z) - g) > k_MarkHeightLimit) {
-            mark[static_cast<size_t>(w)] = false;  // no mark in the air
+            // No mark in the air, and no trail kept: the mark laid on landing must not reach back to the take-off.
+            mark[static_cast<size_t>(w)] = false;
+            letGo(w);
             continue;
         }
         CTrail*& trail = m_trails[static_cast<size_t>(w)];

@@ -83,7 +83,6 @@ Scene::Scene()
         m_bodyMatrices[static_cast<size_t>(i)] = &m_bodyMatrixStore[static_cast<size_t>(i)];
     }
     ResetMatrixViews();
-    // TODO: no traffic bodies, and the traffic switches at their defaults, once the traffic exists
     m_visibility = VisibilityLists{};
     m_visibility.precomputed = CFG::Get(CFG_PRECOMPUTED_CAMERA_VISIBILITY) != 0.0f;
     m_spawnedObjects.Resize(k_SpawnedObjectRoom);
@@ -118,9 +117,14 @@ Scene::~Scene() {
     m_animatedObjects.Resize(0);
     m_powerups.clear();
     m_pCamera.reset();
+    // TODO: the nav line and the road-block cars (DestroyBlockingCars) are deleted here once they exist
+    if (m_trafficExists) {
+        m_carBodies.traffic.clear();
+        m_traffic.matrices.clear();
+        TraficDeinit();
+    }
     m_pMoneyQueue.reset();
-    // TODO: the nav line, the road-block cars (DestroyBlockingCars), TraficDeinit with the traffic and the cut-scene
-    // library are deleted here once they exist
+    // TODO: the cut-scene library is deleted here once it exists
     m_pParticleManager.reset();
     CParticleEmitterPool::Destroy();
     m_pMission.reset();
@@ -155,8 +159,11 @@ void Scene::ResetScene() {
     ResetMovableObjects();
     ClearEffects();
     InitCarPhysiscs();
-    // TODO: TraficDeinit() then TraficInit(false) when traffic exists and the track has placed objects, once the
-    // traffic exists
+    // A restart builds the vehicles and their slots again; the bodies and matrices of the load stay.
+    if (m_trafficExists && !m_sceneObjects.empty()) {
+        TraficDeinit();
+        TraficInit(false);
+    }
     RepairAndRespawn();
     ResetWaypoints();
     if (m_pGame != nullptr && m_pGame->m_pPointSystem) {
@@ -408,7 +415,7 @@ int Scene::LoadPhysicsMap(int sceneId) {
     if (m_grid.carInitError != 0) {
         return m_grid.carInitError;
     }
-    // TODO: TraficInit(true) once the traffic exists
+    TraficInit(true);
     // TODO: the minimap, CMiniMap::Init(road of the map, 0, scene id, the profile's minimap style), once it exists
     if (m_pGame != nullptr && m_pGame->m_pPointSystem) {
         m_pGame->m_pPointSystem->RefreshFont();

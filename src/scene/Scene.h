@@ -632,6 +632,7 @@ public:
     };
 
     void TraficInit(bool first);
+    void GenerateTrafficAroundPlayer(const CCar* player, const RoadStruct* road);  // the car step's generation
     void InitializeTrafficState();
     void TraficGenerate(int playerSection, const RoadStruct& road);
     Vector4s CalculateTrafficPosition(const CTrafficCar* car, bool noSmoothing, int fraction, int slotFlags, int frame,
@@ -823,6 +824,7 @@ public:
         uint8_t raceStartSoundPending = 1;  // the first step after a reset plays the race-start sound
         int32_t crashBelowKmh = -1;         // a script's crash-below-speed threshold; −1 off
         int32_t finishCrashRequest = -1;    // a script's finish-crash request; −1 off
+        uint8_t respawnRequest = 0;         // a script put the player's car down elsewhere; nothing reads it yet
         uint8_t inTunnel = 0;
         int32_t thunderKind = 0;
         std::array<ParticleEmitterGroup*, 4> wheelEmitters{};  // borrowed from the particle manager

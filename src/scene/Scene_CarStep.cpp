@@ -30,6 +30,7 @@ constexpr int32_t k_BrakeRecoverGain = 3;
 constexpr int32_t k_BrakeReleaseLoss = 15;
 constexpr int32_t k_BrakeEfficiencyMin = 30;
 constexpr int32_t k_BrakeEfficiencyMax = 100;
+constexpr int32_t k_ShortFirstGearPercent = 60;  // the profile's short first gear
 
 constexpr int k_SampleSkid = 125;
 constexpr int k_SampleScrape = 138;
@@ -83,8 +84,7 @@ void Scene::UpdateCars() {
     CCar* player = GetPlayerCar();
     const RoadStruct* road = m_pMap != nullptr ? m_pMap->GetRoad() : nullptr;
     NoteCarStepPhase(CAR_STEP_TRAFFIC);
-    // TODO: the traffic generated around the player from 10 sections behind its main-track section
-    // (RoadStruct::ConvertIndexToMainTrack, wrapped by the main track's section count), once the traffic exists.
+    GenerateTrafficAroundPlayer(player, road);
     NoteCarStepPhase(CAR_STEP_CRASH_SLOW_MOTION);
     UpdateCrashSlowMotion();
     NoteCarStepPhase(CAR_STEP_BEFORE_COLLISIONS);
@@ -115,14 +115,26 @@ void Scene::UpdateCars() {
     UpdateRaceEndChecks();
 }
 
-// Every car before the collisions: the human-driven cars' brake recovery and first gear, the player's input, the
+// The traffic's live stretch follows the player: generated from 10 sections behind its main-track section.
+void Scene::GenerateTrafficAroundPlayer(const CCar* player, const RoadStruct* road) {
+    if (!m_trafficExists || player == nullptr || road == nullptr || road->m_mainCount <= 0) return;
+    const int n = road->m_mainCount;
+    const int at = road->ConvertIndexToMainTrack(player->m_section) - k_TrafficPlayerLead;
+    TraficGenerate((at % n + n) % n, *road);
+}
+
+// Every car before the collisions: the human-driven cars' brake recovery and first gear (its loaded length, or
+// 60 % of it with the profile's short first gear), the player's input, the
 // AI of the rest; a car asked to retire leaves the race instead.
 void Scene::DriveFirstPass(CCar* player, const RoadStruct* road) {
+    const CGameSettings& profile = *CSingleton<CGameSettings>::GetInstance();
     for (int i = 0; i < m_cars.Size(); ++i) {
         CCar* car = m_cars[i];
         if (car == nullptr) continue;
         if (car->IsLocalCar()) {
-            car->m_gears[1].length = car->m_firstGearLength;
+            car->m_gears[1].length = (profile.m_bShortFirstGear != 0)
+                                         ? car->m_firstGearLength * k_ShortFirstGearPercent / 100
+                                         : car->m_firstGearLength;
             if (++car->m_brakeRecoverFrames > k_BrakeRecoverSteps) {
                 car->m_brakeDistance =
                     std::clamp(car->m_brakeDistance + k_BrakeRecoverGain, k_BrakeEfficiencyMin, k_BrakeEfficiencyMax);

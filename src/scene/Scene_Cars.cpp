@@ -195,9 +195,16 @@ int Scene::LoadCars(int step) {
             return 0;
         }
         case k_StepTraffic:
-            if (m_trafficExists) {
-                // TODO: a TrafficSceneObject for the object id of each traffic car's record, loaded with
-                // Load(object id, 0) (a negative result returns k_CarsErrLoad), once the traffic exists.
+            if (!m_trafficExists) return 0;
+            for (int i = 0; i < m_traffic.cars.Size() && static_cast<size_t>(i) < m_carBodies.traffic.size(); ++i) {
+                const int object = m_traffic.cars[i].m_traffic.objectId;
+                auto body = std::make_unique<TrafficSceneObject>(object, object);
+                if (const int r = body->Load(object, 0); r < 0) {
+                    std::fprintf(stderr, "race cars: traffic body %d (object %d) did not load (code %d)\n", i, object,
+                                 r);
+                    return k_CarsErrLoad;
+                }
+                m_carBodies.traffic[static_cast<size_t>(i)] = std::move(body);
             }
             return 0;
         case k_StepSirens:

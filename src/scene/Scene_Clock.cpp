@@ -48,15 +48,15 @@ void SavePositions(CCarBase& car) {
     car.m_stepPosition = AsFloats(car.m_position);
 }
 
-// The race camera in frame mode when the in-race state asks for it, then the cars' display matrices.
+// The race camera in frame mode when the in-race state asks for it, then the display matrices from the drawn
+// positions: without them the cars would be drawn where the last step left them.
 void FollowDrawnCars(Scene& scene) {
     if (scene.m_cameraUpdate != 0) {
         scene.UpdateCamera(true);
         if (g_pLib3D != nullptr && g_pLib3D->GetCamera() != nullptr) g_pLib3D->GetCamera()->update();
     }
-    // TODO: UpdateCarsMatrices(1), the cars' display matrices from their drawn positions, once it leaves the
-    // positions this interpolation drew (its normal-speed reset puts them back on the simulation's).
-    // TODO: the traffic's display matrices, once the traffic exists.
+    scene.UpdateCarsMatrices(1);
+    scene.UpdateTrafficCarsMatrices(1);
     // TODO: the road-block cars' display matrices, once the road blocks exist.
 }
 

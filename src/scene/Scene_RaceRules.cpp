@@ -315,7 +315,9 @@ void Scene::CloseRace(CCar& player) {
         m_pGame->StopAllAudio();
         m_pGame->StopMusic(true);
         if (m_pGame->GameWonByType()) {
-            StartSample(m_pGame, k_MusicWon);
+            // The race-won track is loaded as the current music, then played once.
+            m_pGame->CreateMusic(k_MusicWon);
+            m_pGame->PlayMusic(false, true);
             if (m_pGame->m_pSoundManager != nullptr && SoundManager::SamplePlaying(k_SampleWon) == -1)
                 StartSample(m_pGame, k_SampleWon);
         }

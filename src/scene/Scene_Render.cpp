@@ -181,7 +181,10 @@ void Scene::Render() {
     lib.Begin2DRendering();
     lib.m_settings.lock2DPass = 1;
     if (m_render.drawHud && On(_SHOW_INTERFACE)) {
-        // TODO: the in-race HUD, banners and messages in their order, once the HUD exists
+        // The speed strips open the racing HUD.
+        RenderHighSpeedEffect();
+        // TODO: the rest of the in-race HUD, banners and messages in their order (and the cases that draw a
+        // banner instead of the racing HUD), once the HUD exists
     }
     RenderScreenFade();
     lib.m_settings.lock2DPass = 0;
@@ -350,7 +353,7 @@ void Scene::PreRenderCars() {
     Lib3D& lib = *g_pLib3D;
     const CMatrix& view = lib.GetCamera()->m_viewMtx;
     // 1. The cars' lights come on in the rain.
-    m_render.carRenderFlags = g_carRace.rainActive != 0 ? k_RenderFlagHeadlights : 0u;
+    ShouldCarLightsBeOn();
     CCar* player = GetPlayerCar();
     const bool racing = TopIsKind(m_pGame, STATE_KIND_RUN);
     // 2.
@@ -431,7 +434,7 @@ void Scene::PreRenderCars() {
         m_carBodies.ghost->m_stateFlags |= k_CarObjectPlayer;
     }
     // 4, 5.
-    // TODO: the traffic objects' matrices, visibility and drift marks, once the traffic exists
+    PreRenderTraffic();
     // TODO: the road-block cars' matrices and visibility, once the road blocks exist
 }
 
@@ -471,7 +474,7 @@ void Scene::RenderCars(unsigned char) {
             }
             lib.m_matrices.position[0].PopMatrix();
         }
-        // TODO: Scene::RenderTrafficShadows(), once the traffic exists
+        RenderTrafficShadows();
     }
     // 3. Bodies.
     for (int i = 0; i < count; ++i) {
@@ -514,9 +517,7 @@ void Scene::RenderCars(unsigned char) {
         lib.m_matrices.position[0].PopMatrix();
     }
     // 5.
-    if (On(_SHOW_CARS_TRAFFIC)) {
-        // TODO: Scene::RenderTrafficCars(), once the traffic exists
-    }
+    if (On(_SHOW_CARS_TRAFFIC)) RenderTrafficCars();
     // TODO: Scene::RenderBlockingCars(), once the road blocks exist
 }
 

@@ -8,8 +8,10 @@
 
 #include "Lib3D/math/FixedPoint.h"
 #include "app/Game.h"
+#include "config/CfgFile.h"
 #include "core/Debug.h"
 #include "core/Random.h"
+#include "ids/CfgKeys.h"
 #include "scene/GameCamera.h"
 #include "scene/GameResource.h"
 #include "scene/Scene.h"
@@ -226,20 +228,19 @@ void ZoneMessage(Scene&, const SCRIPT_ACTION& a) {
 void Gravity(Scene& s, const SCRIPT_ACTION& a) { SetPlayerGravity(s, static_cast<float>(a.Param(0)) / 100.0f); }
 void GravityNormal(Scene& s, const SCRIPT_ACTION&) { SetPlayerGravity(s, k_NormalGravity); }
 
-void TrafficCount(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: the traffic count := p0 when below TRAFFIC_CAR_MAX, once the traffic exists.
+// The count takes effect at the next distribution of the slots.
+void TrafficCount(Scene& s, const SCRIPT_ACTION& a) {
+    if (a.Param(0) < CFG::Get(CFG_TRAFFIC_CAR_MAX)) s.m_traffic.count = a.Param(0);
 }
 
-void TrafficMax(Scene&, const SCRIPT_ACTION&) {
-    // TODO: the traffic count := TRAFFIC_CAR_MAX, once the traffic exists.
+void TrafficMax(Scene& s, const SCRIPT_ACTION&) {
+    s.m_traffic.count = static_cast<int32_t>(CFG::Get(CFG_TRAFFIC_CAR_MAX));
 }
 
 void DrivingSwitch(Scene&, const SCRIPT_ACTION& a) { g_carRace.controlsEnabled = a.Param(0) != 0 ? 1 : 0; }
 
-void SlowSpeedCrash(Scene&, const SCRIPT_ACTION& a) {
-    (void)a;
-    // TODO: arm (p0 ≠ 0, below p1 km/h) or disarm the slow-speed crash of the frame update.
+void SlowSpeedCrash(Scene& s, const SCRIPT_ACTION& a) {
+    s.m_frameUpdate.crashBelowKmh = a.Param(0) != 0 ? a.Param(1) : -1;
 }
 
 void ForcePosition(Scene& s, const SCRIPT_ACTION& a) {
@@ -252,7 +253,7 @@ void ForcePosition(Scene& s, const SCRIPT_ACTION& a) {
     s.m_timing.crashSlowMotion = -1;
     g_carRace.crashSlowMotionCountdown = -1;
     s.ChangeLogicalFPS(0, 0);
-    // TODO: the frame update's respawn request, once the frame update exists.
+    s.m_frameUpdate.respawnRequest = 1;
 }
 
 void CarBrakeDistance(Scene& s, const SCRIPT_ACTION& a) {

@@ -25,6 +25,8 @@ constexpr float k_ClipPivotHeight = 50.0f;  // a crash or push clip turns the ve
 constexpr float k_DrawDistance2 = 1.0e8f;   // squared: 10000 units
 constexpr int k_RenderFlagsLit = 0x8001;    // brake lights and headlights
 constexpr float k_UnusedKmhFactor = 540.0f / 160.0f;
+constexpr int k_DriftMarkFlags = static_cast<int>(0x80000400u);  // both drift bits: a crashing vehicle skids
+constexpr float k_DriftMarkKmh = 50.0f;
 
 float Radians(int angle) { return static_cast<float>(angle) * k_AngleToRadians; }
 
@@ -129,8 +131,8 @@ void Scene::BuildTrafficMatrix(int i) {
 void Scene::PreRenderTraffic() {
     if (!m_trafficExists || g_pLib3D == nullptr) return;
     const CMatrix& view = g_pLib3D->GetCamera()->m_viewMtx;
-    const int count =
-        std::min(static_cast<int>(m_carBodies.traffic.size()), static_cast<int>(m_traffic.matrices.size()));
+    const int count = std::min({static_cast<int>(m_carBodies.traffic.size()),
+                                static_cast<int>(m_traffic.matrices.size()), m_traffic.cars.Size()});
     for (int i = 0; i < count; ++i) {
         TrafficSceneObject* body = m_carBodies.traffic[static_cast<size_t>(i)].get();
         if (body == nullptr) continue;
@@ -139,8 +141,12 @@ void Scene::PreRenderTraffic() {
         body->IsVisible();
         body->m_bodyViewMatrix.SetMult(&view, &matrix);
         body->m_bodyMatrix = matrix;
-        // TODO: a crashing vehicle lays drift marks (UpdateCarTireTrails with 0x80000400, 50 km/h, mask 1, alpha
-        // 255), once the car effects exist
+        // TODO: during a replay the recorder says whether the vehicle crashes (Game::IsReplayCrashing), once the
+        // race recorder exists
+        const CTrafficCar& v = m_traffic.cars[i];
+        if (v.m_CrashFrame != -1 || v.m_crashEndFrames > 0) {
+            body->UpdateCarTireTrails(k_DriftMarkFlags, k_DriftMarkKmh, 1, 255);
+        }
     }
 }
 
@@ -183,18 +189,19 @@ void Scene::RenderTrafficShadows() {
     Lib3D& lib = *g_pLib3D;
     lib.EnableClientStateColorArray(false);
     const bool replay = Replaying(m_pGame);
+    const Vector3d sun = SunPosition();
     const int count = std::min(m_traffic.cars.Size(), static_cast<int>(m_carBodies.traffic.size()));
     for (int i = 0; i < count; ++i) {
         const CTrafficCar& v = m_traffic.cars[i];
         const TRAFFIC_DISTRIB* slot = m_traffic.vehicles[static_cast<size_t>(i)].occupiedSlot;
-        const TrafficSceneObject* body = m_carBodies.traffic[static_cast<size_t>(i)].get();
+        TrafficSceneObject* body = m_carBodies.traffic[static_cast<size_t>(i)].get();
         if (body == nullptr || slot == nullptr || (slot->flags & k_SlotWithdrawn) != 0) continue;
         if ((!body->m_visible && !replay) || body->GetCameraDistance2() > k_DrawDistance2 ||
             (v.m_flags & k_TrafficInactive) != 0) {
             continue;
         }
         lib.m_matrices.position[0].PushMatrix();
-        // TODO: CarSceneObject::RenderTrafficShadow(the first light's position, 0), once the car effects exist
+        body->RenderTrafficShadow(sun, 0);
         lib.m_matrices.position[0].PopMatrix();
     }
 }

@@ -96,6 +96,7 @@ void Scene::ResetFrameUpdate() {
     m_frameUpdate.raceStartSoundPending = 1;
     m_frameUpdate.crashBelowKmh = -1;
     m_frameUpdate.finishCrashRequest = -1;
+    m_frameUpdate.respawnRequest = 0;
     m_frameUpdate.inTunnel = 0;
     InitSpeedEffectStrips();
 }

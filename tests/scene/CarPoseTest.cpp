@@ -1,13 +1,15 @@
 // The cars' display pose and the effects of their bodies: angles blended the shorter way round in slow motion,
 // the far-teleport test, the pose of a loaded grid, a cut-scene that moves a car far enough to re-find its road
-// section, the damage zones with their parts' shaders, and the visual suspension.
+// section, the damage zones with their parts' shaders, the visual suspension and the tyre marks.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "RaceFixture.h"
 #include "ids/ShaderIds.h"
+#include "profile/CGameSettings.h"
 #include "scene/CarSceneObject.h"
+#include "scene/GameCamera.h"
 #include "support/ScopedGame.h"
 #include "vehicle/Car.h"
 #include "vehicle/RoadMap.h"
@@ -167,4 +169,61 @@ TEST_F(RaceTest, TheGridIsPosedAtItsCarsAndACutSceneTeleportFindsItsSection) {
     body->m_damageZones = {300, 120, 5, 0};
     car.SafeRespawn(3072, &road, scene.m_cars);
     EXPECT_EQ(body->m_damageZones, (std::array<int32_t, 4>{}));
+}
+
+// The tyre marks of the player's body on the grid: which wheels lay a trail and which smoke, for the drift, the
+// brakes (with and without the brake-marks switch), the gas on the rear wheels and a reversing car; a body lifted
+// clear of the road gives its trails back.
+TEST_F(RaceTest, TyreMarksFollowTheWheelsOnTheRoadAndOnlyTheRearWheelsSmoke) {
+    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
+    Scene& scene = *game->m_pScene;
+    scene.m_pCamera->m_cutScene = false;  // past the start cut-scene, whose script decides the marks
+    scene.m_pCamera->m_view = CAMERA_VIEW_CHASE_1;
+    scene.UpdateCarsMatrices(0);
+    CCar& car = *scene.GetPlayerCar();
+    CarSceneObject& body = *scene.GetCarBody(0);
+    body.m_worldMatrix = *scene.m_displayMatrixView[0];
+    CGameSettings& profile = *CSingleton<CGameSettings>::GetInstance();
+    const uint32_t drift = CAR_STATE_DRIFT_LOW;
+    const uint32_t brake = CAR_STATE_BRAKING;
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int gasMask;
+        uint8_t brakeMarksOff;
+        uint32_t carState;
+        std::array<bool, 4> trails;
+        std::array<bool, 4> smoke;
+    };
+    const Case cases[] = {
+        {"drifting", drift, 0, 0, 0, {true, true, true, true}, {false, false, true, true}},
+        {"braking", brake, 0, 0, 0, {true, true, true, true}, {false, false, true, true}},
+        {"braking, marks off", brake, 0, 1, 0, {false, false, false, false}, {false, false, false, false}},
+        {"drifting, marks off", drift | brake, 0, 1, 0, {true, true, true, true}, {false, false, true, true}},
+        {"gas", 0, CAR_INPUT_ACCELERATE, 0, 0, {false, false, true, true}, {false, false, true, true}},
+        {"reversing", drift, 0, 0, CAR_STATE_REVERSING, {true, true, true, true}, {false, false, false, false}},
+        {"airborne", drift | CAR_STATE_AIRBORNE, 0, 0, 0, {false, false, false, false}, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        body.UpdateCarTireTrails(0, 0.0f, 0, 255);  // nothing: every trail and smoke given back
+        profile.m_bStrongerBrakes = c.brakeMarksOff;
+        car.m_stateFlags = (car.m_stateFlags & ~CAR_STATE_REVERSING) | c.carState;
+        body.UpdateCarTireTrails(static_cast<int>(c.flags), 0.0f, c.gasMask, 255);
+        for (size_t w = 0; w < 4; ++w) {
+            EXPECT_EQ(body.m_trails[w] != nullptr, c.trails[w]) << c.what << ", wheel " << w;
+            EXPECT_EQ(body.m_smokeGroups[w] != nullptr, c.smoke[w]) << c.what << ", wheel " << w;
+        }
+    }
+    profile.m_bStrongerBrakes = 0;
+    car.m_stateFlags &= ~CAR_STATE_REVERSING;
+
+    // Drifting on the road, then the same body 500 units up: no wheel keeps a trail or smoke in the air.
+    body.UpdateCarTireTrails(static_cast<int>(drift), 0.0f, 0, 255);
+    ASSERT_NE(body.m_trails[2], nullptr);
+    Vector3d at;
+    body.m_worldMatrix.GetTranslation(at);
+    body.m_worldMatrix.SetTranslation(at.x, at.y, at.z + 500.0f);
+    body.UpdateCarTireTrails(static_cast<int>(drift), 0.0f, 0, 255);
+    EXPECT_EQ(body.m_trails, (std::array<CTrail*, 4>{}));
+    EXPECT_EQ(body.m_smokeGroups, (std::array<ParticleEmitterGroup*, 4>{}));
 }

@@ -182,4 +182,20 @@ TEST_F(RaceTest, ThePlayersBrakesRecoverAfter31StepsAndTheLeadIsCreditedOnce) {
     EXPECT_EQ(player->m_eventCounters[0][POINT_EVENT_TOOK_LEAD], 1);
 }
 
+// Each step gives the player's first gear back its loaded length, 60 % of it with the profile's short first gear.
+TEST_F(RaceTest, TheFirstGearIsRestoredEachStepAndShortenedByTheProfile) {
+    ASSERT_NE(LoadRace({}), nullptr);
+    Scene& scene = *game->m_pScene;
+    CCar& player = *scene.GetPlayerCar();
+    CGameSettings& profile = *CSingleton<CGameSettings>::GetInstance();
+    player.m_firstGearLength = 1000;
+    player.m_gears[1].length = 1;
+    scene.UpdateCars();
+    EXPECT_EQ(player.m_gears[1].length, 1000);
+    profile.m_bShortFirstGear = 1;
+    scene.UpdateCars();
+    EXPECT_EQ(player.m_gears[1].length, 600);
+    profile.m_bShortFirstGear = 0;
+}
+
 }  // namespace

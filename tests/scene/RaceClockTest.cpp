@@ -1,5 +1,6 @@
 // The race clock's side in the scene: the slow-motion ramp and the divisors it publishes, the crash slow motion,
-// and where the cars are drawn between steps (interpolated at normal speed, stepped in slow motion).
+// and where the cars are drawn between steps (interpolated at normal speed, stepped in slow motion), down to the
+// display matrices they are drawn with.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,16 @@
 #include "BareRace.h"
 
 namespace {
+
+// Where car slot i is drawn: the translation of its display matrix.
+class DrawnRace : public BareRace {
+protected:
+    Vector3d DrawnAt(int i) {
+        Vector3d at;
+        scene.m_displayMatrixView[i]->GetTranslation(at);
+        return at;
+    }
+};
 
 TEST_F(BareRace, RampsPublishTheIntegerPartOfTheFactorEachFrame) {
     scene.ChangeLogicalFPS(9, 10);  // 0.9 a frame
@@ -64,7 +75,7 @@ TEST_F(BareRace, CrashSlowMotionRampsBackAfter25FramesAndReleasesTheCars) {
 }
 
 // Two saved steps, (0, 0, 0) then (400, 80, −40): the cars are drawn a = simulated − real ms back from the latest.
-TEST_F(BareRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
+TEST_F(DrawnRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
     CCar& car = *cars[1];
     car.m_position = Vector4s(0, 0, 0);
     scene.SaveCarPositionsConstFPS();
@@ -84,15 +95,16 @@ TEST_F(BareRace, NormalSpeedDrawsTheCarsBetweenTheirLastTwoSteps) {
         game->m_race.raceTime = c.realMs;
         game->m_race.simulatedTime = c.simulatedMs;
         scene.UpdateCarsConstFPS();
-        EXPECT_EQ(car.m_renderPosition, c.drawn) << c.simulatedMs - c.realMs;
-        EXPECT_EQ(car.m_slowMotionStart, c.drawn);
-        EXPECT_EQ(car.m_renderPositionInt.x, static_cast<int32_t>(c.drawn[0]));
-        EXPECT_EQ(car.m_renderPositionInt.z, static_cast<int32_t>(c.drawn[2]));
+        EXPECT_EQ(car.m_slowMotionStart, c.drawn) << c.simulatedMs - c.realMs;
+        const Vector3d at = DrawnAt(1);  // a car is drawn at (−x, z, y + its display height)
+        EXPECT_EQ(at.x, -c.drawn[0]) << c.simulatedMs - c.realMs;
+        EXPECT_EQ(at.y, c.drawn[2]) << c.simulatedMs - c.realMs;
     }
 }
 
-// With divisor 3 a car drawn at x = 30 whose step put it at x = 330 moves 100 on each of the three frames.
-TEST_F(BareRace, SlowMotionStepsTheCarsFromWhereTheyWereDrawnToTheirStep) {
+// With divisor 3 a car drawn at x = 30 whose step put it at x = 330 moves 100 on each of the three frames, and
+// its display matrix with it.
+TEST_F(DrawnRace, SlowMotionStepsTheCarsFromWhereTheyWereDrawnToTheirStep) {
     CCar& car = *cars[0];
     car.m_renderPosition = {30.0f, 0.0f, 12.0f};
     car.m_position = Vector4s(330, 60, 12);
@@ -107,6 +119,7 @@ TEST_F(BareRace, SlowMotionStepsTheCarsFromWhereTheyWereDrawnToTheirStep) {
         xs.push_back(car.m_renderPositionInt.x);
         ys.push_back(car.m_renderPositionInt.y);
         EXPECT_EQ(car.m_renderPositionInt.z, 12);
+        EXPECT_EQ(DrawnAt(0).x, static_cast<float>(-car.m_renderPositionInt.x)) << frame;
     }
     EXPECT_EQ(xs, (std::vector<int32_t>{130, 230, 330}));
     EXPECT_EQ(ys, (std::vector<int32_t>{20, 40, 60}));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Lib3D/text/SpriteManager.h"
+#include "app/GameStates.h"
 #include "app/LoadGame.h"
 #include "core/Singleton.h"
 #include "ids/StateKinds.h"
@@ -14,6 +15,18 @@
 #include "scene/Scene.h"
 #include "support/HeadlessGl.h"
 #include "support/RaceStarter.h"
+
+// The loaded race on top of the stack, run by the game's frames as the in-race state will run it: the camera
+// each frame, then the race frame.
+class RaceViewState : public gxGameState {
+public:
+    explicit RaceViewState(Scene& scene) : m_scene(scene) {}
+    void Update() override { m_scene.UpdateCamera(false); }
+    void Render() override { m_scene.Render(); }
+
+private:
+    Scene& m_scene;
+};
 
 class RaceTest : public HeadlessGlTest {
 protected:

@@ -61,18 +61,6 @@ double FilledShare(const Surface& s) {
 
 }  // namespace
 
-// The loaded race on top of the stack, run by the game's frames as the in-race state will run it: the camera
-// each frame, then the race frame.
-class RaceViewState : public gxGameState {
-public:
-    explicit RaceViewState(Scene& scene) : m_scene(scene) {}
-    void Update() override { m_scene.UpdateCamera(false); }
-    void Render() override { m_scene.Render(); }
-
-private:
-    Scene& m_scene;
-};
-
 class RaceFramesTest : public RaceTest {
 protected:
     // The player's car lies in the picture: its position projects inside the frame, in front of the camera.

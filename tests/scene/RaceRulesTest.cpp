@@ -211,14 +211,16 @@ TEST_F(RaceRules, AFinishClosesTheRaceAndHandsOverOneStepLater) {
         bool career;
         int place;
         Scene::eRACE_HAND_OVER handOver;
+        int music;  // the current music once the race has closed: the race-won track (3) on a win
     } cases[] = {
-        {"won career race", RACE_TYPE_NORMAL, true, 1, Scene::HAND_OVER_RACE_SUMMARY},
-        {"lost career race", RACE_TYPE_NORMAL, true, 4, Scene::HAND_OVER_END_RACE_SCREEN},
-        {"won quick race", RACE_TYPE_NORMAL, false, 1, Scene::HAND_OVER_END_RACE_SCREEN},
-        {"won academy", RACE_TYPE_ACADEMY, true, 1, Scene::HAND_OVER_END_RACE_SCREEN},
+        {"won career race", RACE_TYPE_NORMAL, true, 1, Scene::HAND_OVER_RACE_SUMMARY, 3},
+        {"lost career race", RACE_TYPE_NORMAL, true, 4, Scene::HAND_OVER_END_RACE_SCREEN, 7},
+        {"won quick race", RACE_TYPE_NORMAL, false, 1, Scene::HAND_OVER_END_RACE_SCREEN, 3},
+        {"won academy", RACE_TYPE_ACADEMY, true, 1, Scene::HAND_OVER_END_RACE_SCREEN, 3},
     };
     for (const auto& c : cases) {
         game->m_params.career = c.career ? 1 : 0;
+        game->m_services.currentMusic = 7;  // the race's own track
         Race(c.type, 3);
         scene->m_race.raceEndState = Scene::k_EndRacing;
         CCar& player = Car(0);
@@ -235,6 +237,7 @@ TEST_F(RaceRules, AFinishClosesTheRaceAndHandsOverOneStepLater) {
         EXPECT_EQ(scene->m_race.raceEndState, Scene::k_EndJustEnded) << c.what;
         EXPECT_EQ(Car(1).m_finished, 1) << c.what << ": every race car is finished with the player";
         EXPECT_EQ(scene->m_rules.raceOverTrophy, 1) << c.what;
+        EXPECT_EQ(game->m_services.currentMusic, c.music) << c.what;
         scene->UpdateEndOfRace();
         EXPECT_EQ(scene->m_race.raceEndState, Scene::k_EndHandOverDue) << c.what;
         EXPECT_EQ(scene->m_rules.handOver, Scene::HAND_OVER_NONE) << c.what;
@@ -368,6 +371,45 @@ TEST_F(RaceRules, TheGhostRecordsTheLapFromSectionZeroAndPlaysABestLapBack) {
     EXPECT_FLOAT_EQ(at.x, 15.0f);
     EXPECT_FLOAT_EQ(at.y, 1.0f);
     EXPECT_FLOAT_EQ(at.z, 20.0f);
+}
+
+// One kind of the followed car's skill points a step, in order: pending drift points once the drift is over
+// (into the race's drift total, the message prepared but not shown), nothing while a top-speed bonus waits, the
+// places gained, and the lap bonus shown for two seconds; a shown message holds the rest back.
+TEST_F(RaceRules, TheFollowedCarsSkillPointsAreCreditedOneKindAStep) {
+    CCar& car = Car(0);
+    auto& points = car.m_skillPoints;
+    points[k_SkillTotal] = 100;
+    points[k_SkillDriftPending] = 250;
+    points[k_SkillOvertaking] = 40;
+    points[k_SkillLapPoints] = 60;
+    car.m_stateFlags |= CAR_STATE_DRIFT_HIGH;  // still drifting: the drift points wait
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 140);
+    EXPECT_EQ(points[k_SkillDriftPending], 250);
+
+    car.m_stateFlags &= ~CAR_STATE_DRIFT_HIGH;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 390);
+    EXPECT_EQ(points[k_SkillDriftPending], 0);
+    EXPECT_EQ(scene->m_rules.raceDriftTotal, 250);
+    EXPECT_EQ(scene->m_rules.skillMessageFrames, 0);
+
+    points[k_SkillTopSpeedPoints] = 5;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillLapPoints], 60) << "the top-speed bonus holds the lap bonus back";
+    points[k_SkillTopSpeedPoints] = 0;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 450);
+    EXPECT_EQ(scene->m_rules.skillMessageFrames, 50);
+
+    points[k_SkillOvertaking] = 20;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillOvertaking], 20) << "while the message shows";
+    scene->m_rules.skillMessageFrames = 0;
+    points[k_SkillTotal] = -30;
+    scene->UpdatePlayerSkillPoints();
+    EXPECT_EQ(points[k_SkillTotal], 0) << "-30 + 20 is held at 0";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The race frame's own state: the screen fade's frames on hand-worked values, and the draw-order pass over
-// visibility lists that name objects past the track's or miss the camera's section.
+// The race frame's own state: the screen fade's frames on hand-worked values, the draw-order pass over
+// visibility lists that name objects past the track's or miss the camera's section, and the speed strips.
 #include <gtest/gtest.h>
 
 #include "Lib3D/render/Light.h"
 #include "RaceFixture.h"
 #include "ids/RaceTypes.h"
+#include "scene/GameCamera.h"
 #include "scene/Scene.h"
 #include "support/ScopedGame.h"
+#include "vehicle/Car.h"
 
 // A fade request with no fade running starts a five-frame fade at once; black holds until the next request.
 TEST(SceneFade, RequestsFadeToBlackAndBackOverFiveFrames) {
@@ -87,4 +89,29 @@ TEST_F(RenderPassesTest, AGhostOfOneSampleStandsAtIt) {
     EXPECT_FLOAT_EQ(at.x, 120.0f);
     EXPECT_FLOAT_EQ(at.y, -40.0f);
     EXPECT_FLOAT_EQ(at.z, 8.0f);
+}
+
+// The speed strips over the same picture: a strip still at ring −1, just inside the first ring, draws nothing;
+// one on a ring draws its streak.
+TEST_F(RenderPassesTest, ASpeedStripBeforeTheFirstRingIsNotDrawn) {
+    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
+    Scene& scene = *game->m_pScene;
+    scene.m_pCamera->m_view = CAMERA_VIEW_CHASE_1;  // the intro view draws no strips
+    scene.GetPlayerCar()->m_nitroLevel = 3;         // the third level draws them opaque
+    const auto drawn = [&](int ring) {
+        scene.m_speedStrips.ring.fill(Scene::k_SpeedStripFree);
+        scene.m_speedStrips.ring[0] = ring;
+        scene.m_speedStrips.active = ring == Scene::k_SpeedStripFree ? 0 : 1;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        lib->BeginRendering();
+        lib->Begin2DRendering();
+        scene.RenderHighSpeedEffect();
+        lib->End2DRendering();
+        lib->EndRendering();
+        return Surface::Read().bytes;
+    };
+    const auto none = drawn(Scene::k_SpeedStripFree);
+    EXPECT_EQ(drawn(-1), none);
+    EXPECT_NE(drawn(5), none);
 }

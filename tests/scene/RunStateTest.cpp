@@ -83,7 +83,8 @@ protected:
 };
 
 // The tap after loading starts the race; the frame loop takes it through the countdown, the player's car drives
-// off on the automatic gas, the time runs out, and a tap after the end's first steps hands the race over.
+// off on the automatic gas, the time runs out and the race hands over; after an end, touches of its first steps are
+// dropped and a later one is the tap that continues.
 TEST_F(RunStateTest, RaceRunsFromTheTapToItsEnd) {
     z5test::RaceStart race;
     race.raceType = RACE_TYPE_TIME_TRIAL;
@@ -130,6 +131,8 @@ TEST_F(RunStateTest, RaceRunsFromTheTapToItsEnd) {
     }
 }
 
+// The layout of each control mode, worked out from the interface sprite's frame sizes: the pause area's frame
+// 224 × 46, the wheel's 150 × 75, the steering buttons' 60 × 60, nitro 46 × 46, brake 100 × 80 and gas 100 × 96.
 TEST_F(RunStateTest, ButtonsAreLaidOutByControlMode) {
     z5test::RaceStart race;
     race.opponents = 0;
@@ -151,7 +154,7 @@ TEST_F(RunStateTest, ButtonsAreLaidOutByControlMode) {
          disabled,
          disabled,
          disabled,
-         {393, 265, 444, 316},
+         {399, 265, 444, 310},
          {380 + hidden, 240, 479, 319},
          {0, 240, 99, 319},
          {409, 224, 508, 319}},
@@ -161,7 +164,7 @@ TEST_F(RunStateTest, ButtonsAreLaidOutByControlMode) {
          disabled,
          disabled,
          disabled,
-         {398, 220, 449, 271},
+         {404, 220, 449, 265},
          {380 + hidden, 240, 479, 319},
          {0, 240, 99, 319},
          {409, 224, 508, 319}},
@@ -171,7 +174,7 @@ TEST_F(RunStateTest, ButtonsAreLaidOutByControlMode) {
          {-5, 225, 184, 339},
          disabled,
          disabled,
-         {398, 220, 449, 271},
+         {404, 220, 449, 265},
          {380, 240, 479, 319},
          {hidden, 240, 99, 319},
          {0 + hidden, 0, -1, -1}},
@@ -179,9 +182,9 @@ TEST_F(RunStateTest, ButtonsAreLaidOutByControlMode) {
         {2,
          0,
          disabled,
-         {0, 176, 63, 239},
-         {416, 176, 479, 239},
-         {398, 220, 449, 271},
+         {0, 180, 59, 239},
+         {420, 180, 479, 239},
+         {404, 220, 449, 265},
          {380, 240, 479, 319},
          {0, 240, 99, 319},
          {409, 224, 508, 319}},
@@ -217,7 +220,7 @@ TEST_F(RunStateTest, ButtonsAreLaidOutByControlMode) {
     game->m_bControlsChanged = 1;
     run->Update();
     EXPECT_EQ(game->m_bControlsChanged, 0);
-    EXPECT_EQ(Rect(*run, RUN_BUTTON_STEER_LEFT).y0, 176);
+    EXPECT_EQ(Rect(*run, RUN_BUTTON_STEER_LEFT).y0, 180);
 }
 
 // The tilt is read against the axes the orientation turns up: atan2(a, √(b² + c²)) for 0 and 2, atan2(b, √(a² +
@@ -336,4 +339,38 @@ TEST_F(RunStateTest, NitroLookAndTouchesDuringTheIntro) {
     EXPECT_EQ(HeldKeys() & PAD_KEY_NITRO, 0) << "nitro ignores touches while the intro camera runs";
     FingerUp(x, y);
     CTouchScreen::ProcessMouseEventQueue();
+}
+
+// The on-screen wheel turns by the finger's movement since the last step: nothing at the first step the finger is
+// on it, then a 30-pixel drag to the right at sensitivity 50 pushes 30 × 3 and turns it 75° × 90 / 100 = 67.5°
+// clockwise, from straight ahead (90°) to 22.5°.
+TEST_F(RunStateTest, TheWheelTurnsByTheDragSinceTheLastStep) {
+    CGameSettings& settings = *CSingleton<CGameSettings>::GetInstance();
+    settings.m_nControlMode = CONTROL_MODE_0;
+    settings.m_nTiltSensitivity = 50;
+    z5test::RaceStart race;
+    race.opponents = 0;
+    GS_Run* run = StartRun(race);
+    ASSERT_NE(run, nullptr);
+    Scene& scene = *game->m_pScene;
+    const Bounds wheel = Rect(*run, RUN_BUTTON_WHEEL);
+    EXPECT_EQ(wheel.x0, -5);
+    EXPECT_EQ(wheel.y0, 225);
+
+    FingerDown(100, 260);
+    CTouchScreen::ProcessMouseEventQueue();
+    run->Update();
+    EXPECT_EQ(run->m_nLastWheelX, 100);
+    EXPECT_NEAR(scene.m_carInput.wheelAngle, 1.5707964f, 1e-6f) << "no movement yet";
+    int sx = 0;
+    int sy = 0;
+    platform::PictureToSurface(130, 260, sx, sy);
+    CTouchScreen::AddMouseEventToQueue(MOUSE_EVENT_MOVE, sx, sy, 0);
+    CTouchScreen::ProcessMouseEventQueue();
+    run->Update();
+    EXPECT_NEAR(scene.m_carInput.wheelAngle, 0.3926991f, 1e-5f);
+    FingerUp(130, 260);
+    CTouchScreen::ProcessMouseEventQueue();
+    run->Update();
+    EXPECT_EQ(run->m_nLastWheelX, -1) << "the finger left the wheel";
 }

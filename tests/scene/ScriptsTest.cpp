@@ -114,6 +114,21 @@ TEST_F(ScriptsTest, ActionsSetWhatTheyName) {
     EXPECT_FALSE(Wp(1)->fired);
 }
 
+// The traffic count takes a script's count below TRAFFIC_CAR_MAX (10) and goes back to it; the slow-speed crash
+// arms at a speed and disarms.
+TEST_F(ScriptsTest, TrafficCountAndSlowSpeedCrashActions) {
+    UseMission({}, {{{{363, {4}}, {366, {1, 40}}}}, {{{363, {10}}}}, {{{364, {}}, {366, {0, 40}}}}});
+    scene->m_traffic.count = 10;
+    scene->RunScript(0);
+    EXPECT_EQ(scene->m_traffic.count, 4);
+    EXPECT_EQ(scene->m_frameUpdate.crashBelowKmh, 40);
+    scene->RunScript(1);
+    EXPECT_EQ(scene->m_traffic.count, 4) << "10 is not below the most";
+    scene->RunScript(2);
+    EXPECT_EQ(scene->m_traffic.count, 10);
+    EXPECT_EQ(scene->m_frameUpdate.crashBelowKmh, -1);
+}
+
 // Weather starts when the in-race draw of 1-99 is below the chance: never at 0, always at 100; a start with
 // p5 > 0 switches off the waypoint whose index is p0.
 TEST_F(ScriptsTest, WeatherChanceDecidesTheStart) {

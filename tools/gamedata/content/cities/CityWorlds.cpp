@@ -377,6 +377,11 @@ constexpr int k_FurnitureClusters = 8;
 constexpr int k_FurnitureInCluster = 3;
 constexpr float k_SunDistance = 60000.0f;
 constexpr float k_ApronStep = 250.0f;
+constexpr int k_RampDegrees = 15;
+constexpr int k_RockRampDegrees = 45;  // steep enough to fly up the rock step from racing speed
+constexpr float k_RampHalfLength = 200.0f;
+constexpr float k_SteepRise = 1.19f;   // tan 50°: a climb steeper than this cannot be driven
+constexpr int k_ObjectHitSound = 201;  // the object sound id whose collision plays the hit sample
 constexpr float k_ApronMax = 4000.0f;
 constexpr size_t k_ApronNeighbours = 12;
 
@@ -396,9 +401,13 @@ public:
         PlaceFoliage();
         PlaceBillboardsAndLandmark();
         PlaceSigns();
+        // The race draws the placed animated objects in this order up to the first one out of sight: the ramps
+        // and fences a car meets come first, so that they show as it nears them.
+        PlaceRamps();
+        PlaceBreakables();
         PlaceFurniture();
         PlaceAnimatedProps();
-        PlaceHiddenAndRamp();
+        PlaceHiddenAndBollards();
         MakeLights();
         MakeNavLine();
         MakeEmitters();
@@ -780,8 +789,7 @@ private:
             const P3 p = Beyond(s, 0.5f * (s.shoulderEnd + s.wall));
             chosen.push_back(i);
             PlaceProp(RK::Sign, p, HeadingOf(s.forward), k_KindMovable, 0,
-                      "destroyable=all\nsounds=" + std::to_string(SOUND_METAL_OBJECT) +
-                          "\nignore_in_flight=true\nbillboard=true");
+                      "sounds=" + std::to_string(SOUND_METAL_OBJECT) + "\nignore_in_flight=true\nbillboard=true");
         }
     }
 
@@ -809,8 +817,7 @@ private:
     static bool Wooden(uint16_t id) { return id != k_ObjMetalBin && id != k_ObjNewspaperBox; }
 
     static std::string FurnitureAttributes(uint16_t id) {
-        return Wooden(id) ? "destroyable=all\nsounds=" + std::to_string(SOUND_WOODEN_OBJECT)
-                          : "destroyable=player\nsounds=" + std::to_string(SOUND_METAL_OBJECT);
+        return "sounds=" + std::to_string(Wooden(id) ? SOUND_WOODEN_OBJECT : SOUND_METAL_OBJECT);
     }
 
     static PieceBounds FurnitureBounds(uint16_t id) {
@@ -826,7 +833,7 @@ private:
                 if (!Clear(p, 900.0f) || !ClearOfBuildings(p, 500.0f)) continue;
                 const bool smashable = id == k_ObjMarketFence;
                 Place(id, p, HeadingOf(s.forward), k_KindPlain, 0,
-                      smashable ? "destroyable=all\nsounds=" + std::to_string(SOUND_WOODEN_OBJECT) + ",-1" : "",
+                      smashable ? "destroyable=all\nsounds=" + std::to_string(k_ObjectHitSound) + ",-1" : "",
                       {0.0f, 0.0f, 600.0f, 1600.0f});
                 ++k;
                 break;
@@ -835,8 +842,8 @@ private:
     }
 
     // Beside the start line: the survey peg the track hides, a spare crate and barrel kept out of sight, a crate
-    // whose attribute hides it; and the jump ramp on the verge at the first crest.
-    void PlaceHiddenAndRamp() {
+    // whose attribute hides it.
+    void PlaceHiddenAndBollards() {
         const Section& start = m_main[0];
         const P3 inside = Beyond(start, start.wall + 120.0f, -1.0f);
         const PieceBounds small{0.0f, 0.0f, 32.0f, 80.0f};
@@ -844,15 +851,58 @@ private:
         Place(k_ObjCrate, {inside[0] + 100.0f, inside[1], inside[2]}, 0.0f, k_KindHiddenA, 0, "", small);
         Place(k_ObjBarrel, {inside[0] - 100.0f, inside[1], inside[2]}, 0.0f, k_KindHiddenB, 0, "", small);
         Place(k_ObjCrate, {inside[0], inside[1] + 100.0f, inside[2]}, 0.0f, k_KindMovable, 0, "invisible=true", small);
-        const Section& crest = At(0.3f);
-        PlaceProp(RK::Ramp, Beyond(crest, crest.wall + 320.0f), HeadingOf(crest.forward), 0, 0,
-                  "jump_object=true\njump_angle=12\nactivate_crash_on_landing=true");
         // Bollards guard the start line's verges; they stand firm.
         for (int k = 0; k < 3; ++k) {
             const Section& s = m_main[static_cast<size_t>(k)];
             for (const float side : {1.0f, -1.0f}) {
                 PlaceProp(RK::Bollard, Beyond(s, 0.5f * (s.shoulderEnd + s.wall), side), 0.0f, 0, 0,
                           "collision=static");
+            }
+        }
+    }
+
+    // The jump ramps: one on the with-road half of the carriageway a third of the way round; and where the road
+    // climbs a rock step too steep to drive, a steeper pair across the whole carriageway at its foot, so that a car
+    // at racing speed takes off over them and flies up onto the rock.
+    void PlaceRamps() {
+        const int n = static_cast<int>(m_main.size());
+        PlaceRamp(static_cast<int>(0.3f * static_cast<float>(n)) % n, true, k_RampDegrees);
+        for (int i = 0; i < n; ++i) {
+            const P3 a = Render(m_map.mainLoop[static_cast<size_t>(i)].points[4]);
+            const P3 b = Render(m_map.mainLoop[static_cast<size_t>((i + 1) % n)].points[4]);
+            if (b[2] - a[2] <= k_SteepRise * Distance2D(a, b)) continue;
+            PlaceRamp(i, true, k_RockRampDegrees);
+            PlaceRamp(i, false, k_RockRampDegrees);
+            break;
+        }
+    }
+
+    // A ramp over one half of main section i's carriageway, its lip on the section's cross-line.
+    void PlaceRamp(int i, bool withRoad, int degrees) {
+        const RoadMapSection& road = m_map.mainLoop[static_cast<size_t>(i)];
+        const Section& s = m_main[static_cast<size_t>(i)];
+        const P3 centre = Render(road.points[4]);
+        const P3 edge = Render(road.points[withRoad ? 3 : 5]);
+        const P3 p{0.5f * (centre[0] + edge[0]) - s.forward[0] * k_RampHalfLength,
+                   0.5f * (centre[1] + edge[1]) - s.forward[1] * k_RampHalfLength, 0.5f * (centre[2] + edge[2])};
+        Place(k_ObjJumpRamp, p, HeadingOf(s.forward) - 0.5f * k_Pi, k_KindPlain, 0,
+              "jump_object=true\njump_angle=" + std::to_string(degrees) + "\nactivate_crash_on_landing=true",
+              {0.0f, 0.0f, 60.0f, 370.0f});
+    }
+
+    // Breakable fences across each shortcut of a city that has them, a third and two thirds along: a car taking
+    // the shortcut smashes through.
+    void PlaceBreakables() {
+        const auto& props = m_look.props;
+        if (std::find(props.begin(), props.end(), k_ObjMarketFence) == props.end()) return;
+        for (const RoadMapShortcut& sc : m_map.shortcuts) {
+            const std::vector<Section> part = SectionsOf(sc.sections, false, m_loopCentre);
+            if (part.size() < 3) continue;
+            for (const float share : {1.0f / 3.0f, 2.0f / 3.0f}) {
+                const Section& s = part[static_cast<size_t>(share * static_cast<float>(part.size()))];
+                Place(k_ObjMarketFence, s.centre, HeadingOf(s.forward) - 0.5f * k_Pi, k_KindPlain, 0,
+                      "destroyable=all\nsounds=" + std::to_string(k_ObjectHitSound) + ",-1",
+                      {0.0f, 0.0f, 60.0f, 260.0f});
             }
         }
     }

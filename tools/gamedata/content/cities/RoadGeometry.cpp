@@ -21,7 +21,8 @@ constexpr int k_NeighbourSections = 8;      // sections this close along the roa
 constexpr double k_JunctionReach = 8192.0;  // units from a junction where a shortcut may still run beside the loop
 constexpr double k_MinTurnRadiusMetres = 40.0;
 constexpr double k_GateHalfWidth = 16.0;
-constexpr int32_t k_GateHeight = 2048;  // the gate gantries hang over the road, out of the cars' reach
+constexpr int32_t k_GateHeight = 2048;   // the gate gantries hang over the road, out of the cars' reach
+constexpr double k_LowestRoad = -640.0;  // ten metres below the reference height
 constexpr uint8_t k_BoxKindBuilding = 1;
 constexpr uint8_t k_BoxKindGate = 2;
 constexpr double k_BuildingGap = 384.0;  // from the wall to the building's face
@@ -172,6 +173,12 @@ void ShapeHeights(const CityRoad& road, MainLoop& loop) {
             }
             loop.heights[static_cast<size_t>(i)] += add;
         }
+    }
+    // A car's jump curve counts its first step from a height of −999: over a road lower than that every take-off
+    // would land at once, so a hilly loop is lifted until its lowest point lies no lower than k_LowestRoad.
+    const double lowest = *std::min_element(loop.heights.begin(), loop.heights.end());
+    if (lowest < k_LowestRoad) {
+        for (double& h : loop.heights) h += k_LowestRoad - lowest;
     }
 }
 

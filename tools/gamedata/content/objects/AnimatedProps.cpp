@@ -278,6 +278,37 @@ bool Fence(uint16_t id, int city, ObjectRecord& out) {
     return AddLoop(b, 1, standing) && AddLoop(b, 30, smashed) && (out.id = id, b.Write(out.bytes));
 }
 
+// --- A jump ramp ----------------------------------------------------------------------------------------------
+
+// A steel wedge over one half of the carriageway, rising along +y to its lip; it stands still (one frame). The
+// scene launches a car that reaches its bounding sphere, so the sphere is the wedge's own: a car on the wedge's
+// half of the road takes off over its deck.
+bool JumpRamp(uint16_t id, int city, ObjectRecord& out) {
+    constexpr float k_HalfWidth = 300.0f;
+    constexpr float k_HalfLength = 200.0f;
+    constexpr float k_Lip = 120.0f;
+    ModelBuilder b(98, 1);
+    b.SetPivot(0, "", -1, -1, {});
+    b.BeginMesh(0, "", 0);
+    b.BeginGroup(GroupLook{SHADER_DEFAULT, {static_cast<int16_t>(k_TexRamp)}});
+    const Vec3 lowLeft{-k_HalfWidth, -k_HalfLength, 0};
+    const Vec3 lowRight{k_HalfWidth, -k_HalfLength, 0};
+    const Vec3 highLeft{-k_HalfWidth, k_HalfLength, k_Lip};
+    const Vec3 highRight{k_HalfWidth, k_HalfLength, k_Lip};
+    const Vec3 footLeft{-k_HalfWidth, k_HalfLength, 0};
+    const Vec3 footRight{k_HalfWidth, k_HalfLength, 0};
+    const Tint steel{215, 215, 210};
+    const Tint shade{120, 110, 100};
+    b.Quad(lowLeft, lowRight, highRight, highLeft, steel, {0, 0, 1, 2});  // the deck
+    b.Quad(footRight, footLeft, highLeft, highRight, shade, {});          // the lip's face
+    b.Triangle(lowRight, footRight, highRight, shade, {0, 0, 1, 0.5f});   // the sides
+    b.Triangle(footLeft, lowLeft, highLeft, shade, {0, 0, 1, 0.5f});
+    (void)city;
+    const Vec3 centre{0, 0, 0.5f * k_Lip};
+    const float radius = std::sqrt(k_HalfWidth * k_HalfWidth + k_HalfLength * k_HalfLength + 0.25f * k_Lip * k_Lip);
+    return AddLoop(b, 1, {At({}), k_NoTurn}, centre, radius) && (out.id = id, b.Write(out.bytes));
+}
+
 }  // namespace
 
 bool AnimatedPropObjects(std::vector<ObjectRecord>& out) {
@@ -295,6 +326,7 @@ bool AnimatedPropObjects(std::vector<ObjectRecord>& out) {
         {k_ObjExhaustFan, 6, [](uint16_t id, int city, ObjectRecord& r) { return Rotor(id, city, false, r); }},
         {k_ObjHelicopter, 8, Helicopter},
         {k_ObjMarketFence, 1, Fence},
+        {k_ObjJumpRamp, 0, JumpRamp},
     };
     for (const auto& p : props) {
         ObjectRecord record;

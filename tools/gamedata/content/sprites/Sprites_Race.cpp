@@ -51,11 +51,12 @@ PieceDraw SquareControl(Icon icon, bool lit, double angle = 0) {
     };
 }
 
-// A pedal: a round button of diameter 64 centred at x = centreX of the piece, low in it.
-PieceDraw Pedal(bool lit, double centreX, Icon icon = Icon::Pedal) {
-    return [lit, centreX, icon](cairo_t* cr, double, double h) {
-        const double r = 31;
-        const double cy = h - r - 6;
+// A pedal: a round button of radius 26 centred at x = centreX of the piece, at its bottom, so that it stays clear
+// of the nitro button above it.
+PieceDraw Pedal(bool lit, double centreX, Icon icon = Icon::Pedal, double angle = 0) {
+    return [lit, centreX, icon, angle](cairo_t* cr, double, double h) {
+        const double r = 26;
+        const double cy = h - r - 2;
         cairo_arc(cr, centreX, cy, r, 0, 2 * k_Pi);
         cairo_set_source_rgba(cr, lit ? 1.0 : 0.05, lit ? 0.69 : 0.07, lit ? 0.1 : 0.10, 0.55);
         cairo_fill_preserve(cr);
@@ -63,7 +64,7 @@ PieceDraw Pedal(bool lit, double centreX, Icon icon = Icon::Pedal) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         cairo_translate(cr, centreX - r * 0.55, cy - r * 0.55);
-        DrawIcon(cr, icon, r * 1.1, r * 1.1, k_White);
+        DrawIconTurned(cr, icon, r * 1.1, r * 1.1, k_White, angle);
     };
 }
 
@@ -138,19 +139,19 @@ bool Hud(SheetBuilder& b) {
     });
     // 6-15 the driving controls; a lit piece is the pressed look. Frame 14 is the pause button, which is also the
     // pressed look of the first style's left steering button.
-    const int brake = b.Module(100, 80, Pedal(false, 50));                 // 6
-    const int brakeLit = b.Module(100, 80, Pedal(true, 50));               // 7
-    const int gas = b.Module(100, 96, Pedal(false, 36, Icon::Bolt));       // 8 its right edge off screen
-    const int gasLit = b.Module(100, 96, Pedal(true, 36, Icon::Bolt));     // 9
-    const int left = b.Module(64, 64, Control(Icon::Arrow, false, k_Pi));  // 10
-    const int nitroLit = b.Module(52, 52, Control(Icon::Flame, true));     // 11
-    const int right = b.Module(64, 64, Control(Icon::Arrow, false));       // 12
-    const int rightLit = b.Module(64, 64, Control(Icon::Arrow, true));     // 13
-    const int pause = b.Module(44, 44, Control(Icon::Pause, false));       // 14
-    const int nitro = b.Module(52, 52, Control(Icon::Flame, false));       // 15
-    const int dotPlayer = b.Module(8, 8, Disc(k_Amber));                   // 16
-    const int dotRival = b.Module(8, 8, Disc({0.9, 0.2, 0.2, 1}));         // 17
-    const int dotPolice = b.Module(8, 8, Disc({0.3, 0.5, 1.0, 1}));        // 18
+    const int brake = b.Module(100, 80, Pedal(false, 50));                          // 6
+    const int brakeLit = b.Module(100, 80, Pedal(true, 50));                        // 7
+    const int gas = b.Module(100, 96, Pedal(false, 36, Icon::Arrow, -k_Pi / 2));    // 8 its right edge off screen
+    const int gasLit = b.Module(100, 96, Pedal(true, 36, Icon::Arrow, -k_Pi / 2));  // 9
+    const int left = b.Module(60, 60, Control(Icon::Arrow, false, k_Pi));           // 10
+    const int nitroLit = b.Module(46, 46, Control(Icon::Flame, true));              // 11
+    const int right = b.Module(60, 60, Control(Icon::Arrow, false));                // 12
+    const int rightLit = b.Module(60, 60, Control(Icon::Arrow, true));              // 13
+    const int pause = b.Module(44, 44, Control(Icon::Pause, false));                // 14
+    const int nitro = b.Module(46, 46, Control(Icon::Flame, false));                // 15
+    const int dotPlayer = b.Module(8, 8, Disc(k_Amber));                            // 16
+    const int dotRival = b.Module(8, 8, Disc({0.9, 0.2, 0.2, 1}));                  // 17
+    const int dotPolice = b.Module(8, 8, Disc({0.3, 0.5, 1.0, 1}));                 // 18
     const int flashLandscape = b.Module(480, 48, [](cairo_t* cr, double, double) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
         cairo_paint(cr);
@@ -202,7 +203,7 @@ bool Hud(SheetBuilder& b) {
     });
 
     // 45 on: the rest of the race buttons.
-    const int nitroEmpty = b.Module(52, 52, Control(Icon::Flame, false, 0, 0.25));
+    const int nitroEmpty = b.Module(46, 46, Control(Icon::Flame, false, 0, 0.25));
     const int squareLeft = b.Module(72, 56, SquareControl(Icon::Arrow, false, k_Pi));
     const int squareLeftLit = b.Module(72, 56, SquareControl(Icon::Arrow, true, k_Pi));
     const int squareRight = b.Module(72, 56, SquareControl(Icon::Arrow, false));
