@@ -255,7 +255,6 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
         gxGameState* top = m_game.CurrentState();
         if (top != nullptr && top->isKindOf(STATE_KIND_RUN)) {
             m_state = static_cast<GS_Run*>(top);
-            if (race.raceType == RACE_TYPE_VIGILANTE) HuntTheRivals();
             return true;
         }
         if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;
@@ -266,16 +265,6 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
     }
     std::fprintf(stderr, "the race of scene %d, type %d did not load\n", race.sceneId, race.raceType);
     return false;
-}
-
-void SceneRace::HuntTheRivals() {
-    Scene& scene = GetScene();
-    std::vector<CCar*> rivals;
-    for (int c = 0; c < scene.m_race.raceCarCount; ++c) {
-        CCar* car = scene.m_raceCars[static_cast<size_t>(c)];
-        if (car != nullptr && car != scene.GetPlayerCar()) rivals.push_back(car);
-    }
-    m_driver.Hunt(rivals);
 }
 
 void SceneRace::PressKeys(int keys) {

@@ -95,7 +95,6 @@ public:
 private:
     void PressKeys(int keys);
     static void Tap();
-    void HuntTheRivals();
 
     Game& m_game;
     GS_Run* m_state = nullptr;  // owned by the state stack
