@@ -75,9 +75,10 @@ int Game::increaseNr(int from, int to, int frames) {
         s.increaseLeft = frames;
     }
     if (s.increaseLeft <= 0) return to;
-    const int64_t done = frames - s.increaseLeft;
+    // In floating point, truncated: a falling tween rounds toward zero as a rising one does.
+    const double done = static_cast<double>(frames - s.increaseLeft);
     --s.increaseLeft;
-    return static_cast<int>(from + (static_cast<int64_t>(to) - from) * done / frames);
+    return static_cast<int>(from + (static_cast<double>(to) - from) * done / frames);
 }
 
 float Game::CurveAccel(float x) {

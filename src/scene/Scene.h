@@ -851,6 +851,9 @@ public:
     static float InterpolateTo(float a, float b, float t);                  // snapped to b within 0.0002
     // Spawned or placed animated objects of these types have animations and looping sounds.
     static bool IsDynamicObjectType(int type);
+    // The sun: the position of the last omni light of the track (nothing reads it yet).
+    void UpdateNearestSun();
+    Vector3d m_sunVector{};
     SceneFrameUpdate m_frameUpdate;
     SpeedStrips m_speedStrips;
     std::function<void(eSCENE_UPDATE_STEP)> m_updateObserver;

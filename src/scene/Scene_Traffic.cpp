@@ -303,7 +303,8 @@ void Scene::GenerateTrafficSlot(TRAFFIC_DISTRIB& slot, int k, bool withRoad, int
             slot.flags &= static_cast<uint8_t>(~k_SlotBusy);
             slot.clipFrame = 0;
         }
-        if (m_traffic.advance != 0) advance();
+        // A shove left behind mid-clip holds its slot, as a near one does, until the player comes back to it.
+        if (m_traffic.advance != 0 && (slot.flags & (k_SlotPushed | k_SlotWrecked)) == 0) advance();
         return;
     }
 

@@ -14,6 +14,7 @@
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Camera.h"
 #include "Lib3D/render/Lib3D.h"
+#include "Lib3D/render/Light.h"
 #include "Lib3D/text/Sprite.h"
 #include "Lib3D/text/SpriteManager.h"
 #include "app/Game.h"
@@ -54,6 +55,7 @@ constexpr int32_t k_TunnelHeightCheck = 0x1;  // waypoint flag: the car's height
 constexpr int k_LeftHalfLane = 3;             // wheels in lanes above it read the section's other surface byte
 constexpr int k_SurfaceDust = 3;
 constexpr int k_WheelDustEmitter = 30800;
+constexpr int k_WheelContactPlaceholder = 2;  // wheel w touches the road at placeholder w + 2 of the body
 constexpr int k_SpriteSpeedStrip = 6;
 constexpr float k_RingTop = 40.0f;  // the rings' centre sits this far above the picture's centre
 constexpr float k_SnapDistance = 0.0002f;
@@ -265,7 +267,8 @@ void Scene::CheckPlayerCarInTunnel() {
     }
 }
 
-// Only the dust of surface 3 rises from the wheels; an emitter of another effect is taken away.
+// Only the dust of surface 3 rises from the wheels: a wheel on it raises dust at its contact point, and an
+// emitter of another effect is taken away.
 void Scene::UpdatePlayerCarParticles() {
     const CCar* player = GetPlayerCar();
     const RoadStruct* road = m_pMap != nullptr ? m_pMap->GetRoad() : nullptr;
@@ -281,6 +284,19 @@ void Scene::UpdatePlayerCarParticles() {
             if (m_pParticleManager) m_pParticleManager->RemoveEmitter(emitter);
             emitter = nullptr;
         }
+        if (emitter == nullptr && wanted != -1 && m_pParticleManager && m_carBodies.player != nullptr) {
+            emitter = m_pParticleManager->AddEmitter(wanted, m_carBodies.player,
+                                                     static_cast<int>(w) + k_WheelContactPlaceholder);
+        }
+    }
+}
+
+void Scene::UpdateNearestSun() {
+    for (const std::unique_ptr<Light>& light : m_lights) {
+        auto* sun = dynamic_cast<LightOmni*>(light.get());
+        if (sun == nullptr || sun->getType() != LIGHT_TYPE_OMNI) continue;
+        const float* p = sun->getPos();
+        m_sunVector = Vector3d(p[0], p[1], p[2]);
     }
 }
 
@@ -437,7 +453,9 @@ void Scene::UpdateHighSpeedEffect() {
     const int nitro = player != nullptr ? player->m_nitroLevel : 0;
     if (racing && nitro > 0) {
         const int wanted = Lib3D_NameSpace::InterpolateInt(7, 10, 0, speed, top);
-        for (int n = wanted - s.active; n > 0; --n) {
+        // A car far above its top speed would want more strips than there are: the search for a free one then
+        // stops at the last.
+        for (int n = wanted - s.active; n > 0 && s.active < k_SpeedStrips; --n) {
             int k = getRand(0, k_SpeedStrips - 1);
             while (s.ring[static_cast<size_t>(k)] != k_SpeedStripFree) k = getRand(0, k_SpeedStrips - 1);
             s.ring[static_cast<size_t>(k)] = getRand(0, k_SpeedRingLast) - 1;

@@ -1,11 +1,16 @@
 // The frame update: the order of a step's work, the looping sounds of animated objects and the speed strips.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "BareRace.h"
+#include "Lib3D/effects/ParticleManager.h"
+#include "Lib3D/render/Light.h"
 #include "ids/MissionIds.h"
+#include "scene/CarSceneObject.h"
 #include "scene/GameResource.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
@@ -163,6 +168,14 @@ TEST_F(FrameUpdate, NitroStartsStripsBySpeedThatRunOutwardAndFree) {
     // A strip from ring −1 passes ring 30 at its sixteenth growth, its 32nd step.
     for (int i = 0; i < 31; ++i) scene.UpdateHighSpeedEffect();
     EXPECT_EQ(scene.m_speedStrips.active, 0);
+
+    // A car with a top speed of 1 km/h flying at 225 wants 682 strips: all 80 run, and the step ends.
+    scene.InitSpeedEffectStrips();
+    player.m_topSpeed = 1;
+    player.m_speedMagnitude = 160;
+    player.m_nitroLevel = 3;
+    scene.UpdateHighSpeedEffect();
+    EXPECT_EQ(scene.m_speedStrips.active, Scene::k_SpeedStrips);
 }
 
 TEST_F(FrameUpdate, ACarIsInATunnelInsideItsAreaAndWithTheHeightFlagOnlyWithin400Units) {
@@ -192,6 +205,63 @@ TEST_F(FrameUpdate, ACarIsInATunnelInsideItsAreaAndWithTheHeightFlagOnlyWithin40
         EXPECT_EQ(scene.m_frameUpdate.inTunnel, c.inside ? 1 : 0) << c.x << " " << c.height << " " << c.flags;
     }
     scene.m_mission.indexes.tunnelCount = 0;
+}
+
+// Sand (surface 3) under a wheel raises its dust at the wheel's contact placeholder of the player's body, once;
+// the left-half byte counts for the wheels in lanes above 3; off the sand the dust stops.
+TEST_F(FrameUpdate, WheelsOnSandRaiseDustAtTheirContactPointsUntilTheyLeaveIt) {
+    RoadStruct& road = *scene.m_pMap->GetRoad();
+    road.m_sections.resize(2);
+    road.m_mainCount = road.m_totalCount = 2;
+    road.GetSectionRef(1).surfaceA = 3;  // sand on the right half only
+    CarSceneObject body(0, 0);
+    scene.m_carBodies.player = &body;
+    CCar& player = *cars[0];
+    player.m_wheels.sections = {1, 1, 1, 0};
+    player.m_wheels.lanes = {0, 3, 4, 0};
+
+    const std::array<ParticleEmitterGroup*, 4>& dust = scene.m_frameUpdate.wheelEmitters;
+    scene.UpdatePlayerCarParticles();
+    for (int w = 0; w < 2; ++w) {
+        ASSERT_NE(dust[static_cast<size_t>(w)], nullptr) << w;
+        EXPECT_EQ(dust[static_cast<size_t>(w)]->getParticuleParamsID(), 30800);
+        EXPECT_EQ(dust[static_cast<size_t>(w)]->m_pParent, &body);
+        EXPECT_EQ(dust[static_cast<size_t>(w)]->m_nPlaceholder, w + 2);
+    }
+    EXPECT_EQ(dust[2], nullptr);  // lane 4 reads the left half: asphalt
+    EXPECT_EQ(dust[3], nullptr);
+    const int groups = scene.m_pParticleManager->GroupCount();
+    ParticleEmitterGroup* first = dust[0];
+    scene.UpdatePlayerCarParticles();
+    EXPECT_EQ(dust[0], first);  // still on the sand: the same dust
+    EXPECT_EQ(scene.m_pParticleManager->GroupCount(), groups);
+
+    player.m_wheels.sections = {0, 1, 1, 0};
+    scene.UpdatePlayerCarParticles();
+    EXPECT_EQ(dust[0], nullptr);
+    EXPECT_NE(dust[1], nullptr);
+    EXPECT_EQ(scene.m_pParticleManager->GroupCount(), groups - 1);
+    scene.m_pParticleManager->RemoveAllEmitters();
+    scene.m_frameUpdate.wheelEmitters.fill(nullptr);
+    scene.m_carBodies.player = nullptr;
+}
+
+// The sun is the last omni light of the track; a spot light is none.
+TEST_F(FrameUpdate, TheSunIsTheLastOmniLight) {
+    auto first = std::make_unique<LightOmni>();
+    first->setPos(1.0f, 2.0f, 3.0f);
+    auto second = std::make_unique<LightOmni>();
+    second->setPos(4.0f, 5.0f, 6.0f);
+    auto spot = std::make_unique<LightSpot>();
+    spot->setPos(7.0f, 8.0f, 9.0f);
+    scene.m_lights.push_back(std::move(first));
+    scene.m_lights.push_back(std::move(second));
+    scene.m_lights.push_back(std::move(spot));
+    scene.UpdateNearestSun();
+    EXPECT_FLOAT_EQ(scene.m_sunVector.x, 4.0f);
+    EXPECT_FLOAT_EQ(scene.m_sunVector.y, 5.0f);
+    EXPECT_FLOAT_EQ(scene.m_sunVector.z, 6.0f);
+    scene.m_lights.clear();
 }
 
 TEST(FrameUpdateColours, ColoursBlendPerByteWithinRangeAndTweensSnapToTheirEnd) {

@@ -188,6 +188,14 @@ TEST_F(TrafficTest, ASlotPutsItsVehicleOnItsLane) {
     far.vehicleId = 1;
     Generate();
     EXPECT_EQ(far.position, 2 * 382);
+    // A far slot whose shove has not ended holds still.
+    Slot& shoved = scene.m_traffic.oncoming[210];
+    shoved.vehicleId = 2;
+    shoved.flags = Scene::k_SlotPushed;
+    shoved.position = 100;
+    Generate();
+    EXPECT_EQ(shoved.position, 100);
+    EXPECT_EQ(far.position, 3 * 382);
     scene.m_race.startCountdown = 2;
     Generate();
     EXPECT_NE(scene.m_traffic.cars[0].m_flags & Scene::k_TrafficInactive, 0);

@@ -27,10 +27,11 @@ TEST_F(GameServices, IncreaseNrCountsFromStartToEnd) {
     EXPECT_EQ(game.increaseNr(5, 9, 0), 9);  // no frames: the end at once
     EXPECT_EQ(game.increaseNr(-1, -1, 7), 0);
     EXPECT_EQ(game.m_services.increaseLeft, -1);
-    // A counting down tween: 100 → 0 over 3 truncates toward zero.
+    // A counting down tween: 100 → 0 over 3 truncates the whole value toward zero (66.7 shows 66), as a
+    // counting up one does.
     EXPECT_EQ(game.increaseNr(100, 0, 3), 100);
-    EXPECT_EQ(game.increaseNr(100, 0, 3), 67);
-    EXPECT_EQ(game.increaseNr(100, 0, 3), 34);
+    EXPECT_EQ(game.increaseNr(100, 0, 3), 66);
+    EXPECT_EQ(game.increaseNr(100, 0, 3), 33);
     EXPECT_EQ(game.increaseNr(100, 0, 3), 0);
     // Large amounts do not overflow the product.
     game.increaseNr(-1, -1, 0);
