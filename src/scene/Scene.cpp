@@ -117,7 +117,8 @@ Scene::~Scene() {
     m_animatedObjects.Resize(0);
     m_powerups.clear();
     m_pCamera.reset();
-    // TODO: the nav line and the road-block cars (DestroyBlockingCars) are deleted here once they exist
+    // TODO: the nav line is deleted here once it exists
+    DestroyBlockingCars();
     if (m_trafficExists) {
         m_carBodies.traffic.clear();
         m_traffic.matrices.clear();
@@ -208,7 +209,7 @@ void Scene::DeleteCars() {
     m_cops.fill(nullptr);
     m_raceCars.fill(nullptr);
     m_cars = CMultiArray<CCar*>();
-    // TODO: DestroyBlockingCars() once the road blocks exist; the speed strips are set idle by ResetFrameUpdate
+    DestroyBlockingCars();  // the speed strips are set idle by ResetFrameUpdate
     InitGhost();
 }
 
@@ -248,7 +249,7 @@ void Scene::ResetCamera() {
         m_pGame->EndSlowMotion();
     }
     ResetDelayedScripts();
-    m_scripts = SceneScriptState{};
+    m_director = SceneDirector{};
     m_render.fadeFrames = 0;
     m_render.fadeAlpha = 0.0f;
     m_render.fadeStep = 0.0f;

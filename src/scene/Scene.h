@@ -174,12 +174,6 @@ enum eCAR_STEP_PHASE : int32_t {
     CAR_STEP_END_CHECKS,
 };
 
-// The AI director at rest.
-struct SceneScriptState {
-    int32_t directorPhase = 0;  // 0 start, 1 middle, 2 final
-    int32_t directorTimer = 0;
-};
-
 // The visibility lists of the camera sections.
 struct VisibilityLists {
     int32_t sectionCount = 0;
@@ -386,7 +380,6 @@ public:
     SceneRaceState m_race;
     ScenePresentation m_presentation;
     SceneTiming m_timing;
-    SceneScriptState m_scripts;
     GridState m_grid;
     int32_t m_loadedCutScenes = 0;
     int32_t m_currentCutScene = -1;
@@ -549,6 +542,70 @@ public:
     void UpdateCarsInSlowMotion();
     uint8_t m_cameraUpdate = 0;  // set by the in-race state: the race camera follows the drawn cars
 
+    // --- Scene_AIDirector.cpp, Scene_RoadBlocks*.cpp: the AI director and the road blocks of escape races ----
+    // The opponent director moves the rivals between waiting for, catching up with, racing beside and following
+    // the player by the race's phase; the police director hands the chasing police their roles; in an escape race
+    // parked police cars stand as road blocks at the road-block waypoints near the player.
+    static constexpr int k_RoadBlockGroups = 3;      // waypoint types 18, 19 and 20
+    static constexpr int k_RoadBlocksPerGroup = 10;  // car k is index k mod 10 of group k / 10
+    static constexpr int k_RoadBlockCars = k_RoadBlockGroups * k_RoadBlocksPerGroup;
+    static constexpr int k_ActiveRoadBlocks = 10;      // the road blocks standing at once
+    static constexpr int32_t k_RoadBlockReach = 9999;  // a road block stands while the player is this near
+    static constexpr int k_RoadBlockErrModel = -7;     // the body's model did not load
+    static constexpr int k_CopRoles = 3;               // smash, align, cut-off
+    using CopRoleQuota = std::array<int32_t, k_CopRoles>;
+    static const std::array<CopRoleQuota, 6> cop_behaviors;  // the roles handed out, by the player's crime level
+
+    struct SceneDirector {
+        int32_t racePhase = -1;  // 0 start, 1 middle, 2 final; −1 until the first step after a reset
+        // The police director's work tables, one entry a police slot, cleared at every call.
+        std::array<CCar*, k_CopSlots> chasingCops{};  // borrowed
+        std::array<int32_t, k_CopSlots> copRoadDistances{};
+        std::array<Vector4s, k_CopSlots> copToTarget{};
+    };
+    struct SceneRoadBlocks {
+        // Allocated for an escape race only, by InitBlockingCars; car k, its body and its matrix move together.
+        std::vector<std::unique_ptr<CCar>> cars;
+        std::vector<std::unique_ptr<CarSceneObject>> objects;
+        std::vector<CMatrix> matrices;
+        std::array<int32_t, k_RoadBlockGroups> usedCounts{};    // a group's cars below this count stand on the road
+        std::array<int32_t, k_RoadBlockGroups> usableCounts{};  // cars of a group whose body and record loaded
+        std::array<WAYPOINT*, k_ActiveRoadBlocks> active{};     // borrowed from the mission data
+        std::array<int32_t, k_ActiveRoadBlocks> activeCar{};    // the index in its group of each standing car
+        int32_t activeCount = 0;
+        std::vector<uint8_t> carData;  // the car data library, held only while the cars are made
+    };
+
+    void InitRaceAI();
+    void UpdateAIStrategy();
+    void InitAIPhase();
+    void UpdateAIGeneral();
+    void UpdateAIPhaseBegin() {}
+    void UpdateAIPhaseMidway() { UpdateAIGeneral(); }
+    void UpdateAIPhaseEnd();
+    void UpdateAICopsStrategy();
+    bool IsOpponent(const CCar* car) const;  // a race car in slots 0 to the opponent count, not the player's
+    void InitBlockingCars();
+    int LoadBlockingCarMesh(int slot, int group);  // 0, or k_RoadBlockErrModel
+    void UpdateBlockages();
+    void RemoveBlockingCarByWaypointIndex(int index, bool keepSlot);
+    void UpdateBlockingCarsMatrices(unsigned char unused);
+    void PreRenderBlockingCars();  // each standing road block takes its matrix and its visibility test
+    void RenderBlockingCars();
+    void DestroyBlockingCars();
+    bool RoadBlocksOn() const;                      // an escape race whose road-block cars exist
+    CCar* BlockingCar(int group, int index) const;  // a standing road block; null past the group's count
+    CarSceneObject* BlockingCarObject(int group, int index) const;
+    // Every standing road block that collides this step, group by group.
+    void ForEachCollidableBlockingCar(const std::function<void(CCar&)>& fn);
+    SceneDirector m_director;
+    SceneRoadBlocks m_roadBlocks;
+
+private:
+    void PlaceBlockingCar(WAYPOINT& w, int entry);
+    void SettleBlockingCars();
+
+public:
     // --- Scene_CarStep.cpp: one logic step of the race's vehicles ------------------------------------------------
     void UpdatePhysics();
     void UpdateCars();

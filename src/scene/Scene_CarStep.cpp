@@ -72,7 +72,8 @@ void Scene::NoteCarStepPhase(eCAR_STEP_PHASE phase) {
 // --- The step -----------------------------------------------------------------------------------------------------
 
 void Scene::UpdatePhysics() {
-    // TODO: UpdateAIStrategy() and UpdateAICopsStrategy(), the AI director for the opponents and the police.
+    UpdateAIStrategy();
+    UpdateAICopsStrategy();
     if (m_pGame != nullptr && m_pGame->IsReplay()) {
         UpdateCarsReplay();
     } else {

@@ -57,7 +57,7 @@ void FollowDrawnCars(Scene& scene) {
     }
     scene.UpdateCarsMatrices(1);
     scene.UpdateTrafficCarsMatrices(1);
-    // TODO: the road-block cars' display matrices, once the road blocks exist.
+    scene.UpdateBlockingCarsMatrices(1);
 }
 
 }  // namespace

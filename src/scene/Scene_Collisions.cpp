@@ -86,11 +86,14 @@ void Scene::UpdateCarCollisions() {
             return;
         }
         if (withTraffic) a.CollideWithTrafic(traffic, road, true);
-        // TODO: a against each collidable road-block car (CastToCCar, CollideWithCar(block, ahead)), once the
-        // road blocks of the AI director exist.
+        ForEachCollidableBlockingCar([&](CCar& block) { a.CollideWithCar(&block, ahead); });
     });
-    // TODO: each collidable road-block car against every other (CollideWithCar(block, other, true), both orders),
-    // once the road blocks of the AI director exist.
+    // The road blocks against each other, each pair in both orders.
+    ForEachCollidableBlockingCar([&](CCar& block) {
+        ForEachCollidableBlockingCar([&](CCar& other) {
+            if (&other != &block) block.CollideWithCar(&other, true);
+        });
+    });
     if (m_pMap != nullptr) m_pMap->CollideCarsWithBGObjects(m_cars);
     CollideCarsWithDynamicObjects();
 }

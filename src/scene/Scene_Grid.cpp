@@ -105,8 +105,8 @@ int Scene::InitCarPhysiscs() {
     if (!m_pMap) {
         return 0;
     }
-    // TODO: InitBlockingCars() first, once the road blocks exist
     DeleteCars();
+    InitBlockingCars();  // the road-block cars of an escape race come first
     m_grid.skillCounts.fill(0);
     m_grid.carInitError = 0;
     const int carCount = std::min(m_pMap->m_carCount, k_RaceCarSlots);
@@ -132,7 +132,7 @@ int Scene::InitCarPhysiscs() {
         g_carRace.opponents = carCount - 1;
         g_carRace.noOpponents = m_pGame->m_params.noOpponents;
     }
-    // TODO: InitRaceAI() once the AI director exists
+    InitRaceAI();
     return 1;
 }
 

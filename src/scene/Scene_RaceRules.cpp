@@ -433,7 +433,7 @@ void Scene::UpdateRaceStart() {
     if (m_cameraUpdate != 0) UpdateCamera(false);
     UpdateCarsMatrices(0);
     UpdateTrafficCarsMatrices(0);
-    // TODO: the road-block cars' display matrices, once the road blocks exist.
+    UpdateBlockingCarsMatrices(0);
 }
 
 void Scene::StartGo(CCar* player) {

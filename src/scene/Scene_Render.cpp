@@ -435,7 +435,7 @@ void Scene::PreRenderCars() {
     }
     // 4, 5.
     PreRenderTraffic();
-    // TODO: the road-block cars' matrices and visibility, once the road blocks exist
+    PreRenderBlockingCars();
 }
 
 void Scene::RenderCars(unsigned char) {
@@ -518,7 +518,7 @@ void Scene::RenderCars(unsigned char) {
     }
     // 5.
     if (On(_SHOW_CARS_TRAFFIC)) RenderTrafficCars();
-    // TODO: Scene::RenderBlockingCars(), once the road blocks exist
+    RenderBlockingCars();
 }
 
 void Scene::RenderCarsTransparentObjects(unsigned char) {

@@ -134,7 +134,7 @@ void Scene::Update() {
         UpdateSpawnedObjects();
     }
     NoteUpdateStep(UPDATE_STEP_ROAD_BLOCKS);
-    // TODO: UpdateBlockages(), the road blocks of escape races, once the AI director exists.
+    UpdateBlockages();
     NoteUpdateStep(UPDATE_STEP_DELAYED_SCRIPTS);
     UpdateDelayedScripts();
     if (On(_UPDATE_TEX_ANIM)) {
@@ -204,7 +204,7 @@ void Scene::Update() {
             NoteUpdateStep(UPDATE_STEP_CAR_MATRICES);
             UpdateCarsMatrices(1);
             if (On(_UPDATE_TRAFFIC_CARS)) UpdateTrafficCarsMatrices(1);
-            // TODO: the road-block cars' display matrices, once the road blocks exist.
+            UpdateBlockingCarsMatrices(1);
         }
         if (m_pMap != nullptr && m_pMap->m_raceType == RACE_TYPE_GHOST) {
             NoteUpdateStep(UPDATE_STEP_GHOST);

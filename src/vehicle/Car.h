@@ -601,6 +601,7 @@ public:
     // --- Data ----------------------------------------------------------------------------------------------------
     uint8_t m_crashEffectLatch = 0;  // wrecked by the local car at nitro level 3
     uint8_t m_vehicleKind = 255;     // 255 new, 0 driven car, 1 traffic
+    uint8_t m_fixedObstacle = 0;     // a road block: its contacts with cars wreck nobody
 
     JumpState m_jump;
     BodyAnimation m_anim;

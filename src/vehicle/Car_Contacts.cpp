@@ -293,7 +293,7 @@ void CCarBase::DoCrashEffects(CCarBase* other) {
     if (other == nullptr) return;
     CCarBase& a = *this;
     CCarBase& b = *other;
-    if (WreckExempt(a, b)) return;
+    if (a.m_fixedObstacle != 0 || b.m_fixedObstacle != 0 || WreckExempt(a, b)) return;
     Vector4s d = b.m_position - a.m_position;
     d.SafeResize(k_FixedOne);
     const bool headOn = Dot3(a.GetCarForwardShifted12(), d) > k_Cos30Squared24 &&

@@ -4,6 +4,8 @@
 // every pick-up type, road blocks in the escape cities, and a start-up script that sets up the city's look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
@@ -119,6 +121,26 @@ TEST(MissionContent, EveryCityLoadsItsRace) {
         if (IsEscapeCity(city)) {
             EXPECT_GE(roadBlocks, 12);
             EXPECT_LE(roadBlocks, 16);
+            // Somewhere on the road more than ten road blocks of one lap are within reach (9999 units), so the
+            // ten nearest of them stand.
+            int most = 0;
+            const RoadStruct& road = *map.GetRoad();
+            for (int s = 0; s < road.m_mainCount; ++s) {
+                const Vector4s c = road.GetSectionRef(s).Centre();
+                for (int lap = 0; lap < 2; ++lap) {
+                    int near = 0;
+                    for (int i = 0; i < m.GetWaypointCount(); ++i) {
+                        const WAYPOINT* w = m.GetWaypoint(i);
+                        if (w->type < WAYPOINT_ROADBLOCK_0 || w->type > WAYPOINT_ROADBLOCK_2 || w->Param(0) != lap)
+                            continue;
+                        const double dx = w->position.x + c.x;
+                        const double dy = w->position.y - c.z;
+                        near += std::sqrt(dx * dx + dy * dy) <= Scene::k_RoadBlockReach ? 1 : 0;
+                    }
+                    most = std::max(most, near);
+                }
+            }
+            EXPECT_GT(most, 10);
         } else {
             EXPECT_EQ(roadBlocks, 0);
         }

@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "ids/Vehicles.h"
 #include "platform/Platform.h"
+#include "scene/Scene.h"
 #include "vehicle/CarServices.h"
 
 namespace {
@@ -24,16 +25,6 @@ constexpr int k_EscapeBustLimit = 3;
 constexpr float k_RockJumpAngle = -200.0f;
 constexpr int32_t k_RampLeastSpeed = 96;  // about the speed the rivals reach the ramp at
 constexpr int32_t k_TrafficFront = 144, k_TrafficRear = 144, k_TrafficHalf = 56, k_TrafficHeight = 96;
-
-// Role quotas by the player's crime level: smash, align, cut-off.
-constexpr std::array<std::array<int32_t, 3>, 6> cop_behaviors{{
-    {0, 0, 0},
-    {0, 1, 0},
-    {0, 2, 0},
-    {1, 1, 0},
-    {1, 1, 1},
-    {2, 0, 1},
-}};
 
 bool HasTimeExpiry(ePOINT_EVENT e) { return e == POINT_EVENT_NEAR_MISS_ONCOMING || e == POINT_EVENT_CLOSE_OVERTAKE; }
 
@@ -363,7 +354,7 @@ void RaceHarness::UpdateAIGeneral() {
 // cops without a role get the first role with room; of two close cops on one side only the nearer may smash.
 void RaceHarness::UpdateAICopsStrategy() {
     const int level = std::clamp(Player().m_crimeLevel, 0, 5);
-    const std::array<int32_t, 3>& quota = cop_behaviors[static_cast<size_t>(level)];
+    const Scene::CopRoleQuota& quota = Scene::cop_behaviors[static_cast<size_t>(level)];
     std::array<int32_t, 3> used{};
     std::array<CCar*, k_PoliceSlots> chasing{};
     std::array<int32_t, k_PoliceSlots> distance{};

@@ -131,8 +131,15 @@ uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtS
     Mix(h, static_cast<int32_t>(rules.handOver));
     Mix(h, scene.m_timing.slowMotionFactor);
     Mix(h, scene.m_timing.crashSlowMotion);
-    Mix(h, scene.m_scripts.directorPhase);
-    Mix(h, scene.m_scripts.directorTimer);
+    Mix(h, scene.m_director.racePhase);
+    Mix(h, scene.m_roadBlocks.activeCount);
+    for (int g = 0; g < Scene::k_RoadBlockGroups; ++g) {
+        for (int i = 0; i < scene.m_roadBlocks.usedCounts[static_cast<size_t>(g)]; ++i) {
+            const CCar* block = scene.BlockingCar(g, i);
+            Mix(h, block->m_position);
+            Mix(h, block->m_rotation.y);
+        }
+    }
     const CMultiArray<CCar*>& cars = const_cast<Scene&>(scene).m_cars;
     Mix(h, cars.Size());
     for (int i = 0; i < cars.Size(); ++i)

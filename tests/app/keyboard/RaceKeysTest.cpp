@@ -45,32 +45,50 @@ z5test::HeadlessRun LapRun(const std::string& appdir) {
 }
 
 struct LapResult {
-    double racing = 0;  // the pause ring's share at frame 600
-    double last = 0;    // and at the last frame
+    double racing = 0;     // the pause ring's share at frame 600
+    double last = 0;       // and at the last frame
+    double lastDrawn = 0;  // the share of the last frame that is not black: the race is still drawn
 };
+
+double DrawnShare(const z5test::Image& frame) {
+    int drawn = 0;
+    for (int y = 0; y < frame.height; y += 4) {
+        for (int x = 0; x < frame.width; x += 4) {
+            const z5test::Rgba p = frame.Pixel(x, y);
+            drawn += (p.r | p.g | p.b) > 16 ? 1 : 0;
+        }
+    }
+    return drawn / static_cast<double>((frame.width / 4) * (frame.height / 4));
+}
 
 LapResult RunLap(const z5test::HeadlessRun& run) {
     const z5test::HeadlessResult result = z5test::RunHeadless(run);
     EXPECT_TRUE(result.ExitedWith(0)) << result.Describe();
     LapResult lap;
     if (const z5test::Image* f = result.Frame(600)) lap.racing = PauseRingShown(*f);
-    if (const z5test::Image* f = result.Frame(k_LapFrames)) lap.last = PauseRingShown(*f);
+    if (const z5test::Image* f = result.Frame(k_LapFrames)) {
+        lap.last = PauseRingShown(*f);
+        lap.lastDrawn = DrawnShare(*f);
+    }
     return lap;
 }
 
 }  // namespace
 
-// Up for the gas, Space for nitro, C through the camera views and back, short Left and Right corrections: the
-// car gets round and the race ends.
+// Up for the gas, Space for nitro, C through the camera views and back, short Left and Right corrections and an
+// Escape (the race's pause, not the menus' back, which would take the race off the stack): the car gets round and
+// the race ends.
 TEST(RaceKeys, TheKeysDriveTheCarRoundALap) {
     const z5test::GameFolderCopy folder;
     ASSERT_TRUE(folder.Ok());
     z5test::HeadlessRun run = LapRun(folder.Path());
-    run.keys = {{420, "up", 2400}, {700, "space", 3}, {1300, "space", 3}, {900, "c", 1},     {960, "c", 1},
-                {1020, "c", 1},    {800, "left", 2},  {1100, "right", 2}, {1600, "left", 2}, {1800, "right", 2}};
+    run.keys = {{420, "up", 2400}, {700, "space", 3},  {1300, "space", 3}, {900, "c", 1},
+                {960, "c", 1},     {1020, "c", 1},     {800, "left", 2},   {1100, "right", 2},
+                {1600, "left", 2}, {1800, "right", 2}, {1000, "back", 1}};
     const LapResult lap = RunLap(run);
     EXPECT_GT(lap.racing, 0.8) << "the race controls show while racing";
     EXPECT_LT(lap.last, 0.5) << "the race has ended: its controls are gone";
+    EXPECT_GT(lap.lastDrawn, 0.9) << "the race is still on the screen";
 }
 
 // Down is the brake in a race (the menus' down key would press the race's steer-right bit instead), and a held

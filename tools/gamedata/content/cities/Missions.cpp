@@ -1,5 +1,6 @@
 #include "content/cities/Missions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -314,14 +315,35 @@ void MissionBuilder::AddPowerups() {
     }
 }
 
-// Groups 0-2 in turn, half of them in the first lap and half in the second, across the road.
+// A police gauntlet of eleven road blocks in the first lap, one every 1400 units of road from the middle of the
+// lap on, left and right lane in turn, so that the ten nearest stand at once; the rest spread over the second
+// lap. Groups 0-2 in turn, each car parked across its lane.
 void MissionBuilder::AddRoadBlocks() {
-    for (int i = 0; i < m_look.roadBlocks; ++i) {
-        const int section = m_road.At(0.1f + 0.8f * static_cast<float>(i) / static_cast<float>(m_look.roadBlocks));
+    constexpr int k_Gauntlet = 11;
+    constexpr double k_GauntletSpacing = 1400.0;
+    int placed = 0;
+    const auto add = [&](int section, int16_t lap) {
         const int16_t heading = static_cast<int16_t>((m_road.HeadingDegrees(section) + 90) % 360);
-        AddWaypoint(static_cast<int16_t>(WAYPOINT_ROADBLOCK_0 + i % 3), m_road.Point(section, i % 2 == 0 ? 2 : 6),
-                    {static_cast<int16_t>(i % 2), heading});
+        AddWaypoint(static_cast<int16_t>(WAYPOINT_ROADBLOCK_0 + placed % 3),
+                    m_road.Point(section, placed % 2 == 0 ? 2 : 6), {lap, heading});
+        ++placed;
+    };
+    int section = m_road.At(0.45f);
+    double sinceLast = k_GauntletSpacing;
+    while (placed < std::min(k_Gauntlet, m_look.roadBlocks)) {
+        if (sinceLast >= k_GauntletSpacing) {
+            add(section, 0);
+            sinceLast = 0.0;
+        }
+        const int next = (section + 1) % m_road.Count();
+        const std::array<float, 3> a = m_road.Centre(section);
+        const std::array<float, 3> b = m_road.Centre(next);
+        sinceLast += std::hypot(static_cast<double>(b[0] - a[0]), static_cast<double>(b[1] - a[1]));
+        section = next;
     }
+    const int secondLap = m_look.roadBlocks - placed;
+    for (int i = 0; i < secondLap; ++i)
+        add(m_road.At(0.1f + 0.8f * static_cast<float>(i) / static_cast<float>(secondLap)), 1);
 }
 
 // The intro's camera path: high over the grid, sweeping down behind it; the last point ends the path.
