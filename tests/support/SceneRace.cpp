@@ -314,6 +314,7 @@ RaceOutcome SceneRace::Run() {
                 policeSeen[static_cast<size_t>(i)] = true;
         }
         if (player != nullptr) out.maxCrimeLevel = std::max(out.maxCrimeLevel, player->m_crimeLevel);
+        out.roadBlocks = std::max(out.roadBlocks, scene.m_roadBlocks.activeCount);
         if (scene.m_rules.handOver != Scene::HAND_OVER_NONE) break;
         if (endless && player != nullptr && (player->m_laps >= 1 || out.steps >= k_EndlessSteps)) {
             // The pause key opens the pause menu at the next step; its quit leaves the race for the menus.

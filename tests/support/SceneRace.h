@@ -44,13 +44,14 @@ struct RaceOutcome {
     int maxCrimeLevel = 0;
     int busts = 0;
     int takedowns = 0;                // of rivals and police by the player
+    int roadBlocks = 0;               // the most road blocks standing at once
     std::vector<uint32_t> checksums;  // one a logic step, each chained onto the one before
 };
 
 // FNV-1a over the whole race: every car of the car list (pose, speed, sections, flags, laps, place, clocks, nitro,
 // crash, crime, AI and police state, event counts and skill points), the traffic vehicles and their slots, the
-// game's race clock (its game time from `gameTimeAtStart`), the start sequence, the rules, the slow motion and the
-// director.
+// game's race clock (its game time from `gameTimeAtStart`), the start sequence, the rules, the slow motion, the
+// director's race phase and the road blocks.
 uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtStart);
 
 // The race buttons for the player's car this step. A hunting driver (a takedown race) steers at the nearest rival

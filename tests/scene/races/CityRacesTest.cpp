@@ -121,6 +121,9 @@ TEST_P(CityRaces, EveryEventRunsToItsEndAndRepeatsBitForBit) {
         }
         if (type == RACE_TYPE_ESCAPE) {
             EXPECT_GT(r.policeUsed, 0) << what;
+            EXPECT_GT(r.roadBlocks, 0) << what;
+        } else {
+            EXPECT_EQ(r.roadBlocks, 0) << what;
         }
         Record(lines, slot, type, r);
     }
