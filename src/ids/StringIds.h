@@ -5,7 +5,8 @@
 constexpr int k_StrCityName0 = 1226;  // + city, 1226-1237
 constexpr int k_StrRegionUS = 1238;
 constexpr int k_StrRegionEU = 1239;
-constexpr int k_StrCarName0 = 1285;  // + car model id, 1285-1314
+constexpr int k_StrCarName0 = 1285;     // + car model id, 1285-1314
+constexpr int k_StrPoliceDriver0 = 66;  // + police type − 1: the drivers of the standard, SUV and hatchback cars
 
 constexpr int CityNameStringId(int city) { return k_StrCityName0 + city; }
 constexpr int CarNameStringId(int model) { return k_StrCarName0 + model; }

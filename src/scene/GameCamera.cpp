@@ -378,7 +378,7 @@ int32_t CGameCamera::FoldAngle(int32_t a) {
     return a > k_HalfTurn ? a - k_Turn : a;
 }
 
-void CGameCamera::ConstrainAngle(int32_t a, int32_t& b) {
+void ConstrainAgle(int32_t& a, int32_t& b) {
     while (b - a > k_HalfTurn) b -= k_Turn;
     while (a - b > k_HalfTurn) b += k_Turn;
 }
@@ -390,7 +390,7 @@ int32_t CGameCamera::SmoothValue(int32_t previous, int32_t value, int32_t weight
 void CGameCamera::SmoothChase() {
     if (m_smoothedView != m_view) return;  // a new view takes its values as they are
     for (int i : {0, 1}) {
-        ConstrainAngle(m_smoothed[static_cast<size_t>(i)], m_smoothedPrevious[static_cast<size_t>(i)]);
+        ConstrainAgle(m_smoothed[static_cast<size_t>(i)], m_smoothedPrevious[static_cast<size_t>(i)]);
         m_smoothed[static_cast<size_t>(i)] =
             SmoothValue(m_smoothedPrevious[static_cast<size_t>(i)], m_smoothed[static_cast<size_t>(i)], 7);
     }

@@ -109,7 +109,6 @@ public:
     void SmoothChase();                     // the chase values against their previous copies
     static int32_t SmoothValue(int32_t previous, int32_t value, int32_t weight);  // (w·previous + value) / (w + 1)
     static int32_t FoldAngle(int32_t a);                                          // into (−1024, 1024]
-    static void ConstrainAngle(int32_t a, int32_t& b);                            // b within 1024 of a
 
     // --- Data -----------------------------------------------------------------------------------------------------
     Scene* m_pScene = nullptr;  // borrowed
@@ -186,6 +185,9 @@ private:
     int32_t m_ramRadius = 65;                                   // the height radius of the last wall test
     bool m_interpolated = false;                                // this frame lies between logic steps
 };
+
+// Moves b by whole turns (±2048) until it lies within half a turn (1024) of a; a is left as it is.
+void ConstrainAgle(int32_t& a, int32_t& b);
 
 // The unit ground vector of a yaw (4096 = 1), the way a car faces at that yaw.
 Vector4s CameraYawDirection(int32_t yaw);

@@ -8,6 +8,7 @@
 #include "core/Debug.h"
 #include "core/Random.h"
 #include "ids/RaceTypes.h"
+#include "ids/StringIds.h"
 #include "scene/GameResource.h"
 #include "scene/PointSystem.h"
 #include "scene/Scene.h"
@@ -34,9 +35,7 @@ constexpr uint32_t k_StrobeSecondDelayMs = 160;
 
 // The police cars by index: three types in turn, and the driver text of each type.
 int CopTypeOf(int index) { return index % 3 + POLICE_STANDARD; }
-// TODO: the driver texts "POLICE_NORMAL", "POLICE_SUV" and "POLICE_HATCH" become the police cars' names once the
-// string table holds them; the cars carry no name until then.
-constexpr int32_t k_NoDriverName = -1;
+int32_t CopDriverName(int type) { return k_StrPoliceDriver0 + type - POLICE_STANDARD; }
 
 int NextGridSection(const RoadStruct& road, int section) {
     if (section < road.m_mainCount) {
@@ -232,7 +231,7 @@ void Scene::InitCop(int index) {
     settings.startRotation = &rotation;
     settings.inRace = 0;
     settings.human = 0;
-    settings.driverName = k_NoDriverName;
+    settings.driverName = CopDriverName(type);
     auto cop = std::make_unique<CCar>(m_pMap->m_carCount + index);
     cop->m_road = &road;
     if (const int result = cop->InitCar(settings, type - 1, false, false); result != 0) {

@@ -212,4 +212,26 @@ TEST_F(SampleObjects, CarBodiesFollowTheLayout) {
     }
 }
 
+// Police (80-82) and traffic (84-91) bodies in the shorter layout their drawing reads: the shadow at mesh 2, the
+// lamps, brake lights and headlights at 3-5, the wheels at 6-9 on the spinning pivots 7-10; the police keep the
+// strobe and spark placeholders, the traffic only its four wheel contacts.
+TEST_F(SampleObjects, PoliceAndTrafficBodiesFollowTheirLayout) {
+    for (int i = 0; i < pack.Count(); ++i) {
+        const uint16_t id = pack.entries[static_cast<size_t>(i)].id;
+        const bool police = id >= 80 && id <= 82;
+        const bool traffic = id >= 84 && id <= 91;
+        if (!police && !traffic) continue;
+        int type = 0;
+        std::unique_ptr<CAniObj> built = Build(i, type);
+        auto* body = dynamic_cast<AniObj_v4*>(built.get());
+        ASSERT_NE(body, nullptr) << id;
+        EXPECT_EQ(body->m_nMeshCount, police ? 10 : 11) << id;
+        EXPECT_EQ(body->m_placeholders.size(), police ? 18u : 4u) << id;
+        EXPECT_EQ(body->GetMeshGroupShader(2, 0), SHADER_CAR_SHADOW) << id;
+        for (int m = 6; m <= 9; ++m) EXPECT_GT(body->GetMeshGroupFaces(m, 0), 0) << id << " wheel " << m;
+        EXPECT_GT(body->GetMeshGroupFaces(3, 0), 0) << id;  // the lamps
+        EXPECT_GT(body->GetMeshGroupFaces(4, 0), 0) << id;  // the brake lights
+    }
+}
+
 }  // namespace

@@ -90,6 +90,38 @@ TEST_F(GameCameraTest, ChaseValuesAreSmoothedAgainstTheLastFrame) {
     EXPECT_EQ(m_camera.m_smoothed[3], 460);
 }
 
+// Chase placement of a car standing still on level ground, facing −x: each chase view stands behind the car by
+// its distance plus the car's distance addition, above it by its height plus the chase height addition, and looks
+// the configured advance ahead; the cool view has no distance or height of its own.
+TEST_F(GameCameraTest, ChaseViewsStandBehindAndAboveTheCarAndLookAhead) {
+    CCar car(0);
+    car.m_position = Vector4s(1000, 64, 2000);
+    car.m_rotation = Vector4s(0, 512, 0);
+    car.m_camera.placement[0] = 400;  // view 5 distance, height
+    car.m_camera.placement[1] = 150;
+    car.m_camera.placement[2] = 700;  // view 6 distance, height
+    car.m_camera.placement[3] = 260;
+    car.m_camera.placement[4] = 40;  // distance addition
+    car.m_camera.placement[6] = 30;  // chase height addition
+    const struct {
+        int view;
+        int x, y, targetX;
+    } cases[] = {
+        {CAMERA_VIEW_CHASE_1, 1000 + 400 + 40, 64 + 150 + 30, 1000 - 5000},
+        {CAMERA_VIEW_CHASE_2, 1000 + 700 + 40, 64 + 260 + 30, 1000 - 5000},
+        {CAMERA_VIEW_COOL, 1000 + 40, 64 + 30, 1000},
+    };
+    for (const auto& c : cases) {
+        m_camera.m_view = c.view;
+        m_camera.m_previousView = c.view;
+        m_camera.m_smoothedView = -1;  // no smoothing against an earlier frame
+        m_camera.m_smoothed = {0, 512, 0, 0, 0};
+        m_camera.UpdateCamera_Cool(&car, 0, 0, 0, 0, 0);
+        ExpectAt(m_camera.m_cameraPos, c.x, c.y, 2000, "position");
+        ExpectAt(m_camera.m_target, c.targetX, 64, 2000, "target");
+    }
+}
+
 TEST_F(GameCameraTest, ViewKeysCycleThePlayersViewsAndWaitForTheBlend) {
     CCar car(0);
     const struct {

@@ -6,6 +6,7 @@
 #include "Lib3D/effects/ParticleManager.h"
 #include "Lib3D/render/TexturesLibrary.h"
 #include "RaceFixture.h"
+#include "app/GameServices.h"
 #include "core/LittleEndian.h"
 #include "core/Random.h"
 #include "ids/PackageLibs.h"
@@ -208,9 +209,18 @@ TEST_F(RaceTest, RivalsAndPoliceTakeTheirRoles) {
     const CCar& player = *scene.GetPlayerCar();
     EXPECT_EQ(player.m_stateFlags & CAR_STATE_LOCAL, static_cast<uint32_t>(CAR_STATE_LOCAL));
     EXPECT_EQ(player.m_driverName, 74);
+    const RoadStruct& road = *scene.m_pMap->GetRoad();
+    const Vector4s parking = road.GetSection(0)->Centre();
     for (int k = 0; k < 7; ++k) {
         const CCar& cop = *scene.m_cops[static_cast<size_t>(k)];
         EXPECT_EQ(cop.m_copType, k % 3 + 1) << k;
+        // Parked on section 0's centre, facing section 1, named by type: standard, SUV, hatchback.
+        EXPECT_EQ(cop.m_position.x, parking.x) << k;
+        EXPECT_EQ(cop.m_position.z, parking.z) << k;
+        EXPECT_EQ(cop.m_driverName, 66 + k % 3) << k;
+        int length = 0;
+        EXPECT_NE(GetStringFromGame(cop.m_driverName, length), nullptr) << k;
+        EXPECT_GT(length, 0) << k;
         EXPECT_NE(cop.m_stateFlags & CAR_STATE_OUT_OF_RACE, 0u) << k;
         EXPECT_EQ(scene.m_cars[8 + k], &cop) << k;
     }

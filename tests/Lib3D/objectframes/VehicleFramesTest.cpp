@@ -76,7 +76,11 @@ protected:
 std::vector<uint8_t> DrawInGarage(Lib3D& lib, uint16_t body, float turn, float reach, uint16_t figure = 0,
                                   int pose = 0) {
     ObjectsWorkload scene(lib);
-    const std::vector<int> shown = {34, 0, 2, 3, 4, 5, 10, 17, 20, 21};
+    // The shadow, body, wheels, lights and extra part of each layout: the race cars' and the shorter one of the
+    // police and traffic.
+    const bool service = body >= k_ObjectPolice0 && body < k_ObjectTraffic0 + k_Traffic;
+    const std::vector<int> shown = service ? std::vector<int>{2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10}
+                                           : std::vector<int>{34, 0, 2, 3, 4, 5, 10, 17, 20, 21};
     EXPECT_EQ(scene.AddUse(k_ObjGarageRoom, 0, CMatrix()), 0);
     if (body != 0) {
         CMatrix turned;

@@ -172,13 +172,15 @@ std::vector<CarGearFile> Gears(const ClassTuning& t, int topKmh, int family) {
 std::array<int16_t, 13> CameraPlacement(const CarBody& body, int topKmh) {
     const int16_t length = static_cast<int16_t>(body.length * k_WorldUnitsPerMetre);
     const int16_t height = static_cast<int16_t>(body.height * k_WorldUnitsPerMetre);
-    return {static_cast<int16_t>(length + 60),
-            static_cast<int16_t>(height + 20),
-            static_cast<int16_t>(length + 140),
-            static_cast<int16_t>(height + 48),
+    // The chase views stand back about two and a half body lengths and look down at roughly a third of that, so
+    // the whole car sits in the lower third with the road open above it; short bikes come a little closer.
+    return {static_cast<int16_t>(length * 8 / 5 + 200),
+            static_cast<int16_t>(height + 60),
+            static_cast<int16_t>(length * 21 / 10 + 300),
+            static_cast<int16_t>(height + 120),
             static_cast<int16_t>(length / 6),
             static_cast<int16_t>(height / 5),
-            static_cast<int16_t>(height - 14),
+            static_cast<int16_t>(height / 3),
             6,
             12,
             static_cast<int16_t>(topKmh * 3 / 4),

@@ -37,6 +37,7 @@ struct CityMissionLook {
     std::array<int16_t, 3> clearFog{200, 200, 200};
     std::array<int16_t, 3> badFog{80, 80, 80};
     int16_t fogDensity = 1;  // × 0.00001 when drawn
+    int16_t fogRollsIn = 0;  // steps for the thick fog to build up from the start; 0 keeps the clear haze
     int16_t shortcutMode = 3;
     int16_t shortcutLap = 0;
     bool roadBank = true;
@@ -103,7 +104,8 @@ const std::array<CityMissionLook, k_CityCount> k_Looks = {{
     {.skyDome = 994,
      .clearFog = {150, 162, 170},
      .badFog = {120, 130, 140},
-     .fogDensity = 8,
+     .fogDensity = 3,
+     .fogRollsIn = 50,
      .checkpoints = 6,
      .tunnels = {0.48f}},
     {.skyDome = 990,
@@ -464,6 +466,7 @@ std::vector<MissionAction> MissionBuilder::StartupScript() const {
         {SCRIPT_ROAD_BANK, {static_cast<int16_t>(l.roadBank ? 1 : 0)}},
         {SCRIPT_DRIVING_SWITCH, {1}},
     };
+    if (l.fogRollsIn > 0) s.push_back({SCRIPT_FOG_START, {l.fogRollsIn}});
     if (l.flipBook)
         s.push_back({SCRIPT_TEXTURE_ANIM,
                      {static_cast<int16_t>(k_TexNeonSignFirst), static_cast<int16_t>(k_TexNeonSignLast), 250}});

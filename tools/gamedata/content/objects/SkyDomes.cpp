@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float k_Pi = 3.14159265f;
-constexpr float k_DomeRadius = 12000.0f;  // inside the far clip wherever the camera stands in it
+constexpr float k_DomeRadius = 19000.0f;  // inside the far clip wherever the camera stands in it
 constexpr float k_SkirtDepth = 3000.0f;   // below the horizon, where the ground hides the sky's edge
 constexpr int k_Segments = 16;
 constexpr int k_Rings = 6;

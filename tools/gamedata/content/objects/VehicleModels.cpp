@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "content/cars/CarBody.h"
 #include "content/objects/ModelBuilder.h"
@@ -21,6 +23,10 @@ constexpr int16_t k_AnimFrames = 30;
 constexpr float k_GlassHeight = 0.2f;         // metres between shoulder and roof that read as windows
 constexpr float k_BikeMachineHeight = 0.62f;  // of the hull's height: the seat and tank
 constexpr float k_BikeMachineWidth = 0.6f;
+// The shadow's half extents as shares of the body's width and length, and its height over the road (units).
+constexpr float k_ShadowWidthShare = 0.8f;
+constexpr float k_ShadowLengthShare = 0.64f;
+constexpr float k_ShadowLift = 3.0f;
 
 // The meshes of the layout.
 enum VehicleMesh : int {
@@ -40,6 +46,21 @@ enum VehicleMesh : int {
     MESH_DAMAGE_FIRST = 24,  // 24-33
     MESH_SHADOW = 34,
 };
+
+// The layout of the police and traffic bodies: fewer meshes, the shadow and lights low in the list, one set of
+// wheels on the spinning pivots.
+enum ServiceMesh : int {
+    SERVICE_BODY = 0,
+    SERVICE_SECOND_BODY = 1,  // traffic: the windows and trim
+    SERVICE_SHADOW = 2,
+    SERVICE_LIGHTS = 3,  // lamps, and the police light bar
+    SERVICE_BRAKE = 4,
+    SERVICE_HEADLIGHTS = 5,  // glow and beams
+    SERVICE_WHEEL = 6,       // 6-9
+    SERVICE_EXTRA = 10,      // traffic: the transporter's ramp
+};
+constexpr int k_PoliceMeshes = 10;
+constexpr int k_TrafficMeshes = 11;
 
 enum VehiclePivot : int { PIVOT_BASE = 0, PIVOT_BODY = 1, PIVOT_STEER = 2, PIVOT_WHEEL = 3, PIVOT_WHEEL_LOW = 7 };
 
@@ -78,16 +99,35 @@ public:
 
     bool Build(Bytes& out) {
         Pivots();
-        Body(MESH_BODY, "body", PaintSurface(), 1);
-        Body(MESH_BODY_LOW, "body_low", LowSurface(), 2);
-        Wheels();
-        Extra();
-        Lights();
-        Details();
-        DamageParts();
-        Shadow();
-        m_b.SetMeshCount(k_VehicleMeshes);
-        Placeholders();
+        if (m_look.kind == Kind::Player) {
+            Body(MESH_BODY, "body", PaintSurface(), 1, MESH_BODY);
+            Body(MESH_BODY_LOW, "body_low", LowSurface(), 2, MESH_BODY_LOW);
+            Wheels();
+            Extra();
+            Lights({MESH_LIGHTS, MESH_GLOW, MESH_BEAM_LEFT, MESH_BEAM_RIGHT, MESH_BRAKE});
+            Details();
+            DamageParts();
+            Shadow(MESH_SHADOW);
+            m_b.SetMeshCount(k_VehicleMeshes);
+            Placeholders();
+        } else {
+            const bool traffic = m_look.kind == Kind::Traffic;
+            Body(SERVICE_BODY, "body", PaintSurface(), 1, traffic ? SERVICE_SECOND_BODY : SERVICE_BODY);
+            ServiceWheels();
+            Lights({SERVICE_LIGHTS, SERVICE_HEADLIGHTS, SERVICE_HEADLIGHTS, SERVICE_HEADLIGHTS, SERVICE_BRAKE});
+            if (traffic) {
+                Extra(SERVICE_EXTRA);
+            } else {
+                LightBar(SERVICE_LIGHTS);
+            }
+            Shadow(SERVICE_SHADOW);
+            m_b.SetMeshCount(traffic ? k_TrafficMeshes : k_PoliceMeshes);
+            if (traffic) {
+                ContactPlaceholders();
+            } else {
+                Placeholders();
+            }
+        }
         return m_b.AddAnimation(k_AnimFrames, {}) && m_b.Write(out);
     }
 
@@ -136,7 +176,7 @@ private:
     // roof, underside, and the nose and tail faces. `step` skips stations for the low-detail body. A player car
     // finds all of it on its body texture; the untextured bodies take their windows (and the police their
     // lower flanks) in a second, dark group.
-    void Body(int mesh, const char* name, const GroupLook& surface, int step) {
+    void Body(int mesh, const char* name, const GroupLook& surface, int step, int darkMesh) {
         m_b.BeginMesh(mesh, name, PIVOT_BODY);
         const auto& st = m_stations;
         std::vector<size_t> used;
@@ -152,6 +192,7 @@ private:
         const bool player = m_look.kind == Kind::Player;
         for (const bool dark : {false, true}) {
             if (dark && player) break;
+            if (dark && darkMesh != mesh) m_b.BeginMesh(darkMesh, "trim", PIVOT_BODY);
             m_b.BeginGroup(dark ? GroupLook{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}} : surface);
             for (size_t k = 0; k + 1 < used.size(); ++k) {
                 const BodyStation& a = st[used[k]];
@@ -232,20 +273,46 @@ private:
         }
     }
 
-    // Sport and super cars carry a rear wing, police a light bar on the roof, the transporter its loading ramp.
-    void Extra() {
-        const BodyStation& rear = m_stations.back();
+    // One set of wheels, on the spinning pivots the police and traffic drawing turns.
+    void ServiceWheels() {
+        const GroupLook tyre{SHADER_DEFAULT, {static_cast<int16_t>(k_TexCarShared)}};
+        for (int w = 0; w < static_cast<int>(m_body.wheels.size()) && w < 4; ++w) {
+            const WheelPlacement& p = m_body.wheels[static_cast<size_t>(w)];
+            m_b.BeginMesh(SERVICE_WHEEL + w, "wheel", PIVOT_WHEEL_LOW + w);
+            m_b.BeginGroup(tyre);
+            m_b.CylinderX(WheelCentre(w), p.radius * k_UnitsPerMetre, p.width * k_UnitsPerMetre, 12, k_White,
+                          {0.0f, 0.5f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.5f, 0.5f});
+        }
+    }
+
+    // A traffic body's placeholders: the four wheel contact points.
+    void ContactPlaceholders() {
+        for (int w = 0; w < 4; ++w) {
+            const Vec3 c = w < static_cast<int>(m_body.wheels.size()) ? WheelCentre(w) : Vec3{};
+            m_b.AddPlaceholder("contact", PIVOT_BASE, {c.x, c.y, 0.0f});
+        }
+    }
+
+    // The police light bar on the roof: its lamps glow in their own colours.
+    void LightBar(int mesh) {
         const BodyStation& mid = m_stations[m_stations.size() / 2];
-        for (const auto& [mesh, shaderLow] : {std::pair{MESH_EXTRA, false}, std::pair{MESH_EXTRA_LOW, true}}) {
-            if (m_look.kind == Kind::Police) {
-                // The bar's lamps glow in their own colours.
-                m_b.BeginMesh(mesh, "light_bar", PIVOT_BODY);
-                m_b.BeginGroup({SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexPlainWhite)}});
-                const float z = mid.top * k_UnitsPerMetre;
-                const float y = mid.z * k_UnitsPerMetre;
-                m_b.Box({-36.0f, y - 8.0f, z}, {-2.0f, y + 8.0f, z + 9.0f}, {220, 30, 30}, {0, 0, 1, 1});
-                m_b.Box({2.0f, y - 8.0f, z}, {36.0f, y + 8.0f, z + 9.0f}, {30, 60, 230}, {0, 0, 1, 1});
-            } else if (m_look.kind == Kind::Traffic && m_look.model == 7) {
+        m_b.BeginMesh(mesh, "light_bar", PIVOT_BODY);
+        m_b.BeginGroup({SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexPlainWhite)}});
+        const float z = mid.top * k_UnitsPerMetre;
+        const float y = mid.z * k_UnitsPerMetre;
+        m_b.Box({-36.0f, y - 8.0f, z}, {-2.0f, y + 8.0f, z + 9.0f}, {220, 30, 30}, {0, 0, 1, 1});
+        m_b.Box({2.0f, y - 8.0f, z}, {36.0f, y + 8.0f, z + 9.0f}, {30, 60, 230}, {0, 0, 1, 1});
+    }
+
+    // Sport and super cars carry a rear wing, the transporter its loading ramp; a service body has its one extra
+    // part at `serviceMesh`.
+    void Extra(int serviceMesh = -1) {
+        const BodyStation& rear = m_stations.back();
+        const std::vector<std::pair<int, bool>> parts =
+            serviceMesh >= 0 ? std::vector<std::pair<int, bool>>{{serviceMesh, false}}
+                             : std::vector<std::pair<int, bool>>{{MESH_EXTRA, false}, {MESH_EXTRA_LOW, true}};
+        for (const auto& [mesh, shaderLow] : parts) {
+            if (m_look.kind == Kind::Traffic && m_look.model == 7) {
                 m_b.BeginMesh(mesh, "ramp", PIVOT_BODY);
                 m_b.BeginGroup(Plain());
                 const float back = rear.z * k_UnitsPerMetre;
@@ -270,7 +337,14 @@ private:
         }
     }
 
-    void Lights() {
+    struct LightMeshes {
+        int lamps;
+        int glow;
+        int beamLeft;
+        int beamRight;
+        int brake;
+    };
+    void Lights(const LightMeshes& meshes) {
         const BodyStation& nose = m_stations.front();
         const BodyStation& tail = m_stations.back();
         const float lampZ = (nose.bottom + nose.belt) / 2.0f * k_UnitsPerMetre + 4.0f;
@@ -282,7 +356,7 @@ private:
         const float r = Bike() ? 5.0f : 7.0f;
         const std::vector<float> sides = Bike() ? std::vector<float>{0.0f} : std::vector<float>{-1.0f, 1.0f};
 
-        m_b.BeginMesh(MESH_LIGHTS, "lights", PIVOT_BODY);
+        m_b.BeginMesh(meshes.lamps, "lights", PIVOT_BODY);
         m_b.BeginGroup(m_look.kind == Kind::Player ? GroupLook{SHADER_DEFAULT, {BodyTexture(1)}} : Plain());
         for (float s : sides) {
             m_b.Quad({s * lampX - r, noseY, lampZ - r}, {s * lampX + r, noseY, lampZ - r},
@@ -292,7 +366,7 @@ private:
                      {s * tailX - r, tailY, tailZ + r}, {s * tailX + r, tailY, tailZ + r}, {220, 40, 30},
                      {0.5f, 0.5f, 1.0f, 1.0f});
         }
-        m_b.BeginMesh(MESH_GLOW, "glow", PIVOT_BODY);
+        m_b.BeginMesh(meshes.glow, "glow", PIVOT_BODY);
         m_b.BeginGroup({SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexHeadlightGlow)}});
         for (float s : sides) {
             const float g = 2.5f * r;
@@ -303,13 +377,13 @@ private:
         const float reach = 12.0f * k_UnitsPerMetre;
         for (int b = 0; b < 2; ++b) {
             const float s = Bike() ? 0.0f : (b == 0 ? -1.0f : 1.0f);
-            m_b.BeginMesh(b == 0 ? MESH_BEAM_LEFT : MESH_BEAM_RIGHT, "beam", PIVOT_BODY);
+            m_b.BeginMesh(b == 0 ? meshes.beamLeft : meshes.beamRight, "beam", PIVOT_BODY);
             m_b.BeginGroup({SHADER_HEADLIGHT_BEAMS, {static_cast<int16_t>(k_TexHeadlightGlow)}});
             m_b.Quad({s * lampX - r, noseY, lampZ}, {s * lampX + r, noseY, lampZ},
                      {s * lampX + 5.0f * r, noseY - reach, 1.0f}, {s * lampX - 5.0f * r, noseY - reach, 1.0f}, k_White,
                      {0, 0, 1, 1});
         }
-        m_b.BeginMesh(MESH_BRAKE, "brake", PIVOT_BODY);
+        m_b.BeginMesh(meshes.brake, "brake", PIVOT_BODY);
         m_b.BeginGroup({SHADER_GLOW_ADD, {static_cast<int16_t>(k_TexBrakeGlow)}});
         for (float s : sides) {
             const float g = 2.0f * r;
@@ -398,12 +472,15 @@ private:
         }
     }
 
-    void Shadow() {
-        m_b.BeginMesh(MESH_SHADOW, "shadow", PIVOT_BASE);
+    // The dark patch on the road under the car, a little wider and longer than the body, lifted just clear of
+    // the road surface so that the road's depth does not swallow it.
+    void Shadow(int mesh) {
+        m_b.BeginMesh(mesh, "shadow", PIVOT_BASE);
         m_b.BeginGroup({SHADER_CAR_SHADOW, {static_cast<int16_t>(k_TexCarShadow)}});
-        const float hx = m_body.width * 0.6f * k_UnitsPerMetre;
-        const float hy = m_body.length * 0.55f * k_UnitsPerMetre;
-        m_b.Quad({-hx, -hy, 1.0f}, {hx, -hy, 1.0f}, {hx, hy, 1.0f}, {-hx, hy, 1.0f}, k_White, {0, 0, 1, 1});
+        const float hx = m_body.width * k_ShadowWidthShare * k_UnitsPerMetre;
+        const float hy = m_body.length * k_ShadowLengthShare * k_UnitsPerMetre;
+        const float z = k_ShadowLift;
+        m_b.Quad({-hx, -hy, z}, {hx, -hy, z}, {hx, hy, z}, {-hx, hy, z}, k_White, {0, 0, 1, 1});
     }
 
     // 0-1 exhausts (police: the strobes), 2-5 wheel contacts, 6-9 nitro flames, 10 under-body sparks, 11 smoke,

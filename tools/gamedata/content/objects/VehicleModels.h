@@ -1,7 +1,8 @@
 // The drawn bodies of every vehicle, from the same parametric description the car data takes its hull from:
-// the thirty player cars and bikes (objects 1-30), the police (80-82) and the traffic (84-91), each in the
-// 35-mesh layout the car scene object draws (bodies, wheels, lights, beams, damage parts, shadow), with its
-// pivots and placeholders.
+// the thirty player cars and bikes (objects 1-30) in the 35-mesh layout the car scene object draws (bodies,
+// wheels, lights, beams, damage parts, shadow), the police (80-82, 10 meshes) and the traffic (84-91, 11 meshes)
+// in the shorter layout of the police and traffic drawing (body, second body part, shadow, lights, brake lights,
+// headlights, wheels, extra part), each with its pivots and placeholders.
 #pragma once
 
 #include <cstdint>

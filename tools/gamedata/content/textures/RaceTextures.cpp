@@ -1,5 +1,6 @@
 #include "content/textures/RaceTextures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,23 @@ Picture Glow(int side, Rgb colour, double core, double hardness = 1.0) {
     });
 }
 
+// The shadow under a car: dark and even under the body, with a soft rim. The rounded-square outline (a
+// superellipse of power 4) fills the corners of the quad, which is stretched over the car's footprint.
+Picture CarShadow(int side) {
+    constexpr double k_SolidUpTo = 0.8;
+    Picture p = Plain(side, side, 0, 0, 0, 0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double u = std::fabs((x + 0.5) * 2.0 / side - 1.0);
+            const double v = std::fabs((y + 0.5) * 2.0 / side - 1.0);
+            const double d = std::pow(std::pow(u, 4.0) + std::pow(v, 4.0), 0.25);
+            const double t = std::clamp((d - k_SolidUpTo) / (1.0 - k_SolidUpTo), 0.0, 1.0);
+            p.At(x, y)[3] = static_cast<uint8_t>(std::lround(255.0 * (1.0 - t * t * (3.0 - 2.0 * t))));
+        }
+    }
+    return p;
+}
+
 void Text(cairo_t* cr, const std::string& text, double cx, double cy, double size) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
@@ -46,12 +64,14 @@ void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> point
 }
 
 // Place numbers 1-8, one a column of 32 pixels, white with a dark outline.
+// The places 1-8 floated over the rivals: a square cell each, the figure small in its middle, since the race
+// draws a cell at a fixed share of the view whatever the car's distance.
 Picture PlaceNumbers() {
     return Draw(256, 32, [](cairo_t* cr, double, double h) {
         for (int i = 0; i < 8; ++i) {
-            Text(cr, std::to_string(i + 1), i * 32 + 16, h / 2, 26);
+            Text(cr, std::to_string(i + 1), i * 32 + 16, h / 2, 13);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-            cairo_set_line_width(cr, 3);
+            cairo_set_line_width(cr, 2);
             cairo_stroke_preserve(cr);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
@@ -653,7 +673,7 @@ std::vector<TextureImage> BasicTextures() {
 
 std::vector<TextureImage> RaceSetTextures() {
     std::vector<TextureImage> out = {
-        RgbaTexture(k_TexCarShadow, Glow(64, {0, 0, 0}, 0.75, 2.0)),
+        RgbaTexture(k_TexCarShadow, CarShadow(64)),
         RgbaTexture(k_TexPlaceNumbers, PlaceNumbers()),
         RgbaTexture(k_TexHeadlightGlow, Glow(64, {1.0, 0.95, 0.8}, 1.0)),
         RgbaTexture(k_TexBrakeGlow, Glow(32, {1.0, 0.1, 0.05}, 1.0)),

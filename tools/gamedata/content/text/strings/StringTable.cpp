@@ -36,6 +36,10 @@ const std::vector<StringRow> k_Rows = {
     {63, {u"Lola", u"Lola", u"Lola", u"Lola", u"Lola", u"ローラ"}},
     {64, {u"Kenji", u"Kenji", u"Kenji", u"Kenji", u"Kenji", u"ケンジ"}},
     {65, {u"Sasha", u"Sasha", u"Sasha", u"Sasha", u"Sasha", u"サーシャ"}},
+    // The police drivers by police type: standard, SUV, hatchback.
+    {66, {u"Police", u"Police", u"Polizei", u"Polizia", u"Policía", u"パトカー"}},
+    {67, {u"Police SUV", u"Police 4x4", u"Polizei-SUV", u"Polizia SUV", u"Policía todoterreno", u"SUVパトカー"}},
+    {68, {u"Police Hatch", u"Police compacte", u"Polizei kompakt", u"Polizia compatta", u"Policía compacto", u"ミニパトカー"}},
     {74, {u"You", u"Vous", u"Du", u"Tu", u"Tú", u"あなた"}},
     {76, {u"BUSTED", u"ARRÊTÉ", u"ERWISCHT", u"ARRESTATO", u"ARRESTADO", u"たいほ！"}},
     // --- Achievements: names 78 + i, descriptions 95 + i ----------------------------------------------------
