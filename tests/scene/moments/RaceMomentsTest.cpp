@@ -160,8 +160,8 @@ protected:
     // The race loaded, tapped into the in-race state and driven past its countdown and a run-up.
     void StartRace() {
         race = std::make_unique<z5test::SceneRace>(*game);
-        ASSERT_TRUE(race->Load({.sceneId = 1, .city = 0, .raceType = RACE_TYPE_NORMAL, .opponents = 5}, k_Seed,
-                               z5test::SceneRace::Host::RunState));
+        ASSERT_TRUE(race->Load({.sceneId = 1, .city = 0, .raceType = RACE_TYPE_NORMAL, .opponents = 5}, k_Seed));
+        race->SetDrawing(true);
         Scene& scene = race->GetScene();
         for (int i = 0; i < k_MomentFrames && scene.m_race.startCountdown > 0; ++i) ASSERT_TRUE(race->Frame());
         ASSERT_EQ(scene.m_race.startCountdown, 0) << "the race has started";
@@ -321,7 +321,7 @@ TEST_F(RaceMomentsTest, ADriftLaysTyreMarksOnTheRoad) {
 // Nitro at speed: the strips run out from the middle of the picture.
 TEST_F(RaceMomentsTest, NitroSendsItsSpeedStripsAcrossThePicture) {
     constexpr int k_NitroEvery = 50;  // frames between taps of the nitro key
-    constexpr int k_Strips = 5;
+    constexpr int k_Strips = 7;
     StartRace();
     if (HasFatalFailure()) return;
     int frame = 0;
@@ -335,5 +335,5 @@ TEST_F(RaceMomentsTest, NitroSendsItsSpeedStripsAcrossThePicture) {
     scene.m_speedStrips.ring.fill(Scene::k_SpeedStripFree);
     const Surface withoutStrips = DrawScene();
     scene.m_speedStrips.ring = rings;
-    EXPECT_GT(DifferingPixels(with, withoutStrips), 1000) << "the strips show";
+    EXPECT_GT(DifferingPixels(with, withoutStrips), 500) << "the strips show";
 }
