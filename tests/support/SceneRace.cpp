@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/GS_Run.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
 #include "app/LoadGame.h"
@@ -238,7 +239,11 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
             CSingleton<CGameSettings>::GetInstance()->m_nControlMode = CONTROL_MODE_2;
             Scene& scene = GetScene();
             scene.m_cameraUpdate = 1;
-            auto state = std::make_unique<RaceFrames>(scene, m_drawing);
+            std::unique_ptr<gxGameState> state;
+            if (m_gameRaceState)
+                state = std::make_unique<GS_Run>(true);
+            else
+                state = std::make_unique<RaceFrames>(scene, m_drawing);
             m_state = state.get();
             m_game.ChangeState(std::move(state));
             return true;

@@ -78,6 +78,9 @@ public:
     bool Frame();
     // Whether the race state draws the race in its frames (it draws nothing unless asked).
     void SetDrawing(bool draw) { m_drawing = draw; }
+    // Whether the next Load hands the race to the game's own in-race state instead: every frame draws the race
+    // with the on-screen controls over it, and every step also steps the view camera, as a player's race does.
+    void SetGameRaceState(bool game) { m_gameRaceState = game; }
 
     Scene& GetScene() const;
     gxGameState* RaceState() const { return m_state; }
@@ -90,6 +93,7 @@ private:
     ScriptedDriver m_driver;
     int m_heldKeys = 0;
     bool m_drawing = false;
+    bool m_gameRaceState = false;
 };
 
 }  // namespace z5test
