@@ -29,9 +29,10 @@
 //                      cars, the player on the scripted race buttons, run until the player is among the traffic,
 //                      then the seven police cars called in behind the player (median of the frames in which all
 //                      six race cars race, all seven police cars chase and traffic is about the player)
-//   step_us            one logic step of the race scene (the world, every car's drive, AI and police decisions,
-//                      contacts, traffic and race events, the rules) through the frame loop in such a race on the
-//                      city with the most road sections, drawing no race (median of such busy steps)
+//   step_us            one logic step of the race scene (Scene::Update: the world, every car's drive, AI and police
+//                      decisions, contacts, traffic and race events, the rules), timed inside the frame loop as the
+//                      race state runs it, in such a race on the city with the most road sections, drawing no race
+//                      (median of the busy steps)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -449,10 +450,9 @@ struct BusySamples {
 
 // A career race of six race cars on the city, run on the scripted buttons past its countdown until the cars have
 // spread out and the player has reached the stretch of road the traffic lives on; then the seven police cars are
-// called in behind the player one by one. Drawn, it runs in the game's own race state, else in the tests' one that
-// draws nothing. False when it does not load or never reaches the traffic.
-bool StartBusyRace(z5test::SceneRace& race, int city, bool drawn) {
-    race.SetGameRaceState(drawn);
+// called in behind the player one by one. It runs in the game's race state with the drawing passes off. False when
+// it does not load or never reaches the traffic.
+bool StartBusyRace(z5test::SceneRace& race, int city) {
     if (!race.Load({.sceneId = city + 1, .city = city, .raceType = RACE_TYPE_NORMAL, .opponents = k_StepOpponents},
                    k_StepSeed))
         return false;
@@ -513,19 +513,25 @@ void ReportBusy(const char* what, const BusySamples& s, bool drawn) {
     std::fputc('\n', stderr);
 }
 
-// One scene step of the busy race through the frame loop: a frame that runs exactly one logic step at normal
-// speed, with no race drawn; the median of the busy steps.
+// One scene step of the busy race (Scene::Update, timed from its first update step to its last as the race state
+// runs it inside the frame loop, the script's keys pressed every frame); the median of the busy steps.
 double MeasureStepUs(Game& game, int city) {
     z5test::SceneRace race(game);
-    if (!StartBusyRace(race, city, false)) return -1.0;
+    if (!StartBusyRace(race, city)) return -1.0;
+    Scene& scene = race.GetScene();
+    Clock::time_point stepStart;
+    double stepUs = -1.0;
+    scene.m_updateObserver = [&](Scene::eSCENE_UPDATE_STEP step) {
+        if (step == Scene::UPDATE_STEP_ACHIEVEMENTS) stepStart = Clock::now();
+        if (step == Scene::UPDATE_STEP_REPLAY_END) stepUs = ElapsedUs(stepStart);
+    };
     const BusySamples s = RunBusyFrames(race, k_StepSamples, [&](double& us) {
-        const Clock::time_point start = Clock::now();
-        const int32_t stepsBefore = game.m_clock.logicStepCounter;
+        stepUs = -1.0;  // a frame of slow motion between logic steps runs none
         const bool on = race.Frame();
-        us = ElapsedUs(start);
-        if (game.m_clock.logicStepCounter - stepsBefore != 1 || game.m_slowMotion.divisor != 0) us = -1.0;
+        us = stepUs;
         return on;
     });
+    scene.m_updateObserver = nullptr;
     ReportBusy("scene step", s, false);
     return Median(s.times);
 }
@@ -534,7 +540,8 @@ double MeasureStepUs(Game& game, int city) {
 // the median busy frame, each until the drawing is finished.
 double MeasureRaceFrameMs(Game& game, int city) {
     z5test::SceneRace race(game);
-    if (!StartBusyRace(race, city, true)) return -1.0;
+    if (!StartBusyRace(race, city)) return -1.0;
+    race.SetDrawing(true);
     const BusySamples s = RunBusyFrames(race, k_RaceFrames, [&](double& ms) {
         const Clock::time_point start = Clock::now();
         const bool on = race.Frame();
