@@ -242,14 +242,15 @@ void OnKeyEvent(const platform::Event& e) {
     GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
     GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
     int32_t& held = s_heldPadKeys[e.key];
+    GS_Run* race = RaceOnTop();
     if (e.type != platform::EVENT_KEY_DOWN) {
-        if (pad != nullptr && held != 0) {
-            pad->KeyboardKeyReleased(held);
+        const int32_t released = race != nullptr ? race->KeysLetGoByKeyboard(held) : held;
+        if (pad != nullptr && released != 0) {
+            pad->KeyboardKeyReleased(released);
         }
         held = 0;
         return;
     }
-    GS_Run* race = RaceOnTop();
     const KeyBinding* binding = FindKeyBinding(e.key, race != nullptr);
     if (binding == nullptr) {
         return;
@@ -267,6 +268,26 @@ void OnKeyEvent(const platform::Event& e) {
     if (pad != nullptr && binding->padKeys != 0) {
         pad->KeyboardKeyPressed(binding->padKeys);
         held |= binding->padKeys;
+    }
+}
+
+// Every step the race lets go of the keys of its untouched buttons (nitro and camera among them), so a key held on
+// the keyboard is pressed again after each frame: it stays held, and a held key is not a new press.
+void PressHeldRaceKeys() {
+    if (!AcceptsInput() || RaceOnTop() == nullptr) {
+        return;
+    }
+    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
+    GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
+    if (pad == nullptr) {
+        return;
+    }
+    for (int key = platform::KEY_NONE + 1; key < k_KeyCount; ++key) {
+        const KeyBinding* binding = FindKeyBinding(static_cast<platform::Key>(key), true);
+        const int32_t keys = binding != nullptr ? s_heldPadKeys[key] & binding->padKeys : 0;
+        if (keys != 0) {
+            pad->KeyboardKeyPressed(keys);
+        }
     }
 }
 
@@ -438,6 +459,7 @@ void frame_done() {
     while (platform::PollEvent(e)) {
         HandleEvent(e);
     }
+    PressHeldRaceKeys();
 }
 
 // --- Time, paths and sensors ----------------------------------------------------------------------------
