@@ -27,9 +27,9 @@
 //                      tyre marks, sparks and smoke, until the drawing is finished) on the city with the most placed
 //                      objects: a career race of six race cars with the seven police cars called in behind the
 //                      player, the player on the scripted race buttons (median of many frames)
-//   step_us            one logic step of the race scene (the world, every car's drive, AI and police decisions,
-//                      contacts, traffic and race events, the rules) in such a race on the city with the most road
-//                      sections, drawing nothing (median of many steps)
+//   step_us            one logic step of the race scene (Scene::Update: the world, every car's drive, AI and police
+//                      decisions, contacts, traffic and race events, the rules) in such a race on the city with the
+//                      most road sections (median of many steps)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -400,15 +400,18 @@ bool StartBusyRace(z5test::SceneRace& race, int city) {
     return true;
 }
 
-// One scene step of the busy race, through the frame loop without drawing; the median of k_StepSamples.
+// One scene step of the busy race (Scene::Update, as the race state runs it each logic step); the median of
+// k_StepSamples, the player's car on the buttons the script held last.
 double MeasureStepUs(Game& game, int city) {
     z5test::SceneRace race(game);
     if (!StartBusyRace(race, city)) return -1.0;
+    Scene& scene = race.GetScene();
     std::vector<double> samples;
-    for (int i = 0; i < k_StepSamples; ++i) {
+    for (int i = 0; i < k_StepSamples && scene.m_rules.handOver == Scene::HAND_OVER_NONE; ++i) {
         const Clock::time_point start = Clock::now();
-        if (!race.Frame()) break;
+        scene.Update();
         samples.push_back(ElapsedUs(start));
+        scene.SaveCarPositionsConstFPS();
     }
     return Median(samples);
 }

@@ -7,14 +7,17 @@
 #include <iterator>
 #include <memory>
 
+#include "app/GS_Run.h"
 #include "app/Game.h"
 #include "app/GameStates.h"
 #include "app/LoadGame.h"
+#include "config/CProperty.h"
 #include "core/Random.h"
 #include "core/Singleton.h"
 #include "ids/RaceTypes.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
+#include "input/TouchScreen.h"
 #include "platform/Platform.h"
 #include "profile/CGameSettings.h"
 #include "scene/Scene.h"
@@ -26,6 +29,9 @@ namespace z5test {
 namespace {
 
 constexpr int k_LoadFrameLimit = 5000;
+constexpr const char* k_DrawSwitchPrefix = "SHOW_";  // the switches of the drawing passes
+constexpr int k_TapX = 240;
+constexpr int k_TapY = 160;
 constexpr uint32_t k_StepMs = 40;
 constexpr int k_LookAhead = 3;           // sections to the point the script steers for
 constexpr int k_BendLookAhead = 6;       // sections to the bend it lifts for
@@ -34,6 +40,8 @@ constexpr int32_t k_HardBend = 3600;     // 12-bit cosine of the road's turn ahe
 constexpr int32_t k_WallContact = COLLISION_WALL | COLLISION_STATIC | COLLISION_BORDER;
 constexpr int k_WallStepsBeforeBackOff = 40;
 constexpr int k_BackOffSteps = 25;
+constexpr int32_t k_HuntReach = 3000;          // world units to a rival the hunting driver goes for
+constexpr int32_t k_RamReach = 1200;           // and the nitro it rams the rival with
 constexpr int k_CrawlStepsBeforeBackOff = 75;  // three seconds without moving on
 constexpr float k_Crawl = 4.0f;                // world units a step
 constexpr int k_AllRaceKeys = PAD_KEY_STEER_LEFT | PAD_KEY_STEER_RIGHT | PAD_KEY_BRAKE | PAD_KEY_GAS | PAD_KEY_NITRO;
@@ -86,25 +94,6 @@ void MixCar(uint32_t& h, const CCar& c) {
     for (const int32_t n : c.m_eventCounters[0]) Mix(h, n);
     for (const int32_t w : c.m_skillPoints) Mix(h, w);
 }
-
-// The state that runs the loaded race through the frame loop's race hooks, drawing the race only when asked.
-class RaceFrames : public gxGameState {
-public:
-    RaceFrames(Scene& scene, const bool& drawing) : m_scene(scene), m_drawing(drawing) {}
-    bool isKindOf(int kind) override { return kind == STATE_KIND_RUN; }
-    void Update() override { m_scene.Update(); }
-    void Render() override {
-        if (m_drawing) m_scene.Render();
-    }
-    void UpdateSlowMotion() override { m_scene.UpdateCarsInSlowMotion(); }
-    void ResetSlowMotion() override { m_scene.ResetCarsInSlowMotion(); }
-    void UpdateCarsConstFPS() override { m_scene.UpdateCarsConstFPS(); }
-    void SavePositionConstFPS() override { m_scene.SaveCarPositionsConstFPS(); }
-
-private:
-    Scene& m_scene;
-    const bool& m_drawing;
-};
 
 const SceneInfo* CityInfo(const Game& game) {
     const int index = Game::GetSceneIndex(game.m_params.sceneId);
@@ -195,11 +184,25 @@ int ScriptedDriver::Keys(CCar& car) {
     }
     const RoadSection* target = road.GetNextSection(car.m_section, k_LookAhead);
     if (target == nullptr) return PAD_KEY_GAS;
-    Vector4s d = target->Centre() - car.m_position;
+    Vector4s aim = target->Centre();
+    bool ram = false;
+    int64_t nearest = static_cast<int64_t>(k_HuntReach) * k_HuntReach;
+    for (const CCar* rival : m_rivals) {
+        if ((rival->m_stateFlags & CAR_STATE_OUT_OF_RACE) != 0 || rival->m_CrashFrame != -1) continue;
+        const Vector4s to = rival->m_position - car.m_position;
+        const int64_t along =
+            static_cast<int64_t>(car.m_forward.x) * to.x + static_cast<int64_t>(car.m_forward.z) * to.z;
+        const int64_t squared = static_cast<int64_t>(to.x) * to.x + static_cast<int64_t>(to.z) * to.z;
+        if (along <= 0 || squared >= nearest) continue;
+        nearest = squared;
+        aim = rival->m_position;
+        ram = squared < static_cast<int64_t>(k_RamReach) * k_RamReach;
+    }
+    Vector4s d = aim - car.m_position;
     d.y = 0;
     d.SafeNormalize();
     const int32_t sine = ((car.m_forward.x * d.z) - (car.m_forward.z * d.x)) >> 12;
-    int keys = PAD_KEY_GAS;
+    int keys = ram ? PAD_KEY_GAS | PAD_KEY_NITRO : PAD_KEY_GAS;
     // A target to the left gives a negative sine (a larger yaw turns left).
     if (sine < -k_SteerDeadBand) keys |= PAD_KEY_STEER_LEFT;
     if (sine > k_SteerDeadBand) keys |= PAD_KEY_STEER_RIGHT;
@@ -222,6 +225,28 @@ int ScriptedDriver::Keys(CCar& car) {
 
 Scene& SceneRace::GetScene() const { return *m_game.m_pScene; }
 
+SceneRace::SceneRace(Game& game) : m_game(game) {
+    for (int i = 0; i < CProperty::s_numProps; ++i) {
+        CProperty* p = CProperty::GetProp(i);
+        if (p != nullptr && std::strncmp(p->key, k_DrawSwitchPrefix, std::strlen(k_DrawSwitchPrefix)) == 0)
+            m_drawSwitches.emplace_back(p, p->value);
+    }
+    SetDrawing(false);
+}
+
+SceneRace::~SceneRace() {
+    for (const auto& [p, value] : m_drawSwitches) p->value = value;
+}
+
+void SceneRace::SetDrawing(bool draw) {
+    for (const auto& [p, value] : m_drawSwitches) p->value = draw ? value : 0;
+}
+
+void SceneRace::Tap() {
+    CTouchScreen::PadTouchEvent(k_TapX, k_TapY, 0);
+    CTouchScreen::PadUntouchEvent(k_TapX, k_TapY, 0);
+}
+
 bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
     setRand(seed);
     setRandInGame(seed);
@@ -229,20 +254,19 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
     m_driver = ScriptedDriver{};
     m_heldKeys = k_AllRaceKeys;
     PressKeys(0);  // whatever the last race left held is let go during the load
+    CGameSettings& settings = *CSingleton<CGameSettings>::GetInstance();
+    settings.m_nControlMode = CONTROL_MODE_2;
+    settings.m_bAutoAccel = 0;
     StartRace(m_game, race);
     for (int i = 0; i < k_LoadFrameLimit; ++i) {
         gxGameState* top = m_game.CurrentState();
-        if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;
-        const auto* loader = static_cast<GS_LoadGame*>(top);
-        if (loader->m_nStep == loader->m_nLastStep) {
-            CSingleton<CGameSettings>::GetInstance()->m_nControlMode = CONTROL_MODE_2;
-            Scene& scene = GetScene();
-            scene.m_cameraUpdate = 1;
-            auto state = std::make_unique<RaceFrames>(scene, m_drawing);
-            m_state = state.get();
-            m_game.ChangeState(std::move(state));
+        if (top != nullptr && top->isKindOf(STATE_KIND_RUN)) {
+            m_state = static_cast<GS_Run*>(top);
             return true;
         }
+        if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;
+        const auto* loader = static_cast<GS_LoadGame*>(top);
+        if (loader->m_nStep == loader->m_nLastStep) Tap();  // the player's tap that starts the race
         platform::Delay(static_cast<uint32_t>(m_game.m_clock.frameInterval));
         m_game.TimerCallback();
     }
@@ -290,9 +314,14 @@ RaceOutcome SceneRace::Run() {
                 policeSeen[static_cast<size_t>(i)] = true;
         }
         if (player != nullptr) out.maxCrimeLevel = std::max(out.maxCrimeLevel, player->m_crimeLevel);
+        out.roadBlocks = std::max(out.roadBlocks, scene.m_roadBlocks.activeCount);
         if (scene.m_rules.handOver != Scene::HAND_OVER_NONE) break;
         if (endless && player != nullptr && (player->m_laps >= 1 || out.steps >= k_EndlessSteps)) {
-            m_game.quitToMainMenu(false, false, true);  // the pause menu's way out of the race
+            // The pause key opens the pause menu at the next step; its quit leaves the race for the menus.
+            m_state->RequestPause();
+            const int opened = m_state->m_nPauseMenuOpened;
+            if (!Frame() || m_state->m_nPauseMenuOpened == opened) break;
+            m_game.quitToMainMenu(false, false, true);
             out.end = RaceEnd::LeftByPause;
             break;
         }
@@ -302,6 +331,9 @@ RaceOutcome SceneRace::Run() {
     if (player == nullptr) return out;
     out.place = player->m_place;
     out.busts = player->m_scene.busts;
+    const auto& counts = player->m_eventCounters[0];
+    out.takedowns =
+        counts[POINT_EVENT_TAKEDOWN] + counts[POINT_EVENT_TAKEDOWN_TRIPLE] + counts[POINT_EVENT_COP_TAKEDOWN];
     if (out.end == RaceEnd::LeftByPause || scene.m_rules.handOver == Scene::HAND_OVER_NONE) return out;
     out.won = m_game.GameWonByType();
     const SceneInfo* city = CityInfo(m_game);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/RaceStarter.h"
@@ -14,7 +15,8 @@
 class CCar;
 class Game;
 class Scene;
-class gxGameState;
+class CProperty;
+class GS_Run;
 
 namespace z5test {
 
@@ -41,24 +43,29 @@ struct RaceOutcome {
     int trafficCars = 0;
     int maxCrimeLevel = 0;
     int busts = 0;
+    int takedowns = 0;                // of rivals and police by the player
+    int roadBlocks = 0;               // the most road blocks standing at once
     std::vector<uint32_t> checksums;  // one a logic step, each chained onto the one before
 };
 
 // FNV-1a over the whole race: every car of the car list (pose, speed, sections, flags, laps, place, clocks, nitro,
 // crash, crime, AI and police state, event counts and skill points), the traffic vehicles and their slots, the
-// game's race clock (its game time from `gameTimeAtStart`), the start sequence, the rules, the slow motion and the
-// director.
+// game's race clock (its game time from `gameTimeAtStart`), the start sequence, the rules, the slow motion, the
+// director's race phase and the road blocks.
 uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtStart);
 
-// The race buttons for the player's car this step.
+// The race buttons for the player's car this step. A hunting driver (a takedown race) steers at the nearest rival
+// ahead of it within reach instead of the road.
 class ScriptedDriver {
 public:
     int Keys(CCar& car);
+    void Hunt(const std::vector<CCar*>& rivals) { m_rivals = rivals; }
 
 private:
     int m_wallSteps = 0;     // consecutive steps against a wall
     int m_backOffSteps = 0;  // steps still backing off it
     int m_slowSteps = 0;     // consecutive steps at a crawl
+    std::vector<CCar*> m_rivals;
 };
 
 class SceneRace {
@@ -66,30 +73,35 @@ public:
     static constexpr int k_StepLimit = 15000;    // ten minutes of race
     static constexpr int k_EndlessSteps = 3000;  // a race without an end is left after its first lap or two minutes
 
-    explicit SceneRace(Game& game) : m_game(game) {}
+    // Switches the drawing passes off until SetDrawing(true); they are back as they were when this goes.
+    explicit SceneRace(Game& game);
+    ~SceneRace();
+    SceneRace(const SceneRace&) = delete;
+    SceneRace& operator=(const SceneRace&) = delete;
 
-    // Loads the race through the race loader with every generator seeded, then puts the race state on top with
-    // button steering. False, with a line on standard error, when the race does not load.
+    // Loads the race through the race loader with every generator seeded and button steering, and taps to start
+    // it as a player does. False, with a line on standard error, when the race does not load.
     bool Load(const RaceStart& race, uint32_t seed);
     // Frames until the race has handed over, a race without an end has seen the player's first lap (or two
     // minutes), or the step limit; the race is left through the pause path where it has no end.
     RaceOutcome Run();
     // One frame with the script's keys; false once the race state has left the stack.
     bool Frame();
-    // Whether the race state draws the race in its frames (it draws nothing unless asked).
-    void SetDrawing(bool draw) { m_drawing = draw; }
+    // Whether the race's frames draw the world (its drawing passes are switched off unless asked).
+    void SetDrawing(bool draw);
 
     Scene& GetScene() const;
-    gxGameState* RaceState() const { return m_state; }
+    GS_Run* RaceState() const { return m_state; }
 
 private:
     void PressKeys(int keys);
+    static void Tap();
 
     Game& m_game;
-    gxGameState* m_state = nullptr;  // owned by the state stack
+    GS_Run* m_state = nullptr;  // owned by the state stack
     ScriptedDriver m_driver;
     int m_heldKeys = 0;
-    bool m_drawing = false;
+    std::vector<std::pair<CProperty*, int32_t>> m_drawSwitches;  // each drawing switch and its value before
 };
 
 }  // namespace z5test
