@@ -235,15 +235,18 @@ void OnBackKey() {
     }
 }
 
+// A key let go while the game is in the background still lets go of what it pressed, so that none stays held.
 void OnKeyEvent(const platform::Event& e) {
-    if (e.key <= platform::KEY_NONE || e.key >= k_KeyCount || !AcceptsInput()) {
+    const bool down = e.type == platform::EVENT_KEY_DOWN;
+    if (e.key <= platform::KEY_NONE || e.key >= k_KeyCount || g_pMainGameClass == nullptr ||
+        (down && !AcceptsInput())) {
         return;
     }
     GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
     GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
     int32_t& held = s_heldPadKeys[e.key];
     GS_Run* race = RaceOnTop();
-    if (e.type != platform::EVENT_KEY_DOWN) {
+    if (!down) {
         const int32_t released = race != nullptr ? race->KeysLetGoByKeyboard(held) : held;
         if (pad != nullptr && released != 0) {
             pad->KeyboardKeyReleased(released);

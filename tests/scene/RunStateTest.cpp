@@ -399,7 +399,8 @@ TEST_F(RunStateTest, TheWheelTurnsByTheDragSinceTheLastStep) {
 
 // The keyboard through the shell's race binding, with the default controls (tilt, automatic gas): letting go of Up
 // leaves the automatic gas latched (with the gas pedal it lets go), a held Space stays held although the step
-// lets go of the keys of untouched buttons, and Escape pauses only while the pause button is there to tap.
+// lets go of the keys of untouched buttons until it is let go (also in the background), and Escape pauses only
+// while the pause button is there to tap.
 TEST_F(RunStateTest, TheKeyboardDrivesTheDefaultControls) {
     GS_Run* run = StartPastGo();
     ASSERT_NE(run, nullptr);
@@ -426,8 +427,11 @@ TEST_F(RunStateTest, TheKeyboardDrivesTheDefaultControls) {
         EXPECT_NE(HeldKeys() & PAD_KEY_NITRO, 0) << "frame " << i << " of a held Space";
         frame_done();
     }
+    isPause = 1;  // let go while the game is in the background
     Key(platform::KEY_SPACE, false);
+    isPause = 0;
     Frame();
+    frame_done();
     Frame();
     EXPECT_EQ(HeldKeys() & PAD_KEY_NITRO, 0);
 
