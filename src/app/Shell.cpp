@@ -146,12 +146,6 @@ bool InitRenderer() {
 
 // --- The main loop --------------------------------------------------------------------------------------
 
-void SampleAccelerometer() {
-    a_x = static_cast<float>(platform::JoystickAxis(0)) / k_AxisScale;
-    a_y = -static_cast<float>(platform::JoystickAxis(1)) / k_AxisScale;
-    a_z = static_cast<float>(platform::JoystickAxis(2)) / k_AxisScale;
-}
-
 bool MovieStateOnTop() {
     gxGameState* top = g_pMainGameClass != nullptr ? g_pMainGameClass->CurrentState() : nullptr;
     return top != nullptr && top->isKindOf(STATE_KIND_TRAILER_MOVIE);
@@ -432,6 +426,12 @@ int ShellMain(int argc, char** argv) {
     ReleaseGame();
     ShutDownPlatform();
     return status;
+}
+
+void SampleAccelerometer() {
+    a_x = static_cast<float>(platform::JoystickAxis(0)) / k_AxisScale;
+    a_y = -static_cast<float>(platform::JoystickAxis(1)) / k_AxisScale;
+    a_z = static_cast<float>(platform::JoystickAxis(2)) / k_AxisScale;
 }
 
 int InitGL() {

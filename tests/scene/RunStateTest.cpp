@@ -17,6 +17,7 @@
 #include "input/TouchScreen.h"
 #include "platform/Platform.h"
 #include "platform/common/Events.h"
+#include "platform/common/KeyTilt.h"
 #include "profile/CGameSettings.h"
 #include "scene/GameCamera.h"
 #include "support/HeadlessGl.h"
@@ -470,4 +471,27 @@ TEST_F(RunStateTest, NoControlsAreDrawnInACrashSlowMotion) {
     const std::vector<uint8_t> slowMotion = pauseCorner();
     g_carRace.slowMotionCar = nullptr;
     EXPECT_TRUE(slowMotion != racing) << "the controls are drawn over the crash slow motion";
+}
+
+// The arrows tilt the phone lying face up, so the race reads a held Left as atan2(12000, 32767) = 0.35105 rad (20.1°,
+// short of the 24° of full lock) and, once it is let go and the filters have settled, as level.
+TEST_F(RunStateTest, AnArrowTiltsTheRaceInProportionAndLevelOnceLetGo) {
+    GS_Run* run = StartPastGo();
+    ASSERT_NE(run, nullptr);
+    const Scene& scene = *game->m_pScene;
+    const float sensitivity = static_cast<float>(CSingleton<CGameSettings>::GetInstance()->m_nTiltSensitivity) / 100.0f;
+    platform::KeyTiltReset();
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::KeyTiltStep();
+            SampleAccelerometer();
+            Frame();
+        }
+        return std::fabs(scene.m_carInput.tilt) / sensitivity;
+    };
+    platform::KeyTiltHold(platform::KEY_LEFT, true);
+    EXPECT_NEAR(frames(40), 0.35105f, 2e-3f) << "a held arrow";
+    platform::KeyTiltHold(platform::KEY_LEFT, false);
+    EXPECT_LT(frames(40), 0.005f) << "let go";
+    platform::KeyTiltReset();
 }
