@@ -23,13 +23,16 @@
 //                      first drawn race frame, on the headless context; the slowest of the twelve cities, each
 //                      loaded once after the start-up load
 //   race_rss_mib       the resident size of this process with that city's race loaded
-//   race_frame_ms      one frame of a race in its middle (the logic step, the camera, every pass with the traffic, the
-//                      tyre marks, sparks and smoke, until the drawing is finished) on the city with the most placed
-//                      objects: a career race of six race cars with the seven police cars called in behind the
-//                      player, the player on the scripted race buttons (median of many frames)
+//   race_frame_ms      one frame of a race in its middle, in the game's own race state (the logic step, the camera,
+//                      every pass with the traffic, the tyre marks, sparks and smoke, the on-screen controls, until
+//                      the drawing is finished) on the city with the most placed objects: a career race of six race
+//                      cars, the player on the scripted race buttons, run until the player is among the traffic,
+//                      then the seven police cars called in behind the player (median of the frames in which all
+//                      six race cars race, all seven police cars chase and traffic is about the player)
 //   step_us            one logic step of the race scene (Scene::Update: the world, every car's drive, AI and police
-//                      decisions, contacts, traffic and race events, the rules) in such a race on the city with the
-//                      most road sections (median of many steps)
+//                      decisions, contacts, traffic and race events, the rules), timed inside the frame loop as the
+//                      race state runs it, in such a race on the city with the most road sections, drawing no race
+//                      (median of the busy steps)
 #include <GLES/gl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -41,7 +44,10 @@
 #include <string>
 #include <vector>
 
+#include "Lib3D/effects/CTrail.h"
+#include "Lib3D/effects/ParticleManager.h"
 #include "Lib3D/effects/ParticleSystem.h"
+#include "Lib3D/effects/SparkDebris.h"
 #include "Lib3D/objects/ObjectsLibrary.h"
 #include "Lib3D/render/Lib3D.h"
 #include "Lib3D/render/TexturesLibrary.h"
@@ -50,7 +56,9 @@
 #include "app/Game.h"
 #include "app/LoadGame.h"
 #include "app/Shell.h"
+#include "config/CfgFile.h"
 #include "core/Singleton.h"
+#include "ids/CfgKeys.h"
 #include "ids/Cities.h"
 #include "ids/ObjectIds.h"
 #include "ids/RaceTypes.h"
@@ -133,9 +141,11 @@ constexpr uint16_t k_CityPropLast = 3199;
 constexpr int k_PackLoads = 5;
 constexpr int k_StepOpponents = 5;
 constexpr int k_StepWarmUp = 400;      // the countdown, then the cars leave the grid and spread out
-constexpr int k_PoliceCallEvery = 25;  // steps between the police cars called in during the warm-up
+constexpr int k_PoliceCallEvery = 10;  // steps between the police cars called in
 constexpr uint32_t k_StepSeed = 20260u;
-constexpr int k_StepSamples = 1000;
+constexpr int k_StepSamples = 300;
+constexpr int k_StepRaceCars = k_StepOpponents + 1;
+constexpr int k_BusyFrameLimit = 6000;     // a few laps: the busy frames come in the traffic's stretch of road
 constexpr int k_RaceLoadMaxFrames = 5000;  // a load that has not finished by then failed
 constexpr int k_RaceFrames = 120;
 constexpr int32_t k_PoliceSectionsBehind = 1;
@@ -377,58 +387,170 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A career race of six race cars on the city, run past its countdown on the scripted buttons while the seven
-// police cars are called in behind the player one by one; null when it does not load.
+// What the busy race holds at one step: the cars still racing, the police in the chase, the traffic placed around
+// the player (the traffic lives on a stretch of road that follows the player), and the effects in play.
+struct BusyCensus {
+    int raceCars = 0;
+    int chasing = 0;
+    int nearTraffic = 0;
+    int tyreMarkPoints = 0;
+    int effectGroups = 0;  // smoke, dust and the other emitter groups
+    int sparks = 0;        // spark and debris pieces alive
+};
+
+BusyCensus TakeCensus(Scene& scene) {
+    BusyCensus c;
+    for (int i = 0; i < scene.m_race.raceCarCount && i < scene.m_cars.Size(); ++i) {
+        const CCar* car = scene.m_cars[i];
+        if (car != nullptr && (car->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0 && car->m_finished == 0) ++c.raceCars;
+    }
+    for (const CCar* cop : scene.m_cops)
+        if (cop != nullptr && (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0) ++c.chasing;
+    if (scene.m_trafficExists) {
+        for (int i = 0; i < scene.m_traffic.cars.Size(); ++i)
+            if ((scene.m_traffic.cars[i].m_flags & Scene::k_TrafficInactive) == 0) ++c.nearTraffic;
+    }
+    if (g_pTrailManager != nullptr) {
+        for (int i = 0; i < g_pTrailManager->TrailCount(); ++i)
+            c.tyreMarkPoints += g_pTrailManager->Trail(i)->m_nLiveCount;
+    }
+    if (scene.m_pParticleManager) c.effectGroups = scene.m_pParticleManager->GroupCount();
+    if (scene.m_pSparkPool) {
+        for (const CParticle3D& piece : scene.m_pSparkPool->m_pieces) c.sparks += piece.IsAlive() ? 1 : 0;
+    }
+    return c;
+}
+
+// Every race car racing, the seven police cars chasing and traffic around the player.
+bool IsBusy(const BusyCensus& c) {
+    return c.raceCars == k_StepRaceCars && c.chasing == k_CopSlots && c.nearTraffic > 0;
+}
+
+// Calls in one police car that has left the chase (a bust or a lost pursuit parks it; one taken down stays out)
+// behind the player; the call is refused while the player is crashing or busted, and the next one tries again.
+void KeepPoliceChasing(Scene& scene) {
+    for (const CCar* cop : scene.m_cops) {
+        if (cop != nullptr && (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) != 0) {
+            scene.BringCopBehind(scene.GetPlayerCar(), k_PoliceSectionsBehind, k_PoliceLateral, cop->m_copType);
+            return;
+        }
+    }
+}
+
+// Frames of the busy race and what was measured in the busy ones.
+struct BusySamples {
+    std::vector<double> times;  // one a busy frame
+    int frames = 0;             // frames run, busy or not
+    double nearTraffic = 0.0;   // sums over the busy frames
+    double tyreMarkPoints = 0.0;
+    double effectGroups = 0.0;
+    double sparks = 0.0;
+    double triangles = 0.0;
+};
+
+// A career race of six race cars on the city, run on the scripted buttons past its countdown until the cars have
+// spread out and the player has reached the stretch of road the traffic lives on; then the seven police cars are
+// called in behind the player one by one. It runs in the game's race state with the drawing passes off. False when
+// it does not load or never reaches the traffic.
 bool StartBusyRace(z5test::SceneRace& race, int city) {
     if (!race.Load({.sceneId = city + 1, .city = city, .raceType = RACE_TYPE_NORMAL, .opponents = k_StepOpponents},
                    k_StepSeed))
         return false;
     Scene& scene = race.GetScene();
-    size_t called = 0;
-    for (int i = 0; i < k_StepWarmUp; ++i) {
+    int steps = 0;
+    for (; steps < k_BusyFrameLimit; ++steps) {
         if (!race.Frame()) return false;
-        if (scene.m_race.startCountdown > 0 || i % k_PoliceCallEvery != 0 || called >= scene.m_cops.size()) continue;
-        CCar* cop = scene.m_cops[called++];
-        if (cop != nullptr)
-            scene.BringCopBehind(scene.GetPlayerCar(), k_PoliceSectionsBehind, k_PoliceLateral, cop->m_copType);
+        if (steps >= k_StepWarmUp && TakeCensus(scene).nearTraffic > 0) break;
     }
-    int chasing = 0;
-    for (const CCar* cop : scene.m_cops)
-        if (cop != nullptr && (cop->m_stateFlags & CAR_STATE_OUT_OF_RACE) == 0) ++chasing;
-    std::fprintf(stderr, "busy race: city %d, %d race cars, %d police chasing, %d traffic vehicles\n", city,
-                 scene.m_race.raceCarCount, chasing, scene.m_trafficExists ? scene.m_traffic.cars.Size() : 0);
-    return true;
+    for (int i = 0; i < k_CopSlots * k_PoliceCallEvery; ++i) {
+        if (i % k_PoliceCallEvery == 0) KeepPoliceChasing(scene);
+        if (!race.Frame()) return false;
+    }
+    const BusyCensus c = TakeCensus(scene);
+    std::fprintf(stderr,
+                 "busy race: city %d, after %d steps: %d race cars, %d police chasing, %d traffic vehicles "
+                 "(TRAFFIC_CAR_MAX %d), %d of them around the player\n",
+                 city, steps + k_CopSlots * k_PoliceCallEvery, c.raceCars, c.chasing,
+                 scene.m_trafficExists ? scene.m_traffic.cars.Size() : 0,
+                 static_cast<int>(CFG::Get(CFG_TRAFFIC_CAR_MAX)), c.nearTraffic);
+    return steps < k_BusyFrameLimit;
 }
 
-// One scene step of the busy race (Scene::Update, as the race state runs it each logic step); the median of
-// k_StepSamples, the player's car on the buttons the script held last.
+// Frames of the busy race, each timed by `timed` around one frame (a negative time leaves the frame out), until
+// `wanted` of them were busy or the frame limit; the police that leave the chase are called in again between the
+// frames.
+template <typename TimedFrame>
+BusySamples RunBusyFrames(z5test::SceneRace& race, int wanted, TimedFrame timed) {
+    BusySamples out;
+    Scene& scene = race.GetScene();
+    while (static_cast<int>(out.times.size()) < wanted && out.frames < k_BusyFrameLimit) {
+        double t = 0.0;
+        if (!timed(t)) break;
+        ++out.frames;
+        const BusyCensus c = TakeCensus(scene);
+        if (t >= 0.0 && IsBusy(c)) {
+            out.times.push_back(t);
+            out.nearTraffic += c.nearTraffic;
+            out.tyreMarkPoints += c.tyreMarkPoints;
+            out.effectGroups += c.effectGroups;
+            out.sparks += c.sparks;
+            out.triangles += g_pLib3D != nullptr ? g_pLib3D->m_perf.triangles : 0;
+        }
+        if (out.frames % k_PoliceCallEvery == 0) KeepPoliceChasing(scene);
+    }
+    return out;
+}
+
+// The effects are laid and stepped as the cars are drawn, so only drawn frames report them.
+void ReportBusy(const char* what, const BusySamples& s, bool drawn) {
+    const double n = std::max(static_cast<double>(s.times.size()), 1.0);
+    std::fprintf(stderr, "%s: %zu busy of %d frames; on average %.1f traffic vehicles around the player", what,
+                 s.times.size(), s.frames, s.nearTraffic / n);
+    if (drawn) {
+        std::fprintf(stderr, ", %.0f tyre-mark points, %.1f effect groups, %.0f sparks, %.0f triangles drawn",
+                     s.tyreMarkPoints / n, s.effectGroups / n, s.sparks / n, s.triangles / n);
+    }
+    std::fputc('\n', stderr);
+}
+
+// One scene step of the busy race (Scene::Update, timed from its first update step to its last as the race state
+// runs it inside the frame loop, the script's keys pressed every frame); the median of the busy steps.
 double MeasureStepUs(Game& game, int city) {
     z5test::SceneRace race(game);
     if (!StartBusyRace(race, city)) return -1.0;
     Scene& scene = race.GetScene();
-    std::vector<double> samples;
-    for (int i = 0; i < k_StepSamples && scene.m_rules.handOver == Scene::HAND_OVER_NONE; ++i) {
-        const Clock::time_point start = Clock::now();
-        scene.Update();
-        samples.push_back(ElapsedUs(start));
-        scene.SaveCarPositionsConstFPS();
-    }
-    return Median(samples);
+    Clock::time_point stepStart;
+    double stepUs = -1.0;
+    scene.m_updateObserver = [&](Scene::eSCENE_UPDATE_STEP step) {
+        if (step == Scene::UPDATE_STEP_ACHIEVEMENTS) stepStart = Clock::now();
+        if (step == Scene::UPDATE_STEP_REPLAY_END) stepUs = ElapsedUs(stepStart);
+    };
+    const BusySamples s = RunBusyFrames(race, k_StepSamples, [&](double& us) {
+        stepUs = -1.0;  // a frame of slow motion between logic steps runs none
+        const bool on = race.Frame();
+        us = stepUs;
+        return on;
+    });
+    scene.m_updateObserver = nullptr;
+    ReportBusy("scene step", s, false);
+    return Median(s.times);
 }
 
-// Drawn frames of the busy race from the chase view; the median frame time, each until the drawing is finished.
+// Drawn frames of the busy race from the chase view: the logic step, the camera, every pass and the controls;
+// the median busy frame, each until the drawing is finished.
 double MeasureRaceFrameMs(Game& game, int city) {
     z5test::SceneRace race(game);
     if (!StartBusyRace(race, city)) return -1.0;
     race.SetDrawing(true);
-    std::vector<double> ms;
-    for (int i = 0; i < k_RaceFrames; ++i) {
+    const BusySamples s = RunBusyFrames(race, k_RaceFrames, [&](double& ms) {
         const Clock::time_point start = Clock::now();
-        if (!race.Frame()) break;
+        const bool on = race.Frame();
         glFinish();
-        ms.push_back(ElapsedUs(start) / 1000.0);
-    }
-    return Median(ms);
+        ms = ElapsedUs(start) / 1000.0;
+        return on;
+    });
+    ReportBusy("race frame", s, true);
+    return Median(s.times);
 }
 
 // The game as the shell starts it, then one race load of every city; the slowest load and the size with it, and

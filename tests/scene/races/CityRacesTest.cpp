@@ -30,7 +30,7 @@ constexpr int k_StoredEvery = 25;  // steps: one a second of race time
 bool Rewriting() { return std::getenv("Z5_WRITE_RACE_CHECKSUMS") != nullptr; }
 
 std::filesystem::path RecordFile(int city) {
-    return std::filesystem::path(__FILE__).parent_path() / ("city_" + std::to_string(city) + ".txt");
+    return std::filesystem::path(Z5_TEST_SOURCE_DIR) / ("city_" + std::to_string(city) + ".txt");
 }
 
 std::string Hex(uint32_t v) {

@@ -36,7 +36,7 @@ constexpr int k_GridSteps = 1500;
 constexpr int k_ApproachSections = 12;  // a shortcut's test car starts this far before the entry
 constexpr int k_TurnInSections = 2;
 
-std::filesystem::path DataFile(const char* name) { return std::filesystem::path(__FILE__).parent_path() / name; }
+std::filesystem::path DataFile(const char* name) { return std::filesystem::path(Z5_TEST_SOURCE_DIR) / name; }
 
 bool Rewriting() { return std::getenv("Z5_WRITE_DRIVE_CHECKSUMS") != nullptr; }
 
