@@ -8,8 +8,10 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "Lib3D/math/FixedPoint.h"
 #include "RecordFile.h"
 #include "content/Package.h"
 #include "content/cities/Missions.h"
@@ -141,6 +143,45 @@ TEST(MissionContent, EveryCityLoadsItsRace) {
                 }
             }
             EXPECT_GT(most, 10);
+            // Each road block stands on a cross line of the road (the one of its section or of the next), on a
+            // lane and across the road: its yaw (the heading in degrees turned into 2048ths of a turn) is a
+            // quarter turn from the yaw of a car driving there, which faces the road's direction through that
+            // line (from the centre before to the one after) plus half a turn.
+            for (int i = 0; i < m.GetWaypointCount(); ++i) {
+                const WAYPOINT* w = m.GetWaypoint(i);
+                if (w->type < WAYPOINT_ROADBLOCK_0 || w->type > WAYPOINT_ROADBLOCK_2) continue;
+                SCOPED_TRACE(i);
+                Vector4s at(static_cast<int32_t>(-w->position.x), static_cast<int32_t>(w->position.z),
+                            static_cast<int32_t>(w->position.y));
+                const int s = map.GetRoadSectionForPosition(at, -1, 1);
+                ASSERT_TRUE(map.IsPointInRoadSection(at, s, 1));
+                // Distances of the place from a section's cross line (through points 3 and 5) and, along that
+                // line, from its centre.
+                const auto offsets = [&](int k) {
+                    const RoadSection& r = road.GetSectionRef(k);
+                    const Vector4s e = r.points[5] - r.points[3];
+                    const double length = std::hypot(static_cast<double>(e.x), static_cast<double>(e.z));
+                    const double dx = at.x - r.Centre().x;
+                    const double dz = at.z - r.Centre().z;
+                    return std::pair{std::abs(dx * e.z - dz * e.x) / length, std::abs(dx * e.x + dz * e.z) / length};
+                };
+                const int next = road.GetNextSectionIndex(s, 1);
+                const int line = offsets(next).first < offsets(s).first ? next : s;
+                const auto [fromLine, fromCentre] = offsets(line);
+                EXPECT_LT(fromLine, 8.0);
+                const RoadSection& r = road.GetSectionRef(line);
+                const Vector4s edge = r.points[5] - r.points[3];
+                EXPECT_LT(fromCentre, std::hypot(static_cast<double>(edge.x), static_cast<double>(edge.z)) / 2.0 * 0.75)
+                    << "on a lane, clear of the carriageway's edges (points 3 and 5)";
+                Vector4s from = road.GetSectionRef(road.GetPrevSectionIndex(line, 1)).Centre();
+                Vector4s to = road.GetSectionRef(road.GetNextSectionIndex(line, 1)).Centre();
+                from.y = to.y = 0;
+                const int driving = (Lib3D_NameSpace::GetYOrient(from, to) + 1024) & 2047;
+                const int yaw = static_cast<int>(w->Param(1) * 2048.0 / 360.0);
+                const int off = ((yaw - driving) % 2048 + 2048) % 2048;
+                EXPECT_LE(std::min(std::abs(off - 512), std::abs(off - 1536)), 12)
+                    << "yaw " << yaw << ", road " << driving;
+            }
         } else {
             EXPECT_EQ(roadBlocks, 0);
         }

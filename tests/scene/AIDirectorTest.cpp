@@ -173,6 +173,50 @@ TEST_F(AIDirectorTest, AMiddleStepMovesTheRivalsByPlaceAndDistance) {
     EXPECT_EQ(Rival(3).m_aiState, k_AiStateFollow);
 }
 
+// Each state's way out at its distance, one rival at a time beside the player in place 3 (place 1 is ahead of
+// the player, place 4 behind), the other rivals in a state the middle phase leaves alone. The distances are
+// 3000 to catch up, 2000 to wait and 500 to follow, which lets go 1000 farther.
+TEST_F(AIDirectorTest, EachStateLeavesAtItsOwnDistanceOrPlace) {
+    struct Case {
+        int state, place;
+        int32_t distance;
+        uint8_t mayFollow;
+        int expected;
+    };
+    const Case cases[] = {
+        {k_AiStateWaitForPlayer, 1, 2000, 1, k_AiStateWaitForPlayer},  // ahead and not yet within 2000
+        {k_AiStateWaitForPlayer, 1, 1999, 0, k_AiStateNeutral},
+        {k_AiStateWaitForPlayer, 1, 1999, 1, k_AiStateFollow},
+        {k_AiStateWaitForPlayer, 4, 9000, 0, k_AiStateNeutral},  // the player went past
+        {k_AiStateCatchUp, 4, 3000, 1, k_AiStateCatchUp},        // behind and not yet within 3000
+        {k_AiStateCatchUp, 4, 2999, 0, k_AiStateNeutral},
+        {k_AiStateCatchUp, 1, 9000, 1, k_AiStateFollow},  // it got past the player
+        {k_AiStateNeutral, 4, 3001, 0, k_AiStateCatchUp},
+        {k_AiStateNeutral, 4, 3000, 0, k_AiStateNeutral},
+        {k_AiStateNeutral, 1, 2001, 0, k_AiStateWaitForPlayer},
+        {k_AiStateNeutral, 1, 2000, 0, k_AiStateNeutral},
+        {k_AiStateNeutral, 4, 499, 1, k_AiStateFollow},
+        {k_AiStateNeutral, 4, 499, 0, k_AiStateNeutral},
+        {k_AiStateFollow, 4, 1500, 0, k_AiStateFollow},
+        {k_AiStateFollow, 4, 1501, 0, k_AiStateNeutral},
+        {k_AiStateEscort, 1, 1501, 0, k_AiStateNeutral},
+    };
+    scene.m_director.racePhase = 1;
+    Player().m_laps = 1;
+    Player().m_section = 50;
+    Player().m_place = 3;
+    for (int n = 2; n <= k_Rivals; ++n) Rival(n).m_aiState = k_AiStateRaceBeginning;
+    for (const Case& c : cases) {
+        Rival(1).m_aiState = c.state;
+        Rival(1).m_place = c.place;
+        Rival(1).m_playerRoadDistance = c.distance;
+        Rival(1).m_escortAllowed = c.mayFollow;
+        scene.UpdateAIStrategy();
+        EXPECT_EQ(Rival(1).m_aiState, c.expected)
+            << "from state " << c.state << " in place " << c.place << " at " << c.distance;
+    }
+}
+
 TEST_F(AIDirectorTest, InTheFinalStretchNoRivalChangesState) {
     scene.m_director.racePhase = 2;
     Player().m_laps = 2;

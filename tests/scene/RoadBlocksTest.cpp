@@ -274,6 +274,38 @@ TEST_F(RoadBlocksTest, ARoadBlockStopsThePlayersCarWithoutWreckingIt) {
     EXPECT_EQ(block->m_collisionFlags, 0) << "the road block's step clears its contacts";
 }
 
+// The city's own road blocks of the first lap around the player's car at the first of them: each stands where its
+// place is, and two seconds of their physics steps neither push nor turn it (a body reaching into a road-side
+// wall would be shoved away).
+TEST_F(RoadBlocksTest, TheCitysRoadBlocksStandStill) {
+    player->m_laps = 0;
+    for (int i = 0; i < scene->m_pMission->GetWaypointCount(); ++i) {
+        const WAYPOINT* w = Wp(i);
+        if (w->type >= WAYPOINT_ROADBLOCK_0 && w->type <= WAYPOINT_ROADBLOCK_2 && w->Param(0) == 0) {
+            player->m_position.x = static_cast<int32_t>(-w->position.x);
+            player->m_position.z = static_cast<int32_t>(w->position.y);
+            break;
+        }
+    }
+    scene->UpdateBlockages();
+    const Scene::SceneRoadBlocks& rb = scene->m_roadBlocks;
+    ASSERT_GE(rb.activeCount, 5);
+    std::vector<int32_t> yaws;
+    for (int e = 0; e < rb.activeCount; ++e) {
+        const WAYPOINT* w = rb.active[static_cast<size_t>(e)];
+        const CCar* car = scene->BlockingCar(w->type - WAYPOINT_ROADBLOCK_0, rb.activeCar[static_cast<size_t>(e)]);
+        EXPECT_TRUE(StandsAt(car, w)) << "entry " << e;
+        yaws.push_back(car->m_rotation.y);
+    }
+    for (int step = 0; step < 50; ++step) scene->UpdateBlockages();
+    for (int e = 0; e < rb.activeCount; ++e) {
+        const WAYPOINT* w = rb.active[static_cast<size_t>(e)];
+        const CCar* car = scene->BlockingCar(w->type - WAYPOINT_ROADBLOCK_0, rb.activeCar[static_cast<size_t>(e)]);
+        EXPECT_TRUE(StandsAt(car, w)) << "entry " << e;
+        EXPECT_EQ(car->m_rotation.y, yaws[static_cast<size_t>(e)]) << "entry " << e;
+    }
+}
+
 // The city's own road blocks: the player's car three sections before the first place of the first lap, the road
 // block standing ahead in the chase view.
 TEST_F(RoadBlocksTest, AFrameOfARoadBlockAheadOfThePlayer) {

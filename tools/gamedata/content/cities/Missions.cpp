@@ -153,13 +153,15 @@ struct Road {
         const std::array<float, 3> centre = Centre(section);
         return {(edge[0] + centre[0]) * 0.5f, (edge[1] + centre[1]) * 0.5f, (edge[2] + centre[2]) * 0.5f};
     }
-    // The direction of driving at a section, degrees in the ground plane of the car world.
-    int16_t HeadingDegrees(int section) const {
-        const RoadMapPoint& a = sections[static_cast<size_t>(section)].points[k_CentrePoint];
+    // The yaw in degrees of a car driving along the road at a section, from the section before to the one after
+    // (the road's direction through the section, also in a bend). A yaw turns from the car world's +z toward its
+    // +x, and a car faces its yaw plus half a turn.
+    int16_t DrivingYawDegrees(int section) const {
+        const RoadMapPoint& a = sections[static_cast<size_t>((section + Count() - 1) % Count())].points[k_CentrePoint];
         const RoadMapPoint& b = sections[static_cast<size_t>((section + 1) % Count())].points[k_CentrePoint];
         const double deg =
-            std::atan2(static_cast<double>(b[2] - a[2]), static_cast<double>(b[0] - a[0])) * 180.0 / k_Pi;
-        return static_cast<int16_t>(std::lround(deg < 0.0 ? deg + 360.0 : deg));
+            std::atan2(static_cast<double>(b[0] - a[0]), static_cast<double>(b[2] - a[2])) * 180.0 / k_Pi + 180.0;
+        return static_cast<int16_t>(std::lround(deg) % 360);
     }
 };
 
@@ -319,15 +321,16 @@ void MissionBuilder::AddPowerups() {
 
 // A police gauntlet of eleven road blocks in the first lap, one every 1400 units of road from the middle of the
 // lap on, left and right lane in turn, so that the ten nearest stand at once; the rest spread over the second
-// lap. Groups 0-2 in turn, each car parked across its lane.
+// lap. Groups 0-2 in turn, each car parked across the middle of its lane, clear of the road-side walls, so the
+// player gets by through the other lane.
 void MissionBuilder::AddRoadBlocks() {
     constexpr int k_Gauntlet = 11;
     constexpr double k_GauntletSpacing = 1400.0;
     int placed = 0;
     const auto add = [&](int section, int16_t lap) {
-        const int16_t heading = static_cast<int16_t>((m_road.HeadingDegrees(section) + 90) % 360);
+        const int16_t across = static_cast<int16_t>((m_road.DrivingYawDegrees(section) + 90) % 360);
         AddWaypoint(static_cast<int16_t>(WAYPOINT_ROADBLOCK_0 + placed % 3),
-                    m_road.Point(section, placed % 2 == 0 ? 2 : 6), {lap, heading});
+                    m_road.LaneCentre(section, placed % 2 == 0 ? k_LeftLanePoint : k_RightLanePoint), {lap, across});
         ++placed;
     };
     int section = m_road.At(0.45f);
