@@ -31,6 +31,7 @@
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarServices.h"
+#include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
 
 namespace {
@@ -561,11 +562,14 @@ void GS_Run::UpdateIngameKeys() {
             return;
         }
     }
+    // The keyboard's pause is a tap on the pause button: it does nothing while the button is hidden.
     if (m_bPauseRequested != 0) {
         m_bPauseRequested = 0;
-        OpenPauseMenu();
+        if (!isHiddenRectangle(RUN_BUTTON_PAUSE)) OpenPauseMenu();
     }
 }
+
+int GS_Run::KeysLetGoByKeyboard(int keys) const { return Settings().m_bAutoAccel != 0 ? keys & ~PAD_KEY_GAS : keys; }
 
 void GS_Run::OpenMusicBox(bool stopMusic) {
     ++m_nMusicBoxOpened;
@@ -606,7 +610,7 @@ void GS_Run::Render() {
             if (On(_SHOW_INTERFACE) && CFG::Get(CFG_VIEW_SHOW_IGMINTF) != 0.0f && !IntroRunning(scene) &&
                 sprite != nullptr) {
                 glEnable(GL_SCISSOR_TEST);
-                if (scene.m_timing.crashSlowMotion == -1) DrawControls(scene, *sprite, pedalsHidden);
+                if (g_carRace.slowMotionCar == nullptr) DrawControls(scene, *sprite, pedalsHidden);
             }
             glDisable(GL_SCISSOR_TEST);
             // TODO: Game::PaintAndUpdateInterfaceTutorial(); when it reports the last tutorial closed, the step
@@ -616,7 +620,7 @@ void GS_Run::Render() {
         }
     }
     DrawHint(scene);
-    CProperty::DrawEditableProperties();
+    if (scene.m_runView.cutSceneHud == 0) CProperty::DrawEditableProperties();
     lib.End2DRendering();
 }
 

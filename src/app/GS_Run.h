@@ -71,6 +71,9 @@ public:
 
     // The keyboard's pause key: the next UpdateIngameKeys opens the pause menu as the pause button does.
     void RequestPause() { m_bPauseRequested = 1; }
+    // The pad keys a key let go on the keyboard releases: all of them, except the gas while the automatic
+    // acceleration keeps it latched.
+    int KeysLetGoByKeyboard(int keys) const;
 
     // --- State ------------------------------------------------------------------------------------------------
     std::array<ksFilter, 6> m_filters{};  // x, x, y, y, z, z: two cascaded sections an axis

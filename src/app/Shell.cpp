@@ -146,12 +146,6 @@ bool InitRenderer() {
 
 // --- The main loop --------------------------------------------------------------------------------------
 
-void SampleAccelerometer() {
-    a_x = static_cast<float>(platform::JoystickAxis(0)) / k_AxisScale;
-    a_y = -static_cast<float>(platform::JoystickAxis(1)) / k_AxisScale;
-    a_z = static_cast<float>(platform::JoystickAxis(2)) / k_AxisScale;
-}
-
 bool MovieStateOnTop() {
     gxGameState* top = g_pMainGameClass != nullptr ? g_pMainGameClass->CurrentState() : nullptr;
     return top != nullptr && top->isKindOf(STATE_KIND_TRAILER_MOVIE);
@@ -235,21 +229,25 @@ void OnBackKey() {
     }
 }
 
+// A key let go while the game is in the background still lets go of what it pressed, so that none stays held.
 void OnKeyEvent(const platform::Event& e) {
-    if (e.key <= platform::KEY_NONE || e.key >= k_KeyCount || !AcceptsInput()) {
+    const bool down = e.type == platform::EVENT_KEY_DOWN;
+    if (e.key <= platform::KEY_NONE || e.key >= k_KeyCount || g_pMainGameClass == nullptr ||
+        (down && !AcceptsInput())) {
         return;
     }
     GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
     GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
     int32_t& held = s_heldPadKeys[e.key];
-    if (e.type != platform::EVENT_KEY_DOWN) {
-        if (pad != nullptr && held != 0) {
-            pad->KeyboardKeyReleased(held);
+    GS_Run* race = RaceOnTop();
+    if (!down) {
+        const int32_t released = race != nullptr ? race->KeysLetGoByKeyboard(held) : held;
+        if (pad != nullptr && released != 0) {
+            pad->KeyboardKeyReleased(released);
         }
         held = 0;
         return;
     }
-    GS_Run* race = RaceOnTop();
     const KeyBinding* binding = FindKeyBinding(e.key, race != nullptr);
     if (binding == nullptr) {
         return;
@@ -267,6 +265,26 @@ void OnKeyEvent(const platform::Event& e) {
     if (pad != nullptr && binding->padKeys != 0) {
         pad->KeyboardKeyPressed(binding->padKeys);
         held |= binding->padKeys;
+    }
+}
+
+// Every step the race lets go of the keys of its untouched buttons (nitro and camera among them), so a key held on
+// the keyboard is pressed again after each frame: it stays held, and a held key is not a new press.
+void PressHeldRaceKeys() {
+    if (!AcceptsInput() || RaceOnTop() == nullptr) {
+        return;
+    }
+    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
+    GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
+    if (pad == nullptr) {
+        return;
+    }
+    for (int key = platform::KEY_NONE + 1; key < k_KeyCount; ++key) {
+        const KeyBinding* binding = FindKeyBinding(static_cast<platform::Key>(key), true);
+        const int32_t keys = binding != nullptr ? s_heldPadKeys[key] & binding->padKeys : 0;
+        if (keys != 0) {
+            pad->KeyboardKeyPressed(keys);
+        }
     }
 }
 
@@ -410,6 +428,12 @@ int ShellMain(int argc, char** argv) {
     return status;
 }
 
+void SampleAccelerometer() {
+    a_x = static_cast<float>(platform::JoystickAxis(0)) / k_AxisScale;
+    a_y = -static_cast<float>(platform::JoystickAxis(1)) / k_AxisScale;
+    a_z = static_cast<float>(platform::JoystickAxis(2)) / k_AxisScale;
+}
+
 int InitGL() {
     render::InitSurfaceState();
     return 1;
@@ -438,6 +462,7 @@ void frame_done() {
     while (platform::PollEvent(e)) {
         HandleEvent(e);
     }
+    PressHeldRaceKeys();
 }
 
 // --- Time, paths and sensors ----------------------------------------------------------------------------

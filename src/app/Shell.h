@@ -32,6 +32,7 @@ const CommandLineRace& GetCommandLineRace();
 // Takes the --race option out of argv (argc shrinks); false with a line on standard error when it is malformed.
 bool TakeCommandLineRace(int& argc, char** argv);
 int InitGL();
+void SampleAccelerometer();  // the platform's accelerometer into a_x, a_y and a_z, once a frame before the update
 void MainUpdate();
 void frame_done();
 

@@ -64,7 +64,8 @@ void Delay(uint32_t ms);
 
 // The accelerometer as three joystick axes, each −32768..32767; 0 when there is no joystick. JoystickOpen opens
 // it and says whether there is one: both variants always have one, as the arrow keys tilt it in both (a real
-// joystick 0 adds to them on the desktop, the script's tilt in a headless run).
+// joystick 0 adds to them on the desktop, the script's tilt in a headless run). At rest the phone lies face up:
+// axis 2 reads gravity through its back.
 bool JoystickOpen();
 int32_t JoystickAxis(int axis);
 

@@ -126,7 +126,7 @@ TEST_F(HeadlessPlatform, ScriptedInputArrivesAfterItsFrame) {
     EXPECT_EQ(events[0].finger, 0);
     EXPECT_EQ(platform::JoystickAxis(0), 100);
     EXPECT_EQ(platform::JoystickAxis(1), -200);
-    EXPECT_EQ(platform::JoystickAxis(2), 300);
+    EXPECT_EQ(platform::JoystickAxis(2), 300 - 32767);  // on top of gravity through the phone's back
 
     platform::EndFrame(true);
     events = Events();
@@ -144,7 +144,8 @@ TEST_F(HeadlessPlatform, ScriptedInputArrivesAfterItsFrame) {
 }
 
 // A held arrow tilts the accelerometer towards its picture direction as the window's does: Left is the surface's −y
-// (axis 1), Up its +x (axis 0), 3000 units a frame up to 12000 and back, on top of the scripted tilt.
+// (axis 1), Up its +x (axis 0), 3000 units a frame up to 12000 and back, on top of the scripted tilt; axis 2 keeps
+// gravity through the back of the phone lying face up.
 TEST_F(HeadlessPlatform, ArrowKeysTiltTheAccelerometer) {
     Start({"--frames", "20", "--key", "2:left,6", "--key", "2:up,2", "--tilt", "1:0,-10000,500", "--key", "4:space"});
     // Axes 0 and 1 after each frame from the first: held from frame 3, Up let go after 4, Left after 8.
@@ -156,7 +157,7 @@ TEST_F(HeadlessPlatform, ArrowKeysTiltTheAccelerometer) {
         (void)Events();
         EXPECT_EQ(platform::JoystickAxis(0), axis0[frame - 1]) << "after frame " << frame;
         EXPECT_EQ(platform::JoystickAxis(1), axis1[frame - 1]) << "after frame " << frame;
-        EXPECT_EQ(platform::JoystickAxis(2), 500) << "after frame " << frame;
+        EXPECT_EQ(platform::JoystickAxis(2), 500 - 32767) << "after frame " << frame;
     }
 }
 

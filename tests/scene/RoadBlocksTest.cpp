@@ -106,6 +106,17 @@ protected:
         m_cityMission = std::move(scene->m_pMission);
         scene->m_pMission = std::move(mission);
     }
+    // Places of the first lap beside the player's car at these distances, of group 0 or of groups 0-2 in turn;
+    // then one frame.
+    void StandBeside(const std::vector<float>& distances, bool oneGroup) {
+        std::vector<Waypoint> places;
+        for (size_t i = 0; i < distances.size(); ++i)
+            places.push_back(
+                Beside(oneGroup ? k_Group0 : static_cast<int16_t>(k_Group0 + i % 3), distances[i], {0, 0}));
+        UseRoadBlocks(places);
+        player->m_laps = 0;
+        scene->UpdateBlockages();
+    }
     WAYPOINT* Wp(int i) const { return scene->m_pMission->GetWaypoint(i); }
     std::vector<int> ActiveWaypoints() const {
         std::vector<int> out;
@@ -183,18 +194,22 @@ TEST_F(RoadBlocksTest, ARoadBlockStandsInItsLapWithinReachAndGoesAway) {
 // fill the table; the eleventh (300) is nearer than the farthest standing one (9999) and takes its entry; the
 // twelfth (9500) is farther than every standing one (at most 8000 by then) and waits; 10000 is out of reach.
 TEST_F(RoadBlocksTest, WithMoreThanTenInReachTheTenNearestStand) {
-    const float distances[] = {9999, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000, 600, 300, 9500, 10000};
-    std::vector<Waypoint> places;
-    for (size_t i = 0; i < std::size(distances); ++i)
-        places.push_back(Beside(static_cast<int16_t>(k_Group0 + i % 3), distances[i], {0, 0}));
-    UseRoadBlocks(places);
-    player->m_laps = 0;
-    scene->UpdateBlockages();
+    StandBeside({9999, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000, 600, 300, 9500, 10000}, false);
     EXPECT_EQ(ActiveWaypoints(), (std::vector<int>{10, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(Used(), (std::array<int32_t, 3>{3, 4, 3}));
     ExpectEachEntryOnItsOwnCar();
     scene->UpdateBlockages();
     EXPECT_EQ(ActiveWaypoints(), (std::vector<int>{10, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "a second frame keeps them";
+}
+
+// Eleven places of one group: all ten of its cars stand, and the eleventh (300 away) is nearer than the farthest
+// standing one (9999), so that one's car goes over to it.
+TEST_F(RoadBlocksTest, WhenOneGroupHasAllItsCarsOutANearerPlaceTakesTheFarthestsCar) {
+    StandBeside({9999, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000, 600, 300}, true);
+    EXPECT_EQ(ActiveWaypoints(), (std::vector<int>{10, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Used(), (std::array<int32_t, 3>{10, 0, 0}));
+    ExpectEachEntryOnItsOwnCar();
+    EXPECT_TRUE(StandsAt(scene->BlockingCar(0, scene->m_roadBlocks.activeCar[0]), Wp(10)));
 }
 
 // Three road blocks of group 0 on cars 0, 1 and 2. The first goes (its lap is no longer the player's): the

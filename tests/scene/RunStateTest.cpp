@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "RaceFixture.h"
 #include "app/GS_Run.h"
@@ -15,9 +16,13 @@
 #include "input/GamePad.h"
 #include "input/TouchScreen.h"
 #include "platform/Platform.h"
+#include "platform/common/Events.h"
+#include "platform/common/KeyTilt.h"
 #include "profile/CGameSettings.h"
 #include "scene/GameCamera.h"
+#include "support/HeadlessGl.h"
 #include "vehicle/Car.h"
+#include "vehicle/RaceContext.h"
 
 namespace {
 
@@ -37,6 +42,15 @@ void FingerUp(int x, int y) {
     int sy = 0;
     platform::PictureToSurface(x, y, sx, sy);
     CTouchScreen::AddMouseEventToQueue(MOUSE_EVENT_UP, sx, sy, 0);
+}
+
+// A key going down or up as the window sends it: the shell reads it at the end of the frame.
+void Key(platform::Key key, bool down) {
+    platform::Event e;
+    e.type = down ? platform::EVENT_KEY_DOWN : platform::EVENT_KEY_UP;
+    e.key = key;
+    platform::QueueEvent(e);
+    frame_done();
 }
 
 }  // namespace
@@ -78,6 +92,20 @@ protected:
     }
 
     int HeldKeys() const { return game->m_pGamePadManager->GetKeys(); }
+
+    // A race without rivals, started and run until the start signal has gone and the intro camera has let go;
+    // null when it did not get there.
+    GS_Run* StartPastGo() {
+        z5test::RaceStart race;
+        race.opponents = 0;
+        GS_Run* run = StartRun(race);
+        if (run == nullptr) return nullptr;
+        const Scene& scene = *game->m_pScene;
+        for (int i = 0; i < 2000 && (scene.m_pCamera->m_view == CAMERA_VIEW_INTRO || scene.m_race.startCountdown > 0);
+             ++i)
+            Frame();
+        return scene.m_race.startCountdown == 0 ? run : nullptr;
+    }
 
     CGameSettings m_settings;
 };
@@ -250,14 +278,9 @@ TEST(RunTilt, AngleByOrientation) {
 // latched, the pause path lets it go, a return from the background pauses only a running race without a tutorial,
 // and a tutorial holds the race.
 TEST_F(RunStateTest, StepOrderOfPauseTutorialAndGas) {
-    z5test::RaceStart race;
-    race.opponents = 0;
-    GS_Run* run = StartRun(race);
+    GS_Run* run = StartPastGo();
     ASSERT_NE(run, nullptr);
     Scene& scene = *game->m_pScene;
-    for (int i = 0; i < 2000 && (scene.m_pCamera->m_view == CAMERA_VIEW_INTRO || scene.m_race.startCountdown > 0); ++i)
-        Frame();
-    ASSERT_EQ(scene.m_race.startCountdown, 0);
 
     // Tilt: the filters' DC gain is 1, so a held tilt is read whole; orientation 3 reads y against x and z.
     a_x = 0.0f;
@@ -373,4 +396,102 @@ TEST_F(RunStateTest, TheWheelTurnsByTheDragSinceTheLastStep) {
     CTouchScreen::ProcessMouseEventQueue();
     run->Update();
     EXPECT_EQ(run->m_nLastWheelX, -1) << "the finger left the wheel";
+}
+
+// The keyboard through the shell's race binding, with the default controls (tilt, automatic gas): letting go of Up
+// leaves the automatic gas latched (with the gas pedal it lets go), a held Space stays held although the step
+// lets go of the keys of untouched buttons until it is let go (also in the background), and Escape pauses only
+// while the pause button is there to tap.
+TEST_F(RunStateTest, TheKeyboardDrivesTheDefaultControls) {
+    GS_Run* run = StartPastGo();
+    ASSERT_NE(run, nullptr);
+    Scene& scene = *game->m_pScene;
+    CGameSettings& settings = *CSingleton<CGameSettings>::GetInstance();
+    ASSERT_EQ(settings.m_nControlMode, CONTROL_MODE_1);
+
+    // The pad's own updates, without a race step that might latch the gas again.
+    for (const auto& [autoGas, heldAfterUp] : {std::pair{1, true}, std::pair{0, false}}) {
+        settings.m_bAutoAccel = static_cast<uint8_t>(autoGas);
+        Frame();
+        Key(platform::KEY_UP, true);
+        Key(platform::KEY_UP, false);
+        game->m_pGamePadManager->Update();
+        EXPECT_NE(HeldKeys() & PAD_KEY_GAS, 0) << "automatic gas " << autoGas;
+        game->m_pGamePadManager->Update();
+        EXPECT_EQ((HeldKeys() & PAD_KEY_GAS) != 0, heldAfterUp) << "automatic gas " << autoGas;
+    }
+    settings.m_bAutoAccel = 1;
+
+    Key(platform::KEY_SPACE, true);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+        EXPECT_NE(HeldKeys() & PAD_KEY_NITRO, 0) << "frame " << i << " of a held Space";
+        frame_done();
+    }
+    isPause = 1;  // let go while the game is in the background
+    Key(platform::KEY_SPACE, false);
+    isPause = 0;
+    Frame();
+    frame_done();
+    Frame();
+    EXPECT_EQ(HeldKeys() & PAD_KEY_NITRO, 0);
+
+    const int opened = run->m_nPauseMenuOpened;
+    Key(platform::KEY_BACK, true);
+    Key(platform::KEY_BACK, false);
+    Frame();
+    EXPECT_EQ(run->m_nPauseMenuOpened, opened + 1) << "Escape pauses the race";
+    scene.m_race.raceEndState = Scene::k_EndHandedOver;
+    Key(platform::KEY_BACK, true);
+    Key(platform::KEY_BACK, false);
+    run->Update();
+    EXPECT_EQ(run->m_nPauseMenuOpened, opened + 1) << "the race has ended: its pause button is gone";
+    scene.m_race.raceEndState = Scene::k_EndRacing;
+    run->Update();
+    EXPECT_EQ(run->m_nPauseMenuOpened, opened + 1) << "the dropped request does not pause later";
+}
+
+// During a crash slow motion the touch controls are not drawn: the pause button's corner looks as without them.
+TEST_F(RunStateTest, NoControlsAreDrawnInACrashSlowMotion) {
+    GS_Run* run = StartPastGo();
+    ASSERT_NE(run, nullptr);
+    const auto pauseCorner = [&] {
+        g_pLib3D->BeginRendering();
+        run->Render();
+        g_pLib3D->EndRendering();
+        const Surface s = Surface::Read();
+        std::vector<uint8_t> corner;
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 44; ++x) corner.insert(corner.end(), s.Picture(x, y), s.Picture(x, y) + 3);
+        return corner;
+    };
+    const std::vector<uint8_t> racing = pauseCorner();
+    EXPECT_TRUE(pauseCorner() == racing) << "the same race draws the same corner";
+    g_carRace.slowMotionCar = game->m_pScene->GetPlayerCar();
+    const std::vector<uint8_t> slowMotion = pauseCorner();
+    g_carRace.slowMotionCar = nullptr;
+    EXPECT_TRUE(slowMotion != racing) << "the controls are drawn over the crash slow motion";
+}
+
+// The arrows tilt the phone lying face up, so the race reads a held Left as atan2(12000, 32767) = 0.35105 rad (20.1°,
+// short of the 24° of full lock) and, once it is let go and the filters have settled, as level.
+TEST_F(RunStateTest, AnArrowTiltsTheRaceInProportionAndLevelOnceLetGo) {
+    GS_Run* run = StartPastGo();
+    ASSERT_NE(run, nullptr);
+    const Scene& scene = *game->m_pScene;
+    const float sensitivity = static_cast<float>(CSingleton<CGameSettings>::GetInstance()->m_nTiltSensitivity) / 100.0f;
+    platform::KeyTiltReset();
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::KeyTiltStep();
+            SampleAccelerometer();
+            Frame();
+        }
+        return std::fabs(scene.m_carInput.tilt) / sensitivity;
+    };
+    platform::KeyTiltHold(platform::KEY_LEFT, true);
+    EXPECT_NEAR(frames(40), 0.35105f, 2e-3f) << "a held arrow";
+    platform::KeyTiltHold(platform::KEY_LEFT, false);
+    EXPECT_LT(frames(40), 0.005f) << "let go";
+    platform::KeyTiltReset();
 }

@@ -61,7 +61,10 @@ void KeyTiltStep() {
         s_tilt.tilt[axis] += std::clamp(target[axis] - s_tilt.tilt[axis], -k_TiltStep, k_TiltStep);
 }
 
-int32_t KeyTiltAxis(int axis) { return axis >= 0 && axis < k_Axes ? s_tilt.tilt[axis] : 0; }
+int32_t KeyTiltAxis(int axis) {
+    if (axis < 0 || axis >= k_Axes) return 0;
+    return s_tilt.tilt[axis] + (axis == 2 ? k_RestGravity : 0);
+}
 
 void KeyTiltReset() { s_tilt = TiltState{}; }
 

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr int k_LapFrames = 2900;  // room for the intro, both loaders and one lap of city 1 on the automatic gas
-constexpr int k_PauseCentre = 22;  // the pause button, a 44 × 44 ring drawn at the top-left corner
+constexpr int k_LapFrames = 2900;   // room for the intro, both loaders and one lap of city 1 on the automatic gas
+constexpr int k_RacingFrame = 500;  // past the start, before a held key can have put the car into a barrier
+constexpr int k_PauseCentre = 22;   // the pause button, a 44 × 44 ring drawn at the top-left corner
 constexpr double k_PauseRing = 20.5;
 
 // The share of 32 points round the pause button's ring that are drawn white.
@@ -30,7 +31,7 @@ double PauseRingShown(const z5test::Image& frame) {
     return white / 32.0;
 }
 
-// One lap of city 1 without rivals, the loading screens tapped away, keys added by the caller; frames 600 (racing)
+// One lap of city 1 without rivals, the loading screens tapped away, keys added by the caller; frames k_RacingFrame
 // and the last one are saved.
 z5test::HeadlessRun LapRun(const std::string& appdir) {
     z5test::HeadlessRun run;
@@ -39,13 +40,13 @@ z5test::HeadlessRun LapRun(const std::string& appdir) {
     run.appdir = appdir;
     run.extraArgs = {"--race", "1,1,1,0"};
     for (int frame = 5; frame <= 405; frame += 40) run.taps.push_back({frame, 240, 100, 1});
-    run.saves = {600, k_LapFrames};
+    run.saves = {k_RacingFrame, k_LapFrames};
     run.timeoutSeconds = 280;
     return run;
 }
 
 struct LapResult {
-    double racing = 0;     // the pause ring's share at frame 600
+    double racing = 0;     // the pause ring's share at k_RacingFrame
     double last = 0;       // and at the last frame
     double lastDrawn = 0;  // the share of the last frame that is not black: the race is still drawn
 };
@@ -65,7 +66,7 @@ LapResult RunLap(const z5test::HeadlessRun& run) {
     const z5test::HeadlessResult result = z5test::RunHeadless(run);
     EXPECT_TRUE(result.ExitedWith(0)) << result.Describe();
     LapResult lap;
-    if (const z5test::Image* f = result.Frame(600)) lap.racing = PauseRingShown(*f);
+    if (const z5test::Image* f = result.Frame(k_RacingFrame)) lap.racing = PauseRingShown(*f);
     if (const z5test::Image* f = result.Frame(k_LapFrames)) {
         lap.last = PauseRingShown(*f);
         lap.lastDrawn = DrawnShare(*f);
