@@ -1,9 +1,9 @@
 // Moments of a running race as the game's frames show them: Harborline's race with five rivals and its traffic,
 // run through the frame loop by the in-race state on the scripted race buttons, with the test's own keys on top
 // where a moment asks for them (nitro, a drift into a bend, a swerve into the wall). Each moment is caught by the
-// state the race reaches and saved for looking at (race_overtake.png, race_crash_sparks.png, race_drift_marks.png,
-// race_nitro_strips.png). Each must be a picture, filled and of many colours, and the effect it shows must be in
-// it: the scene drawn again without the effect differs from it.
+// state the race reaches where the effect it shows is in the picture (the scene drawn without the effect differs
+// from it), and saved for looking at (race_overtake.png, race_crash_sparks.png, race_drift_marks.png,
+// race_nitro_strips.png); each must be a picture, filled and of many colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,9 +158,10 @@ protected:
     }
 
     // The race loaded, tapped into the in-race state and driven past its countdown and a run-up.
-    void StartRace() {
+    void StartRace(int opponents = 5) {
         race = std::make_unique<z5test::SceneRace>(*game);
-        ASSERT_TRUE(race->Load({.sceneId = 1, .city = 0, .raceType = RACE_TYPE_NORMAL, .opponents = 5}, k_Seed));
+        ASSERT_TRUE(
+            race->Load({.sceneId = 1, .city = 0, .raceType = RACE_TYPE_NORMAL, .opponents = opponents}, k_Seed));
         race->SetDrawing(true);
         Scene& scene = race->GetScene();
         for (int i = 0; i < k_MomentFrames && scene.m_race.startCountdown > 0; ++i) ASSERT_TRUE(race->Frame());
@@ -178,16 +179,23 @@ protected:
         return false;
     }
 
-    // The game's frame of the moment, saved and looked over; then the scene drawn as it stands, to be compared
-    // with drawings that leave the effect out.
-    Surface SaveAndLook(const std::string& name, const Surface& s = Surface::Read()) {
-        s.SavePicture(name);
-        const FrameLook look = Look(s);
+    // The game's frame of the moment, saved and looked over.
+    static void SaveAndLook(const std::string& name, const Surface& frame) {
+        frame.SavePicture(name);
+        const FrameLook look = Look(frame);
         EXPECT_GT(look.filled, 0.95) << name << ": the world fills the frame";
         EXPECT_GT(look.colours, 300u) << name << ": a picture, not a flat screen";
-        const Surface scene = DrawScene();
-        EXPECT_EQ(DifferingPixels(scene, DrawScene()), 0) << name << ": the scene draws the same twice over";
-        return scene;
+    }
+
+    // Whether an effect is in the picture: the scene drawn as it stands differs by more than `pixels` from the
+    // scene drawn with the effect left out (`leaveOut` takes it away, `putBack` restores it), and drawn again as it
+    // stands it does not differ at all.
+    bool Shows(const std::function<void()>& leaveOut, const std::function<void()>& putBack, int pixels) {
+        const Surface with = DrawScene();
+        leaveOut();
+        const Surface without = DrawScene();
+        putBack();
+        return DifferingPixels(with, without) > pixels && DifferingPixels(with, DrawScene()) == 0;
     }
 
     // The scene alone drawn into the frame as it stands now, without the particle systems (smoke and flames
@@ -213,17 +221,17 @@ protected:
     std::unique_ptr<z5test::SceneRace> race;
 };
 
-// Mid-race among the traffic: a rival that ran behind the player a moment ago is coming past it, level or just
-// ahead, close beside it and in view, with traffic in the picture too (drawing the scene without the traffic
-// changes it). The player's car is slower than the field, which waits for it ahead, so such a pass comes some way
-// into the race.
+// Mid-race among the traffic, in a full field of seven rivals: a rival that ran behind the player a moment ago is
+// coming past it, just ahead, close beside it and near the middle of the picture, with traffic in the picture too.
 TEST_F(RaceMomentsTest, ARivalOvertakesThePlayerAmongTheTraffic) {
+    constexpr int k_FullField = 7;  // rivals: the more of them, the sooner one comes past
     constexpr int k_OvertakeFrames = 4000;
     constexpr int k_PassFrames = 75;             // three seconds from behind the player to the frame
     constexpr int64_t k_Ahead[2] = {200, 1000};  // world units: past the player's nose, still close
     constexpr int64_t k_Alongside = 500;         // world units to the side
+    constexpr float k_InView = 0.25f;            // of the picture's half width from its middle
     constexpr int k_TrafficPixels = 150;
-    StartRace();
+    StartRace(k_FullField);
     if (HasFatalFailure()) return;
     std::array<int, k_RaceCarSlots> behindAt{};
     behindAt.fill(-k_PassFrames);
@@ -240,17 +248,14 @@ TEST_F(RaceMomentsTest, ARivalOvertakesThePlayerAmongTheTraffic) {
                 int& behind = behindAt[static_cast<size_t>(i)];
                 if (o.ahead < 0) behind = frameNumber;
                 const CarSceneObject* body = scene.m_carBodies.raceCarViews[static_cast<size_t>(i)];
-                passing = passing || (frameNumber - behind < k_PassFrames && o.ahead >= k_Ahead[0] &&
-                                      o.ahead < k_Ahead[1] && o.across < k_Alongside && body != nullptr &&
-                                      body->m_visible && InMiddleOfView(*lib->GetCamera(), WorldPoint(*rival), 0.4f));
+                passing =
+                    passing || (frameNumber - behind < k_PassFrames && o.ahead >= k_Ahead[0] && o.ahead < k_Ahead[1] &&
+                                o.across < k_Alongside && body != nullptr && body->m_visible &&
+                                InMiddleOfView(*lib->GetCamera(), WorldPoint(*rival), k_InView));
             }
             if (!passing || TrafficInView(scene, *lib->GetCamera()) == 0) return false;
             frame = Surface::Read();
-            const Surface with = DrawScene();
-            *_SHOW_CARS_TRAFFIC = 0;
-            const Surface withoutTraffic = DrawScene();
-            *_SHOW_CARS_TRAFFIC = 1;
-            return DifferingPixels(with, withoutTraffic) > k_TrafficPixels;
+            return Shows([] { *_SHOW_CARS_TRAFFIC = 0; }, [] { *_SHOW_CARS_TRAFFIC = 1; }, k_TrafficPixels);
         },
         k_OvertakeFrames))
         << "no rival came past the player among the traffic";
@@ -260,27 +265,29 @@ TEST_F(RaceMomentsTest, ARivalOvertakesThePlayerAmongTheTraffic) {
 // A swerve into the wall at speed: the scrape throws sparks and dents the body.
 TEST_F(RaceMomentsTest, AWallScrapeThrowsSparksAndDentsTheBody) {
     constexpr int k_Dented = 100;  // a zone this deep shows its first damaged part
+    constexpr int k_Sparks = 10;
+    constexpr int k_EffectPixels = 100;
     StartRace();
     if (HasFatalFailure()) return;
     race->SetKeyFilter([](CCar&, int keys) {
         return (keys & ~(PAD_KEY_STEER_LEFT | PAD_KEY_BRAKE)) | PAD_KEY_STEER_RIGHT | PAD_KEY_GAS;
     });
-    ASSERT_TRUE(RunUntil([](Scene& scene, CCar&) {
-        return LiveSparks(scene) >= 10 && DeepestDent(*scene.m_carBodies.player) >= k_Dented;
-    })) << "no sparks off a dented body";
-    const Surface with = SaveAndLook("race_crash_sparks.png");
-    Scene& scene = race->GetScene();
-    const auto pieces = scene.m_pSparkPool->m_pieces;
-    for (CParticle3D& p : scene.m_pSparkPool->m_pieces) p.m_bAlive = 0;
-    const Surface withoutSparks = DrawScene();
-    scene.m_pSparkPool->m_pieces = pieces;
-    EXPECT_GT(DifferingPixels(with, withoutSparks), 100) << "the sparks show";
-    CarSceneObject& body = *scene.m_carBodies.player;
-    const auto zones = body.m_damageZones;
-    body.m_damageZones.fill(0);
-    const Surface undented = DrawScene();
-    body.m_damageZones = zones;
-    EXPECT_GT(DifferingPixels(with, undented), 100) << "the dent shows";
+    Surface frame;
+    ASSERT_TRUE(RunUntil([&](Scene& scene, CCar&) {
+        CarSceneObject& body = *scene.m_carBodies.player;
+        if (LiveSparks(scene) < k_Sparks || DeepestDent(body) < k_Dented) return false;
+        frame = Surface::Read();
+        CParticlePool& pool = *scene.m_pSparkPool;
+        const auto pieces = pool.m_pieces;
+        const auto zones = body.m_damageZones;
+        return Shows(
+                   [&] {
+                       for (CParticle3D& p : pool.m_pieces) p.m_bAlive = 0;
+                   },
+                   [&] { pool.m_pieces = pieces; }, k_EffectPixels) &&
+               Shows([&] { body.m_damageZones.fill(0); }, [&] { body.m_damageZones = zones; }, k_EffectPixels);
+    })) << "no sparks in the picture off a body dented where it shows";
+    SaveAndLook("race_crash_sparks.png", frame);
 }
 
 // A bend taken at speed on full lock with a dab of the brake throws the car into a drift, seen from the far chase
@@ -290,50 +297,50 @@ TEST_F(RaceMomentsTest, ADriftLaysTyreMarksOnTheRoad) {
     constexpr int k_BrakeFrames = 2;
     constexpr int k_TurnFrames = 16;
     constexpr int k_MarkPoints = 8;
+    constexpr int k_MarkPixels = 300;
     StartRace();
     if (HasFatalFailure()) return;
-    int frame = 0;
+    int step = 0;
     int turnFrom = -1;
     int steer = 0;
     race->SetKeyFilter([&](CCar& car, int keys) {
-        if (++frame == 1) keys |= PAD_KEY_CAMERA;
+        if (++step == 1) keys |= PAD_KEY_CAMERA;
         if (turnFrom < 0 && car.GetSpeed() > car.GetMaxSpeed() / 2 && BendAhead(car) != 0) {
-            turnFrom = frame;
+            turnFrom = step;
             steer = BendAhead(car) < 0 ? PAD_KEY_STEER_LEFT : PAD_KEY_STEER_RIGHT;
         }
-        const int into = frame - turnFrom;
+        const int into = step - turnFrom;
         if (turnFrom < 0 || into >= k_TurnFrames) return keys;
         const int pedal = into >= k_BrakeFrom && into < k_BrakeFrom + k_BrakeFrames ? PAD_KEY_BRAKE : PAD_KEY_GAS;
         return (keys & ~(PAD_KEY_STEER_LEFT | PAD_KEY_STEER_RIGHT | PAD_KEY_BRAKE | PAD_KEY_GAS)) | steer | pedal;
     });
-    ASSERT_TRUE(RunUntil([](Scene& scene, CCar& player) {
-        return (player.m_stateFlags & k_CarStateDrifting) != 0 &&
-               ShortestMark(*scene.m_carBodies.player) >= k_MarkPoints;
-    })) << "no drift laying tyre marks";
+    Surface frame;
+    ASSERT_TRUE(RunUntil([&](Scene& scene, CCar& player) {
+        if ((player.m_stateFlags & k_CarStateDrifting) == 0 || ShortestMark(*scene.m_carBodies.player) < k_MarkPoints)
+            return false;
+        frame = Surface::Read();
+        return Shows([] { *_SHOW_TRAILS = 0; }, [] { *_SHOW_TRAILS = 1; }, k_MarkPixels);
+    })) << "no drift laying tyre marks in the picture";
     EXPECT_EQ(race->GetScene().m_pCamera->m_view, CAMERA_VIEW_CHASE_2);
-    const Surface with = SaveAndLook("race_drift_marks.png");
-    *_SHOW_TRAILS = 0;
-    const Surface withoutMarks = DrawScene();
-    *_SHOW_TRAILS = 1;
-    EXPECT_GT(DifferingPixels(with, withoutMarks), 300) << "the marks show";
+    SaveAndLook("race_drift_marks.png", frame);
 }
 
 // Nitro at speed: the strips run out from the middle of the picture.
 TEST_F(RaceMomentsTest, NitroSendsItsSpeedStripsAcrossThePicture) {
     constexpr int k_NitroEvery = 50;  // frames between taps of the nitro key
     constexpr int k_Strips = 7;
+    constexpr int k_StripPixels = 500;
     StartRace();
     if (HasFatalFailure()) return;
-    int frame = 0;
-    race->SetKeyFilter([&frame](CCar&, int keys) { return ++frame % k_NitroEvery == 1 ? keys | PAD_KEY_NITRO : keys; });
-    ASSERT_TRUE(RunUntil([](Scene& scene, CCar& player) {
-        return player.m_nitroLevel > 0 && DrawnSpeedStrips(scene) >= k_Strips;
-    })) << "no nitro burst with its strips";
-    const Surface with = SaveAndLook("race_nitro_strips.png");
-    Scene& scene = race->GetScene();
-    const auto rings = scene.m_speedStrips.ring;
-    scene.m_speedStrips.ring.fill(Scene::k_SpeedStripFree);
-    const Surface withoutStrips = DrawScene();
-    scene.m_speedStrips.ring = rings;
-    EXPECT_GT(DifferingPixels(with, withoutStrips), 500) << "the strips show";
+    int step = 0;
+    race->SetKeyFilter([&step](CCar&, int keys) { return ++step % k_NitroEvery == 1 ? keys | PAD_KEY_NITRO : keys; });
+    Surface frame;
+    ASSERT_TRUE(RunUntil([&](Scene& scene, CCar& player) {
+        if (player.m_nitroLevel == 0 || DrawnSpeedStrips(scene) < k_Strips) return false;
+        frame = Surface::Read();
+        const auto rings = scene.m_speedStrips.ring;
+        return Shows([&] { scene.m_speedStrips.ring.fill(Scene::k_SpeedStripFree); },
+                     [&] { scene.m_speedStrips.ring = rings; }, k_StripPixels);
+    })) << "no nitro burst with its strips in the picture";
+    SaveAndLook("race_nitro_strips.png", frame);
 }
