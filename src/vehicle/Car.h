@@ -691,7 +691,7 @@ public:
     WheelState m_wheels;
     int32_t m_vehicleClass = 0;  // 0 bike, 1..3 car classes
     int32_t m_massFactor = 0;
-    uint32_t m_lastContactTime = 0;  // ms of the last contact with the local car
+    uint32_t m_lastContactTime = 0;  // ms of the last contact with the local car; 0 never
     std::unique_ptr<CMesh> m_mesh;
 
     // Contacts, crashes and pose.
@@ -1130,7 +1130,7 @@ public:
     int32_t m_lapsLed = 0;
     int32_t m_skillContactFrames = 0;  // steps with any wall, border, static or side contact (the race summary)
     int32_t m_takedowns = 0;
-    uint32_t m_lastTakedownTime = 0;
+    uint32_t m_lastTakedownTime = 0;  // ms; 0 never
     int32_t m_playerPosition = 0;
     int32_t m_playerDistance = 0;
     int32_t m_maxRpm = 0;

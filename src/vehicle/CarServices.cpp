@@ -26,6 +26,8 @@ float Cfg(int key) { return CFG::Get(key); }
 
 uint32_t NowMs() { return static_cast<uint32_t>(GetCurrentTimeMiliseconds()); }
 
+uint32_t MsSince(uint32_t stampMs) { return stampMs == 0 ? UINT32_MAX : NowMs() - stampMs; }
+
 int32_t FrameStartMs() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.frameStart : 0; }
 int32_t LogicStep() { return g_pMainGameClass != nullptr ? g_pMainGameClass->m_clock.logicStepCounter : 0; }
 

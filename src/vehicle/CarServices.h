@@ -13,7 +13,10 @@ int Fps();                 // the game's current logical rate, 25 normally
 CGameSettings& Profile();  // the player's profile
 int CfgInt(int key);       // int(CFG::Get(key))
 float Cfg(int key);
-uint32_t NowMs();        // the millisecond clock of the timers
+uint32_t NowMs();  // the millisecond clock of the timers
+// Milliseconds from a time stamp of that clock to now. A stamp of 0 is "never": it lies beyond every window, so a
+// race does not play differently for the clock having started a moment or an hour before it.
+uint32_t MsSince(uint32_t stampMs);
 int32_t FrameStartMs();  // the game's frame start time
 // The game's logic step counter: flights are clocked by it, so a replay flies them as the race did.
 int32_t LogicStep();

@@ -367,7 +367,7 @@ void CCar::NotifyTakeDown(CCar& victim) {
     const uint32_t now = carsvc::NowMs();
     if (victim.m_isPolice == 0 || victim.IsLocalCar()) {
         ++m_takedowns;
-        const uint32_t gap = now - m_lastTakedownTime;
+        const uint32_t gap = carsvc::MsSince(m_lastTakedownTime);
         if (m_takedowns >= k_TakedownStreak && gap <= k_TakedownStreakMs) {
             NotifyEvent(POINT_EVENT_TAKEDOWN_TRIPLE, 1);
             m_takedowns = 0;

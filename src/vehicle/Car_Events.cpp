@@ -35,7 +35,7 @@ bool PlayerOrPolice(const CCar& car) { return car.IsPlayerCar() || car.m_isPolic
 }  // namespace
 
 bool TouchedRecently(uint32_t lastContact) {
-    return static_cast<float>(carsvc::NowMs() - lastContact) <= carsvc::Cfg(CFG_NEAR_COLLISION_EVENT_COOLDOWN_TIME);
+    return static_cast<float>(carsvc::MsSince(lastContact)) <= carsvc::Cfg(CFG_NEAR_COLLISION_EVENT_COOLDOWN_TIME);
 }
 
 // --- Near misses and close overtakes -----------------------------------------------------------------------------
@@ -96,7 +96,8 @@ void CCar::UpdateCaromEvent(CCar* other) {
         other->m_lastContactTime = now;
     } else if (PlayerOrPolice(*other)) {
         m_lastContactTime = now;
-    } else if (now - m_lastContactTime <= k_CaromWindowMs || now - other->m_lastContactTime <= k_CaromWindowMs) {
+    } else if (carsvc::MsSince(m_lastContactTime) <= k_CaromWindowMs ||
+               carsvc::MsSince(other->m_lastContactTime) <= k_CaromWindowMs) {
         NotifyEvent(POINT_EVENT_CAROM, 1);
     }
 }

@@ -14,6 +14,7 @@
 #include "config/CProperty.h"
 #include "core/Random.h"
 #include "core/Singleton.h"
+#include "ids/CfgKeys.h"
 #include "ids/RaceTypes.h"
 #include "ids/StateKinds.h"
 #include "input/GamePad.h"
@@ -22,6 +23,7 @@
 #include "profile/CGameSettings.h"
 #include "scene/Scene.h"
 #include "vehicle/Car.h"
+#include "vehicle/CarServices.h"
 #include "vehicle/RoadMap.h"
 
 namespace z5test {
@@ -41,7 +43,8 @@ constexpr int32_t k_WallContact = COLLISION_WALL | COLLISION_STATIC | COLLISION_
 constexpr int k_WallStepsBeforeBackOff = 40;
 constexpr int k_BackOffSteps = 25;
 constexpr int32_t k_HuntReach = 3000;          // world units to a rival the hunting driver goes for
-constexpr int32_t k_RamReach = 1200;           // and the nitro it rams the rival with
+constexpr int k_NitroTapSteps = 3;             // a tap of the nitro button every 120 ms: a held button buys one level
+constexpr int k_RamLevel = 3;                  // the nitro level a ram wrecks at
 constexpr int k_CrawlStepsBeforeBackOff = 75;  // three seconds without moving on
 constexpr float k_Crawl = 4.0f;                // world units a step
 constexpr int k_AllRaceKeys = PAD_KEY_STEER_LEFT | PAD_KEY_STEER_RIGHT | PAD_KEY_BRAKE | PAD_KEY_GAS | PAD_KEY_NITRO;
@@ -170,6 +173,12 @@ uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtS
 
 int ScriptedDriver::Keys(CCar& car) {
     if (car.m_road == nullptr) return PAD_KEY_GAS;
+    if (car.m_clocks.raceTime.m_frames == 0) {
+        // On the grid the car waits for the start, gas held: standing still there is no crawl to back off from.
+        m_wallSteps = 0;
+        m_slowSteps = 0;
+        return PAD_KEY_GAS;
+    }
     const RoadStruct& road = *car.m_road;
     m_wallSteps = (car.m_collisionFlags & k_WallContact) != 0 ? m_wallSteps + 1 : 0;
     m_slowSteps = std::abs(car.m_fSpeed) < k_Crawl && car.m_CrashFrame == -1 ? m_slowSteps + 1 : 0;
@@ -185,7 +194,7 @@ int ScriptedDriver::Keys(CCar& car) {
     const RoadSection* target = road.GetNextSection(car.m_section, k_LookAhead);
     if (target == nullptr) return PAD_KEY_GAS;
     Vector4s aim = target->Centre();
-    bool ram = false;
+    bool hunting = false;
     int64_t nearest = static_cast<int64_t>(k_HuntReach) * k_HuntReach;
     for (const CCar* rival : m_rivals) {
         if ((rival->m_stateFlags & CAR_STATE_OUT_OF_RACE) != 0 || rival->m_CrashFrame != -1) continue;
@@ -196,13 +205,25 @@ int ScriptedDriver::Keys(CCar& car) {
         if (along <= 0 || squared >= nearest) continue;
         nearest = squared;
         aim = rival->m_position;
-        ram = squared < static_cast<int64_t>(k_RamReach) * k_RamReach;
+        hunting = true;
     }
     Vector4s d = aim - car.m_position;
     d.y = 0;
     d.SafeNormalize();
     const int32_t sine = ((car.m_forward.x * d.z) - (car.m_forward.z * d.x)) >> 12;
-    int keys = ram ? PAD_KEY_GAS | PAD_KEY_NITRO : PAD_KEY_GAS;
+    int keys = PAD_KEY_GAS;
+    if (m_nitroTapWait > 0) --m_nitroTapWait;
+    if (!m_rivals.empty() && m_nitroTapWait == 0) {
+        // On a rival within reach the nitro climbs to the ramming level, a tap a level, once the tank holds all
+        // three; further off, what the tank holds beyond that buys the first level to close in.
+        const bool climb =
+            hunting && car.m_nitroLevel < k_RamLevel && (car.m_nitroLevel > 0 || car.m_nitro >= m_rammingNitro);
+        const bool chase = !hunting && car.m_nitroLevel == 0 && car.m_nitro >= m_rammingNitro + m_firstLevelNitro;
+        if (climb || chase) {
+            keys |= PAD_KEY_NITRO;
+            m_nitroTapWait = k_NitroTapSteps;
+        }
+    }
     // A target to the left gives a negative sine (a larger yaw turns left).
     if (sine < -k_SteerDeadBand) keys |= PAD_KEY_STEER_LEFT;
     if (sine > k_SteerDeadBand) keys |= PAD_KEY_STEER_RIGHT;
@@ -262,6 +283,7 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
         gxGameState* top = m_game.CurrentState();
         if (top != nullptr && top->isKindOf(STATE_KIND_RUN)) {
             m_state = static_cast<GS_Run*>(top);
+            if (race.raceType == RACE_TYPE_VIGILANTE) HuntTheRivals();
             return true;
         }
         if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;
@@ -272,6 +294,18 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
     }
     std::fprintf(stderr, "the race of scene %d, type %d did not load\n", race.sceneId, race.raceType);
     return false;
+}
+
+void SceneRace::HuntTheRivals() {
+    Scene& scene = GetScene();
+    std::vector<CCar*> rivals;
+    for (int c = 0; c < scene.m_race.raceCarCount; ++c) {
+        CCar* car = scene.m_raceCars[static_cast<size_t>(c)];
+        if (car != nullptr && car != scene.GetPlayerCar()) rivals.push_back(car);
+    }
+    const float rammingNitro =
+        carsvc::Cfg(CFG_NITRO_LV1_USE) + carsvc::Cfg(CFG_NITRO_LV2_USE) + carsvc::Cfg(CFG_NITRO_LV3_USE);
+    m_driver.Hunt(rivals, rammingNitro, carsvc::Cfg(CFG_NITRO_LV1_USE));
 }
 
 void SceneRace::PressKeys(int keys) {

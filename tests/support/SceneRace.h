@@ -55,16 +55,24 @@ struct RaceOutcome {
 uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtStart);
 
 // The race buttons for the player's car this step. A hunting driver (a takedown race) steers at the nearest rival
-// ahead of it within reach instead of the road.
+// ahead of it within reach instead of the road, and climbs the nitro levels to ram it.
 class ScriptedDriver {
 public:
     int Keys(CCar& car);
-    void Hunt(const std::vector<CCar*>& rivals) { m_rivals = rivals; }
+    // The rivals to hunt, the nitro the three levels up to a ram cost together and the first level's cost.
+    void Hunt(const std::vector<CCar*>& rivals, float rammingNitro, float firstLevelNitro) {
+        m_rivals = rivals;
+        m_rammingNitro = rammingNitro;
+        m_firstLevelNitro = firstLevelNitro;
+    }
 
 private:
     int m_wallSteps = 0;     // consecutive steps against a wall
     int m_backOffSteps = 0;  // steps still backing off it
     int m_slowSteps = 0;     // consecutive steps at a crawl
+    int m_nitroTapWait = 0;  // steps before the next tap
+    float m_rammingNitro = 0.0f;
+    float m_firstLevelNitro = 0.0f;
     std::vector<CCar*> m_rivals;
 };
 
@@ -95,6 +103,8 @@ public:
 
 private:
     void PressKeys(int keys);
+    // A takedown race: the script goes for the rivals.
+    void HuntTheRivals();
     static void Tap();
 
     Game& m_game;

@@ -86,6 +86,30 @@ TEST_F(Events, TakedownStreaksAndCopTakedowns) {
     EXPECT_EQ(local.m_takedowns, 0);  // cops do not count in the streak
 }
 
+// A time stamp of 0 is never: a race plays alike whether the clock started two seconds or an hour before it. The
+// first takedown restarts the streak, so the fourth of four 5 s apart is the triple, and two rivals that touch with
+// no contact of the player's ever are no carom.
+TEST_F(Events, NoTimeStampYetLiesBeyondEveryWindow) {
+    for (uint32_t clock : {2000u, 3600000u}) {
+        platform::Delay(clock - platform::Ticks());  // the clock wraps round to the reading
+        RaceEventRecorder points;
+        g_carRace.events = &points;
+        CCar rammer{0}, victim{1}, a{2}, b{3};
+        rammer.m_stateFlags = CAR_STATE_LOCAL;
+        g_carRace.playerCar = &rammer;
+        a.UpdateCaromEvent(&b);
+        for (int i = 0; i < 4; ++i) {
+            rammer.NotifyTakeDown(victim);
+            platform::Delay(5000);
+        }
+        EXPECT_EQ(points.Sequence(), (std::vector<ePOINT_EVENT>{POINT_EVENT_TAKEDOWN, POINT_EVENT_TAKEDOWN,
+                                                                POINT_EVENT_TAKEDOWN, POINT_EVENT_TAKEDOWN_TRIPLE}))
+            << "clock " << clock;
+    }
+    g_carRace.playerCar = &local;
+    g_carRace.events = &recorder;
+}
+
 // The player overtakes a slower car within two front lengths (200): marked on that car, paid once they are 500
 // apart, each payout within the multiplier's lifetime counting one more; a contact within the cool-down (300 ms)
 // cancels the mark.
