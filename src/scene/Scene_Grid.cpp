@@ -111,6 +111,9 @@ int Scene::InitCarPhysiscs() {
     const int carCount = std::min(m_pMap->m_carCount, k_RaceCarSlots);
     g_carRace.carCount = carCount;
     g_carRace.map = m_pMap.get();
+    // The sections the player's car has been in belong to one race on one road: the rivals that follow the
+    // player through shortcuts must not learn them from the race before.
+    g_carRace.sectionMarks.clear();
     for (int slot = 0; slot < carCount; ++slot) {
         InitRaceCar(slot);
     }

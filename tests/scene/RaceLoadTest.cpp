@@ -1,5 +1,6 @@
 // Loading a race through the loader's steps: every city, the grid and the police, a damaged track, a restart and
 // two loads in a row.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "support/HeadlessDriver.h"
 #include "support/PackageBytes.h"
 #include "vehicle/Car.h"
+#include "vehicle/RaceContext.h"
 #include "vehicle/RoadMap.h"
 
 namespace {
@@ -361,3 +363,11 @@ TEST_F(RaceTest, ANewRaceForgetsTheSectionsOfTheLast) {
 }
 
 }  // namespace
+
+// The sections the player's car was tracked into in an earlier race (on another road) are forgotten when a race
+// is set up: before its first step no section is marked.
+TEST_F(RaceTest, ARaceForgetsTheSectionsThePlayerDroveInTheRaceBefore) {
+    g_carRace.sectionMarks.assign(600, 1);
+    ASSERT_NE(LoadRace({.sceneId = 7, .city = 6}), nullptr);
+    EXPECT_EQ(std::count(g_carRace.sectionMarks.begin(), g_carRace.sectionMarks.end(), 1), 0);
+}
