@@ -197,6 +197,22 @@ uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtS
 
 // --- The script ---------------------------------------------------------------------------------------------------
 
+bool RoadTurnAhead(const CCar& car, int sections, int32_t& cosine, int32_t& sine) {
+    if (car.m_road == nullptr) return false;
+    const RoadSection* near = car.m_road->GetNextSection(car.m_section, 1);
+    const RoadSection* far = car.m_road->GetNextSection(car.m_section, sections);
+    if (near == nullptr || far == nullptr) return false;
+    Vector4s a = near->Centre() - car.m_position;
+    Vector4s b = far->Centre() - near->Centre();
+    a.y = 0;
+    b.y = 0;
+    a.SafeNormalize();
+    b.SafeNormalize();
+    cosine = (a.x * b.x + a.z * b.z) >> 12;
+    sine = (a.x * b.z - a.z * b.x) >> 12;
+    return true;
+}
+
 int ScriptedDriver::Keys(CCar& car) {
     if (car.m_road == nullptr) return PAD_KEY_GAS;
     if (car.m_clocks.raceTime.m_frames == 0) {
@@ -254,16 +270,9 @@ int ScriptedDriver::Keys(CCar& car) {
     // A target to the left gives a negative sine (a larger yaw turns left).
     if (sine < -k_SteerDeadBand) keys |= PAD_KEY_STEER_LEFT;
     if (sine > k_SteerDeadBand) keys |= PAD_KEY_STEER_RIGHT;
-    const RoadSection* near = road.GetNextSection(car.m_section, 1);
-    const RoadSection* far = road.GetNextSection(car.m_section, k_BendLookAhead);
-    if (near != nullptr && far != nullptr) {
-        Vector4s a = near->Centre() - car.m_position;
-        Vector4s b = far->Centre() - near->Centre();
-        a.y = 0;
-        b.y = 0;
-        a.SafeNormalize();
-        b.SafeNormalize();
-        const int32_t cosine = (a.x * b.x + a.z * b.z) >> 12;
+    int32_t cosine = 0;
+    int32_t turn = 0;
+    if (RoadTurnAhead(car, k_BendLookAhead, cosine, turn)) {
         if (m_drifter && cosine < k_DriftBend) return DriftKeys(car, keys);
         if (cosine < k_HardBend && car.GetSpeed() > car.GetMaxSpeed() / 2) keys &= ~PAD_KEY_GAS;
     }
@@ -363,7 +372,9 @@ void SceneRace::PressKeys(int keys) {
 bool SceneRace::Frame() {
     if (m_game.CurrentState() != m_state) return false;
     CCar* player = GetScene().GetPlayerCar();
-    PressKeys(player != nullptr ? m_driver.Keys(*player) : 0);
+    int keys = player != nullptr ? m_driver.Keys(*player) : 0;
+    if (player != nullptr && m_keyFilter) keys = m_keyFilter(*player, keys);
+    PressKeys(keys);
     platform::Delay(k_StepMs);
     m_game.TimerCallback();
     return m_game.CurrentState() == m_state;

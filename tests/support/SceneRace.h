@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,6 +55,11 @@ struct RaceOutcome {
 // game's race clock (its game time from `gameTimeAtStart`), the start sequence, the rules, the slow motion, the
 // director's race phase and the road blocks.
 uint32_t SceneChecksum(const Game& game, const Scene& scene, int32_t gameTimeAtStart);
+
+// The turn of the road from the section after the car's to the one `sections` on, as the 12-bit cosine and sine of
+// its angle (a turn to the left gives a negative sine: a larger yaw turns left); false where the road has no such
+// sections.
+bool RoadTurnAhead(const CCar& car, int sections, int32_t& cosine, int32_t& sine);
 
 // The race buttons for the player's car this step. A hunting driver (a takedown race) steers at the nearest rival
 // ahead of it within reach instead of the road, and climbs the nitro levels to ram it.
@@ -104,6 +110,8 @@ public:
     bool Frame();
     // Whether the race's frames draw the world (its drawing passes are switched off unless asked).
     void SetDrawing(bool draw);
+    // Changes the script's keys each frame before they are pressed (the car, the script's keys); none keeps them.
+    void SetKeyFilter(std::function<int(CCar&, int)> filter) { m_keyFilter = std::move(filter); }
 
     Scene& GetScene() const;
     GS_Run* RaceState() const { return m_state; }
@@ -119,6 +127,7 @@ private:
     ScriptedDriver m_driver;
     int m_heldKeys = 0;
     std::vector<std::pair<CProperty*, int32_t>> m_drawSwitches;  // each drawing switch and its value before
+    std::function<int(CCar&, int)> m_keyFilter;
 };
 
 }  // namespace z5test

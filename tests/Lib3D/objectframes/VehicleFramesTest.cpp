@@ -218,6 +218,24 @@ TEST_F(VehicleFrames, PickupsStandInARow) {
     platform::WritePng("pickups.png", platform::k_PictureWidth, platform::k_PictureHeight, picture.data());
 }
 
+// A car's driver sits in the cabin: its figure, 59 units (0.92 m) from the seat (placeholder 16) to the top of its
+// head, ends below the roof (placeholder 17) of every car. A bike's rider sits on the machine's top, the roof's
+// height.
+TEST_F(VehicleFrames, EveryDriversHeadStaysUnderTheRoof) {
+    constexpr float k_HeadAboveSeat = 59.0f;
+    for (int model = 0; model < k_Cars; ++model) {
+        const auto id = static_cast<unsigned short>(PlayerCarObjectId(model));
+        ASSERT_EQ(g_pObjLib->LoadObject(id, 0), 0) << model;
+        const auto* body = static_cast<AniObj_v4*>(g_pObjLib->GetObjAnim(id, 0));
+        ASSERT_NE(body, nullptr) << model;
+        ASSERT_GT(body->m_placeholders.size(), 17u) << model;
+        const float seat = body->m_placeholders[16].position[2];
+        const float roof = body->m_placeholders[17].position[2];
+        if (seat == roof) continue;  // a rider
+        EXPECT_LE(seat + k_HeadAboveSeat, roof) << "car " << model;
+    }
+}
+
 // The rider sits on the bike; its riding tuck (animation 7) bends the skinned back further over the tank than
 // the upright pose of animation 0, so the two pictures differ, and both differ from the bike alone.
 TEST_F(VehicleFrames, RiderBendsOverTheBike) {

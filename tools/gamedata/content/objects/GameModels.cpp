@@ -321,8 +321,8 @@ bool Powerups(std::vector<ObjectRecord>& out) {
     return true;
 }
 
-// Sparks and debris: a glowing streak, a bent metal shard, a glass splinter and a plastic chip, each a few
-// centimetres across; the spark pool throws them.
+// Sparks and debris: a glowing streak, a bent metal shard, a glass splinter and a plastic chip; the spark pool
+// throws them.
 bool Sparks(std::vector<ObjectRecord>& out) {
     const Tint colours[4] = {{255, 210, 120}, {150, 150, 158}, {180, 220, 230}, {40, 40, 44}};
     for (int k = 0; k < 4; ++k) {
@@ -332,7 +332,10 @@ bool Sparks(std::vector<ObjectRecord>& out) {
         b.BeginGroup(k == 0 ? k_Glow : k_Plain);
         const float s = (k == 0 ? 0.3f : 0.08f) * U;
         if (k == 0) {
-            b.Quad({-0.01f * U, -s, 0}, {0.01f * U, -s, 0}, {0.01f * U, s, 0}, {-0.01f * U, s, 0}, colours[k], k_Whole);
+            // Two crossed glowing strips along the flight, so that the streak shows from above and from the side.
+            const float w = 0.04f * U;
+            b.Quad({-w, -s, 0}, {w, -s, 0}, {w, s, 0}, {-w, s, 0}, colours[k], k_Whole);
+            b.Quad({0, -s, -w}, {0, s, -w}, {0, s, w}, {0, -s, w}, colours[k], k_Whole);
         } else {
             b.Triangle({-s, 0, 0}, {s, -s * 0.4f, 0}, {0, s, s * 0.3f}, colours[k], k_Whole);
             b.Triangle({-s, 0, 0}, {0, s, s * 0.3f}, {s, -s * 0.4f, 0}, colours[k], k_Whole);

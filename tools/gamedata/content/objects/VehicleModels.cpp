@@ -23,6 +23,7 @@ constexpr int16_t k_AnimFrames = 30;
 constexpr float k_GlassHeight = 0.2f;         // metres between shoulder and roof that read as windows
 constexpr float k_BikeMachineHeight = 0.62f;  // of the hull's height: the seat and tank
 constexpr float k_BikeMachineWidth = 0.6f;
+constexpr float k_SeatedHeight = 0.95f;  // metres from a seated figure's seat to the top of its head
 // The shadow's half extents as shares of the body's width and length, and its height over the road (units).
 constexpr float k_ShadowWidthShare = 0.8f;
 constexpr float k_ShadowLengthShare = 0.64f;
@@ -513,8 +514,9 @@ private:
             const Vec3 c = w < static_cast<int>(m_body.wheels.size()) ? WheelCentre(w) : Vec3{};
             m_b.AddPlaceholder("wheel_sparks", PIVOT_BASE, {c.x, c.y + 8.0f, 2.0f});
         }
-        m_b.AddPlaceholder("seat", PIVOT_BODY,
-                           {Bike() ? 0.0f : -0.35f * m_body.width * u, mid.z * u, (Bike() ? mid.top : mid.belt) * u});
+        // A rider sits on top of the machine; a driver low enough in the cabin that the head stays under the roof.
+        const float seat = Bike() ? mid.top : std::max(mid.bottom, std::min(mid.belt, mid.top - k_SeatedHeight));
+        m_b.AddPlaceholder("seat", PIVOT_BODY, {Bike() ? 0.0f : -0.35f * m_body.width * u, mid.z * u, seat * u});
         m_b.AddPlaceholder("roof", PIVOT_BODY, {0.0f, mid.z * u, mid.top * u});
     }
 

@@ -325,8 +325,8 @@ bool SpeedStreak(SheetBuilder& b) {
     b.FrameOf(64, 4, [](cairo_t* cr, double w, double h) {
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.8);
-        cairo_rectangle(cr, 0, 1, w, h - 2);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 1);
+        cairo_rectangle(cr, 0, 0, w, h);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
