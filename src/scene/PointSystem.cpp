@@ -109,6 +109,9 @@ void PointSystem::ManageEvent(EEvent event, CCar& car, int value) {
     if (car.IsPlayerCar() && event == POINT_EVENT_BUSTED) ++car.m_scene.busts;
     // A car in its crash clip or its respawn hold gets no immediate reward for an event that is worth something.
     if ((car.m_CrashFrame != -1 || car.m_respawnHold != 0) && m != 0) return;
+    // The race's cash counter, which a cash race is won by and its panel shows, takes what the event is worth as
+    // it happens: its money with the caller's multiplier and the girl's bonus, a bust or a wreck costing some.
+    if (car.IsLocalCar()) car.m_scene.cash += m;
     ApplyReward(event, car);
 }
 

@@ -235,11 +235,10 @@ void Scene::ResetIdleValues() {
     }
     m_presentation.roadValueA = 3;
     m_presentation.roadValueB = 0;
-    // The cars read the road values from the race context: each race starts them afresh, with no section marked
-    // by the player's car, so that the marks of an earlier race do not lead this race's rivals into a shortcut.
+    // The cars read the road values from the race context: each race starts them afresh (the sections the player's
+    // car has been in are forgotten when the cars are set up).
     g_carRace.shortcutPolicy = m_presentation.roadValueA;
     g_carRace.shortcutLapThreshold = m_presentation.roadValueB;
-    g_carRace.sectionMarks.clear();
     g_carRace.knockedObjects = 0;
     m_presentation.zoneMessage = -1;
 }

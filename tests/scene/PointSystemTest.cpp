@@ -1,6 +1,7 @@
 // The race scoring on a small table of its own: a near miss with its combo, takedowns counted once in the race
 // summary's lines, the crime level rising through the thresholds and dropping, the near-pass multipliers, the
-// race type's money, the girls' bonuses and the gate of a crashing car; and the money queue's two labels.
+// race type's money, the girls' bonuses, the race's cash and the gate of a crashing car; and the money queue's two
+// labels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -224,6 +225,21 @@ TEST_F(Scoring, ACrashingCarGetsItsNitroButNoOtherReward) {
     player.m_respawnHold = 20;  // the hold after a respawn gates as a crash does
     player.NotifyEvent(POINT_EVENT_DRIFT_FRAME, 1);
     EXPECT_EQ(player.m_skillPoints[k_SkillDriftPending], 710);
+}
+
+// The race's cash counter (a cash race's score) takes what each of the player's events is worth as it happens:
+// near passes at their combo, a bust costing its money; nothing while the car crashes, nothing for a rival.
+TEST_F(Scoring, TheRaceCashTakesWhatThePlayersEventsAreWorth) {
+    NearPass(POINT_EVENT_NEAR_MISS_ONCOMING);  // 150 at combo 1
+    NearPass(POINT_EVENT_NEAR_MISS_ONCOMING);  // 300 at combo 2
+    player.NotifyEvent(POINT_EVENT_BUSTED, 1);
+    EXPECT_EQ(player.m_scene.cash, 150 + 300 - 501);
+    player.m_CrashFrame = 3;
+    player.NotifyEvent(POINT_EVENT_OBJECT_SMASHED, 1);
+    CCar rival{1};
+    points.ManageEvent(POINT_EVENT_TAKEDOWN, rival, 1);
+    EXPECT_EQ(player.m_scene.cash, -51);
+    EXPECT_EQ(rival.m_scene.cash, 0);
 }
 
 TEST_F(Scoring, TheRaceTypeAndTheGirlSetTheMoney) {

@@ -346,28 +346,14 @@ TEST_F(RaceTest, TwoLoadsInARow) {
     EXPECT_EQ(game->m_pScene->m_sceneId, 5);
 }
 
-// A race starts with the road values of its own: the sections the player's car drove through in the race before
-// (here every one, the shortcut's too) are no longer marked, so rivals that follow the player into a shortcut do
-// not follow the last race's player; the knocked objects count from 0.
-TEST_F(RaceTest, ANewRaceForgetsTheSectionsOfTheLast) {
-    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
-    const RoadStruct& road = game->m_pScene->m_pMap->m_road;
-    ASSERT_GT(road.m_shortcutCount, 0);
-    g_carRace.sectionMarks.assign(static_cast<size_t>(road.m_totalCount), 1);
-    g_carRace.knockedObjects = 4;
-    ASSERT_NE(LoadRace({.sceneId = 1, .city = 0}), nullptr);
-    const std::vector<uint8_t>& marks = g_carRace.sectionMarks;
-    for (size_t s = 0; s < marks.size(); ++s)
-        EXPECT_TRUE(marks[s] == 0 || game->m_pScene->m_pMap->m_road.IsMainTrack(static_cast<int>(s))) << s;
-    EXPECT_EQ(g_carRace.knockedObjects, 0);
-}
-
 }  // namespace
 
 // The sections the player's car was tracked into in an earlier race (on another road) are forgotten when a race
-// is set up: before its first step no section is marked.
+// is set up: before its first step no section is marked; the knocked objects count from 0 again.
 TEST_F(RaceTest, ARaceForgetsTheSectionsThePlayerDroveInTheRaceBefore) {
     g_carRace.sectionMarks.assign(600, 1);
+    g_carRace.knockedObjects = 4;
     ASSERT_NE(LoadRace({.sceneId = 7, .city = 6}), nullptr);
     EXPECT_EQ(std::count(g_carRace.sectionMarks.begin(), g_carRace.sectionMarks.end(), 1), 0);
+    EXPECT_EQ(g_carRace.knockedObjects, 0);
 }

@@ -42,10 +42,19 @@ constexpr int32_t k_HardBend = 3600;     // 12-bit cosine of the road's turn ahe
 constexpr int32_t k_WallContact = COLLISION_WALL | COLLISION_STATIC | COLLISION_BORDER;
 constexpr int k_WallStepsBeforeBackOff = 40;
 constexpr int k_BackOffSteps = 25;
-constexpr int32_t k_HuntReach = 3000;          // world units to a rival the hunting driver goes for
+constexpr int32_t k_HuntReach = 1800;          // world units to a rival the hunting driver climbs the nitro for
+constexpr int32_t k_RamReach = 1500;           // and leaves the road's line for
+constexpr int32_t k_TurnInBehind = 250;        // how far behind the rival the hunter turns in,
+constexpr float k_TurnInSteps = 6.0f;          // and the steps of closing speed it turns in earlier by
+constexpr int32_t k_Beside = 500;              // the line it comes up on, off the rival's middle
+constexpr int32_t k_StrikeAhead = 100;         // the point it turns in at, ahead of the rival's middle
 constexpr int k_NitroTapSteps = 3;             // a tap of the nitro button every 120 ms: a held button buys one level
 constexpr int k_RamLevel = 3;                  // the nitro level a ram wrecks at
 constexpr int k_CrawlStepsBeforeBackOff = 75;  // three seconds without moving on
+constexpr int32_t k_DriftBend = 3900;          // 12-bit cosine of the turn ahead a drifter slides through
+constexpr int32_t k_DriftTurnIn = 1200;        // the steering a drift starts from
+constexpr float k_DriftEntrySpeed = 0.6f;      // of 120 km/h
+constexpr int k_BrakeTapSteps = 8;             // between two brake taps
 constexpr float k_Crawl = 4.0f;                // world units a step
 constexpr int k_AllRaceKeys = PAD_KEY_STEER_LEFT | PAD_KEY_STEER_RIGHT | PAD_KEY_BRAKE | PAD_KEY_GAS | PAD_KEY_NITRO;
 
@@ -102,6 +111,23 @@ const SceneInfo* CityInfo(const Game& game) {
     const int index = Game::GetSceneIndex(game.m_params.sceneId);
     if (index < 0 || static_cast<size_t>(index) >= game.m_tables.scenes.size()) return nullptr;
     return &game.m_tables.scenes[static_cast<size_t>(index)];
+}
+
+// A ram from straight behind only shoves a car along: the hunter comes up beside the rival and, its nose near
+// the rival's tail (the sooner the faster it closes), turns in ahead of the rival's middle to strike its side.
+Vector4s RamPoint(const CCar& car, const CCar& prey) {
+    const Vector4s from = car.m_position - prey.m_position;
+    const int64_t behind =
+        -((static_cast<int64_t>(prey.m_forward.x) * from.x + static_cast<int64_t>(prey.m_forward.z) * from.z) >> 12);
+    const int64_t side =
+        (static_cast<int64_t>(prey.m_right.x) * from.x + static_cast<int64_t>(prey.m_right.z) * from.z) >> 12;
+    const auto offset = [&](const Vector4s& unit, int32_t length) {
+        return Vector4s((unit.x * length) >> 12, 0, (unit.z * length) >> 12);
+    };
+    const float closing = std::max(car.m_fSpeed - prey.m_fSpeed, 0.0f);
+    const int64_t turnIn = k_TurnInBehind + static_cast<int64_t>(closing * k_TurnInSteps);
+    if (behind > turnIn) return prey.m_position + offset(prey.m_right, side >= 0 ? k_Beside : -k_Beside);
+    return prey.m_position + offset(prey.m_forward, k_StrikeAhead);
 }
 
 }  // namespace
@@ -210,7 +236,7 @@ int ScriptedDriver::Keys(CCar& car) {
     const RoadSection* target = road.GetNextSection(car.m_section, k_LookAhead);
     if (target == nullptr) return PAD_KEY_GAS;
     Vector4s aim = target->Centre();
-    bool hunting = false;
+    const CCar* prey = nullptr;
     int64_t nearest = static_cast<int64_t>(k_HuntReach) * k_HuntReach;
     for (const CCar* rival : m_rivals) {
         if ((rival->m_stateFlags & CAR_STATE_OUT_OF_RACE) != 0 || rival->m_CrashFrame != -1) continue;
@@ -220,9 +246,10 @@ int ScriptedDriver::Keys(CCar& car) {
         const int64_t squared = static_cast<int64_t>(to.x) * to.x + static_cast<int64_t>(to.z) * to.z;
         if (along <= 0 || squared >= nearest) continue;
         nearest = squared;
-        aim = rival->m_position;
-        hunting = true;
+        prey = rival;
     }
+    const bool hunting = prey != nullptr;
+    if (hunting && nearest < static_cast<int64_t>(k_RamReach) * k_RamReach) aim = RamPoint(car, *prey);
     Vector4s d = aim - car.m_position;
     d.y = 0;
     d.SafeNormalize();
@@ -245,9 +272,23 @@ int ScriptedDriver::Keys(CCar& car) {
     if (sine > k_SteerDeadBand) keys |= PAD_KEY_STEER_RIGHT;
     int32_t cosine = 0;
     int32_t turn = 0;
-    if (RoadTurnAhead(car, k_BendLookAhead, cosine, turn) && cosine < k_HardBend &&
-        car.GetSpeed() > car.GetMaxSpeed() / 2)
-        keys &= ~PAD_KEY_GAS;
+    if (RoadTurnAhead(car, k_BendLookAhead, cosine, turn)) {
+        if (m_drifter && cosine < k_DriftBend) return DriftKeys(car, keys);
+        if (cosine < k_HardBend && car.GetSpeed() > car.GetMaxSpeed() / 2) keys &= ~PAD_KEY_GAS;
+    }
+    return keys;
+}
+
+// Into a bend a drifter taps the brake with the steering held into it, and once the car slides holds the gas to
+// keep the drift's speed round the bend.
+int ScriptedDriver::DriftKeys(const CCar& car, int keys) {
+    if (m_brakeTapWait > 0) --m_brakeTapWait;
+    if (car.IsDrifting()) return keys | PAD_KEY_GAS;
+    const bool turnedIn = std::abs(car.m_steering) > k_DriftTurnIn;
+    if (turnedIn && car.m_fSpeed > static_cast<float>(car.m_speed120) * k_DriftEntrySpeed && m_brakeTapWait == 0) {
+        m_brakeTapWait = k_BrakeTapSteps;
+        return (keys & (PAD_KEY_STEER_LEFT | PAD_KEY_STEER_RIGHT)) | PAD_KEY_BRAKE;
+    }
     return keys;
 }
 
@@ -293,6 +334,7 @@ bool SceneRace::Load(const RaceStart& race, uint32_t seed) {
         if (top != nullptr && top->isKindOf(STATE_KIND_RUN)) {
             m_state = static_cast<GS_Run*>(top);
             if (race.raceType == RACE_TYPE_VIGILANTE) HuntTheRivals();
+            if (race.raceType == RACE_TYPE_DRIFT) m_driver.Drift();
             return true;
         }
         if (top == nullptr || !top->isKindOf(STATE_KIND_LOAD_GAME)) break;

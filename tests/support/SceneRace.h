@@ -1,7 +1,8 @@
 // A race of the sample game run in this process through the game's own frame loop, from its countdown to its end:
 // the race loaded as the menus start a career event, on fixed seeds, the player's car on scripted input (the race
 // buttons: full gas, steering toward the road a few sections ahead, lifting in hard bends and backing off a wall
-// it grinds along), one 40-ms logic step a frame; a checksum of the whole scene after every step.
+// it grinds along; a drift race slides through the bends, a takedown race hunts the rivals), one 40-ms logic step
+// a frame; a checksum of the whole scene after every step.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,8 @@ bool RoadTurnAhead(const CCar& car, int sections, int32_t& cosine, int32_t& sine
 class ScriptedDriver {
 public:
     int Keys(CCar& car);
+    // A drift race: the script slides through the bends.
+    void Drift() { m_drifter = true; }
     // The rivals to hunt, the nitro the three levels up to a ram cost together and the first level's cost.
     void Hunt(const std::vector<CCar*>& rivals, float rammingNitro, float firstLevelNitro) {
         m_rivals = rivals;
@@ -73,6 +76,10 @@ public:
     }
 
 private:
+    int DriftKeys(const CCar& car, int keys);
+
+    bool m_drifter = false;
+    int m_brakeTapWait = 0;  // steps before the drifter taps the brake again
     int m_wallSteps = 0;     // consecutive steps against a wall
     int m_backOffSteps = 0;  // steps still backing off it
     int m_slowSteps = 0;     // consecutive steps at a crawl
