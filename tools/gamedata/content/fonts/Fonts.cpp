@@ -25,7 +25,7 @@ constexpr Rgba k_SecondaryGrey{0.62, 0.64, 0.67, 1.0};
 // Roles: body text 12-14 px, headings 18-22 px, the HUD's numbers larger.
 const FontStyle k_Fonts[] = {
     {k_FontBanner, Face::SansBold, 20, k_GlyphGrey, false},     // HUD banners, race panel, loss text
-    {k_FontSmallText, Face::Sans, 12, k_GlyphGrey, false},      // small body text, hints, descriptions
+    {k_FontSmallText, Face::Sans, 10, k_GlyphGrey, false},      // small body text, hints, descriptions
     {47, Face::SansBold, 30, k_GlyphGrey, false},               // big place, lap and gear
     {49, Face::SansBold, 15, k_GlyphGrey, false},               // the small "/n"
     {60, Face::SansBold, 22, k_GlyphGrey, false},               // speedometer

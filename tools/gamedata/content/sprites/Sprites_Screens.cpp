@@ -91,7 +91,7 @@ bool LoadingScreen(SheetBuilder& b) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     });
-    b.FrameOf(420, 150, PanelPiece(10));
+    b.FrameOf(440, 194, PanelPiece(10));
     return true;
 }
 
