@@ -229,6 +229,12 @@ void OnBackKey() {
     }
 }
 
+// The pad the keyboard presses: player 1's; null before the game has made its pads.
+GamePad* KeyboardPad() {
+    GamePadManager* pads = g_pMainGameClass != nullptr ? g_pMainGameClass->m_pGamePadManager.get() : nullptr;
+    return pads != nullptr ? pads->GetGamePad(0) : nullptr;
+}
+
 // A key let go while the game is in the background still lets go of what it pressed, so that none stays held.
 void OnKeyEvent(const platform::Event& e) {
     const bool down = e.type == platform::EVENT_KEY_DOWN;
@@ -236,8 +242,7 @@ void OnKeyEvent(const platform::Event& e) {
         (down && !AcceptsInput())) {
         return;
     }
-    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
-    GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
+    GamePad* pad = KeyboardPad();
     int32_t& held = s_heldPadKeys[e.key];
     GS_Run* race = RaceOnTop();
     if (!down) {
@@ -274,8 +279,7 @@ void PressHeldRaceKeys() {
     if (!AcceptsInput() || RaceOnTop() == nullptr) {
         return;
     }
-    GamePadManager* pads = g_pMainGameClass->m_pGamePadManager.get();
-    GamePad* pad = pads != nullptr ? pads->GetGamePad(0) : nullptr;
+    GamePad* pad = KeyboardPad();
     if (pad == nullptr) {
         return;
     }

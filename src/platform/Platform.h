@@ -66,6 +66,8 @@ void Delay(uint32_t ms);
 // it and says whether there is one: both variants always have one, as the arrow keys tilt it in both (a real
 // joystick 0 adds to them on the desktop, the script's tilt in a headless run). At rest the phone lies face up:
 // axis 2 reads gravity through its back.
+constexpr int32_t k_JoystickAxisMin = -32768;
+constexpr int32_t k_JoystickAxisMax = 32767;
 bool JoystickOpen();
 int32_t JoystickAxis(int axis);
 

@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t k_AxisMin = -32768;
-constexpr int32_t k_AxisMax = 32767;
 constexpr int k_Axes = 3;
 constexpr int k_MouseFinger = 0;
 
@@ -158,7 +156,7 @@ int32_t JoystickAxis(int axis) {
         SDL_JoystickUpdate();
         value += SDL_JoystickGetAxis(s_input.joystick, axis);
     }
-    return std::clamp(value, k_AxisMin, k_AxisMax);
+    return std::clamp(value, k_JoystickAxisMin, k_JoystickAxisMax);
 }
 
 namespace desktop {

@@ -29,8 +29,6 @@ namespace platform {
 namespace {
 
 constexpr int k_BadOptionsStatus = 2;
-constexpr int32_t k_AxisMin = -32768;
-constexpr int32_t k_AxisMax = 32767;
 
 struct HeadlessState {
     headless::Script script;
@@ -206,7 +204,7 @@ bool JoystickOpen() { return true; }
 
 int32_t JoystickAxis(int axis) {
     if (axis < 0 || axis >= 3) return 0;
-    return std::clamp(s_state.axes[axis] + KeyTiltAxis(axis), k_AxisMin, k_AxisMax);
+    return std::clamp(s_state.axes[axis] + KeyTiltAxis(axis), k_JoystickAxisMin, k_JoystickAxisMax);
 }
 
 const char* ExecutableFolder() { return s_state.appDir.c_str(); }

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int64_t k_MaxFrame = 100000000;
 constexpr int64_t k_MaxSeed = UINT32_MAX;
-constexpr int32_t k_AxisMin = -32768;
-constexpr int32_t k_AxisMax = 32767;
 
 struct KeyName {
     const char* name;
@@ -102,7 +100,7 @@ bool ParseTilt(const char* text, Script& script) {
     if (!ParseFrame(in, tilt.frame)) return false;
     for (int axis = 0; axis < 3; ++axis) {
         int value = 0;
-        if ((axis > 0 && !in.Skip(',')) || !in.Number(k_AxisMin, k_AxisMax, value)) return false;
+        if ((axis > 0 && !in.Skip(',')) || !in.Number(k_JoystickAxisMin, k_JoystickAxisMax, value)) return false;
         tilt.axes[axis] = value;
     }
     if (!in.AtEnd()) return false;
